@@ -1,0 +1,1 @@
+// The automation driver (being written).

@@ -1,0 +1,61 @@
+// The game's files: the assets folder, text resources and object templates by path, scene files by name.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+/// A parsed object template (assets/Resources/PATH.json), shared by every Instantiate of it.
+class Template {
+public:
+    Template(std::string path, nlohmann::json root) : path(std::move(path)), root(std::move(root)) {}
+    const std::string& Path() const { return path; }
+    const nlohmann::json& Root() const { return root; }
+
+private:
+    std::string path;
+    nlohmann::json root;
+};
+
+/// A field that names a template by path ("Citizen/tall-l"); loaded when the scene is built.
+struct TemplateRef {
+    std::string path;
+    std::shared_ptr<const Template> asset;
+    explicit operator bool() const { return asset != nullptr; }
+    const Template& operator*() const { return *asset; }
+};
+
+class Resources {
+public:
+    /// The assets folder: set by the app (found next to the binary) or by tests.
+    static void SetAssetsRoot(std::filesystem::path root);
+    static const std::filesystem::path& AssetsRoot();
+    /// Finds assets/ from the running binary's folder or its parents; empty when none is found.
+    static std::filesystem::path FindAssetsNear(const std::filesystem::path& executable);
+
+    /// Text resource by path without extension ("levels-en" -> Resources/levels-en.json or .txt); nullopt and
+    /// a logged error when missing. Cached.
+    static std::optional<std::string> LoadText(std::string_view path);
+    /// Object template by path; nullptr and a logged error when missing or not valid JSON. Cached.
+    static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
+    /// A scene file's path, assets/Scenes/NAME.json.
+    static std::filesystem::path ScenePath(std::string_view sceneName);
+    /// Forgets cached resources (tests that write fixtures).
+    static void ClearCache();
+};
+
+}  // namespace engine
+
+#include "engine/reflect/FieldCodec.h"
+
+namespace engine {
+template <>
+struct FieldCodec<TemplateRef> {
+    static void Read(const nlohmann::json& j, TemplateRef& out, LoadContext& ctx);
+};
+}  // namespace engine
