@@ -1,1 +1,308 @@
-// The automation driver (being written).
+// The automation driver's commands.
+#include "app/Driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/platform/DateTime.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiTypes.h"
+
+namespace app {
+
+std::optional<std::vector<std::string>> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) word += line[++i];
+            else if (c == '"') quoted = false;
+            else word += c;
+        } else if (c == '"') {
+            quoted = inWord = true;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            if (inWord) words.push_back(std::exchange(word, {}));
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quoted) return std::nullopt;
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+namespace {
+
+std::optional<double> ParseNumber(const std::string& text) {
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseInt(const std::string& text) {
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+/// The pref's value with its stored type; the store answers typed reads with the default on a type mismatch.
+nlohmann::json PrefValue(const std::string& key) {
+    if (!engine::PlayerPrefs::HasKey(key)) return nullptr;
+    const std::string marker = "\x01none";
+    std::string text = engine::PlayerPrefs::GetString(key, marker);
+    if (text != marker) return text;
+    if (engine::PlayerPrefs::GetInt(key, 1) == engine::PlayerPrefs::GetInt(key, 2)) return engine::PlayerPrefs::GetInt(key);
+    return engine::PlayerPrefs::GetFloat(key);
+}
+
+}  // namespace
+
+Driver::Driver(GameApp& game, std::ostream& out) : game(game), out(out) {}
+
+void Driver::AddCommand(std::string name, Command command) { extra[std::move(name)] = std::move(command); }
+
+void Driver::Frames(int count) {
+    for (int i = 0; i < count && !game.IsShutDown(); ++i) game.Frame(GameApp::kHeadlessFrame);
+}
+
+bool Driver::Run(std::istream& script, const std::string& scriptName, std::string& error) {
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        auto hash = line.find('#');
+        // A '#' starts a comment unless it stands inside quotes.
+        if (hash != std::string::npos) {
+            bool quoted = false;
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                if (line[i] == '"') quoted = !quoted;
+                if (line[i] == '#' && !quoted) {
+                    line.resize(i);
+                    break;
+                }
+            }
+        }
+        auto words = SplitWords(line);
+        std::string message;
+        if (!words) message = "unclosed quote";
+        else if (words->empty()) continue;
+        else if (game.IsShutDown()) message = "the game has already quit";
+        else if (Execute(*words, message)) {
+            if (game.IsShutDown()) break;
+            continue;
+        }
+        error = scriptName + ":" + std::to_string(number) + ": " + message + " (" + line + ")";
+        return false;
+    }
+    return true;
+}
+
+bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
+    const std::string& cmd = w[0];
+    auto need = [&](std::size_t min, std::size_t max, const char* usage) {
+        if (w.size() - 1 < min || w.size() - 1 > max) {
+            error = std::string("usage: ") + usage;
+            return false;
+        }
+        return true;
+    };
+    if (cmd == "frames") {
+        if (!need(1, 1, "frames N")) return false;
+        auto n = ParseInt(w[1]);
+        if (!n || *n < 0) return error = "frames needs a whole number", false;
+        Frames(*n);
+        return true;
+    }
+    if (cmd == "wait") {
+        if (!need(1, 1, "wait SECONDS")) return false;
+        auto s = ParseNumber(w[1]);
+        if (!s || *s < 0) return error = "wait needs seconds", false;
+        Frames(static_cast<int>(std::llround(*s / GameApp::kHeadlessFrame)));
+        return true;
+    }
+    if (cmd == "wait-scene") {
+        if (!need(1, 2, "wait-scene NAME [SECONDS]")) return false;
+        double limit = 30;
+        if (w.size() == 3) {
+            auto s = ParseNumber(w[2]);
+            if (!s || *s < 0) return error = "wait-scene needs seconds", false;
+            limit = *s;
+        }
+        int maxFrames = static_cast<int>(std::ceil(limit / GameApp::kHeadlessFrame));
+        for (int i = 0; i <= maxFrames; ++i) {
+            if (game.World().ActiveScene().Name() == w[1]) return true;
+            if (game.IsShutDown()) break;
+            Frames(1);
+        }
+        error = "scene " + w[1] + " did not open within " + std::to_string(limit) + " s (now " +
+                game.World().ActiveScene().Name() + ")";
+        return false;
+    }
+    if (cmd == "tap") return need(1, 1, "tap PATH") && Tap(w[1], error);
+    if (cmd == "call") return need(2, 3, "call PATH TYPE.METHOD [ARG]") && Call(w, error);
+    if (cmd == "touch") {
+        if (!need(4, 4, "touch begin|move|end|cancel FINGER X Y")) return false;
+        static const std::map<std::string, engine::TouchPhase> phases = {
+            {"begin", engine::TouchPhase::Began}, {"move", engine::TouchPhase::Moved},
+            {"end", engine::TouchPhase::Ended}, {"cancel", engine::TouchPhase::Canceled}};
+        auto phase = phases.find(w[1]);
+        auto finger = ParseInt(w[2]);
+        auto x = ParseNumber(w[3]), y = ParseNumber(w[4]);
+        if (phase == phases.end() || !finger || !x || !y) return error = "bad touch arguments", false;
+        engine::Input::PushTouch(*finger, phase->second, {static_cast<float>(*x), static_cast<float>(*y)});
+        return true;
+    }
+    if (cmd == "key") {
+        if (!need(2, 2, "key down|up NAME")) return false;
+        auto key = engine::ParseKeyCode(w[2]);
+        if ((w[1] != "down" && w[1] != "up") || !key) return error = "unknown key " + w[2], false;
+        engine::Input::PushKey(*key, w[1] == "down");
+        return true;
+    }
+    if (cmd == "slider" || cmd == "text" || cmd == "dropdown") {
+        if (!need(2, 2, "slider|text|dropdown PATH VALUE")) return false;
+        return SetWidget(cmd, w[1], w[2], error);
+    }
+    if (cmd == "clock") {
+        if (!need(1, 1, "clock +MINUTES|-MINUTES")) return false;
+        if (w[1].empty() || (w[1][0] != '+' && w[1][0] != '-')) return error = "clock takes +MINUTES or -MINUTES", false;
+        auto minutes = ParseNumber(w[1].substr(1));
+        if (!minutes) return error = "clock takes a number of minutes", false;
+        engine::WallClock::MoveMinutes(w[1][0] == '-' ? -*minutes : *minutes);
+        return true;
+    }
+    if (cmd == "pause" || cmd == "resume") {
+        if (!need(0, 0, "pause | resume")) return false;
+        game.SetPaused(cmd == "pause");
+        return true;
+    }
+    if (cmd == "load") {
+        if (!need(1, 1, "load SCENE")) return false;
+        engine::World& world = game.World();
+        engine::SceneManager::LoadScene(w[1]);
+        Frames(1);
+        if (world.ActiveScene().Name() != w[1]) return error = "scene " + w[1] + " could not be loaded", false;
+        return true;
+    }
+    if (cmd == "quit") {
+        game.Shutdown();
+        return true;
+    }
+    if (cmd == "print") return Print(w, error);
+    if (auto it = extra.find(cmd); it != extra.end()) return it->second({w.begin() + 1, w.end()}, error);
+    error = "unknown command " + cmd;
+    return false;
+}
+
+bool Driver::Tap(const std::string& path, std::string& error) {
+    engine::GameObject* object = engine::GameObject::FindPath(path);
+    if (!object) return error = "no object at " + path, false;
+    if (!object->activeInHierarchy()) return error = path + " is hidden", false;
+    if (!engine::ui::IsInteractable(*object)) return error = path + " is not interactable", false;
+    auto at = engine::ui::ScreenCenter(*object);
+    if (!at) return error = path + " is not a widget", false;
+    glm::vec2 centre = *at;
+    if (engine::GameObject* hit = engine::ui::EventSystem::WidgetAt(centre)) {
+        bool inside = false;
+        for (engine::GameObject* o = hit; o; o = o->parent())
+            if (o == object) inside = true;
+        if (!inside) return error = path + " is covered by " + hit->Path(), false;
+    }
+    // A dedicated finger, so a tap never mixes with a touch the script holds down.
+    constexpr int kTapFinger = 9;
+    engine::Input::PushTouch(kTapFinger, engine::TouchPhase::Began, centre);
+    Frames(1);
+    engine::Input::PushTouch(kTapFinger, engine::TouchPhase::Ended, centre);
+    Frames(1);
+    return true;
+}
+
+bool Driver::Call(const std::vector<std::string>& w, std::string& error) {
+    engine::GameObject* object = engine::GameObject::FindPath(w[1]);
+    if (!object) return error = "no object at " + w[1], false;
+    auto dot = w[2].find('.');
+    if (dot == std::string::npos) return error = "call needs TYPE.METHOD", false;
+    const engine::TypeInfo* type = engine::TypeRegistry::Find(w[2].substr(0, dot));
+    if (!type) return error = "unknown component type " + w[2].substr(0, dot), false;
+    engine::Component* component = object->GetComponent(*type);
+    if (!component) return error = w[1] + " has no " + type->name, false;
+    std::string method = w[2].substr(dot + 1);
+    if (!type->FindMethod(method)) return error = type->name + " has no method " + method, false;
+    engine::Value arg;
+    if (w.size() == 4) arg = w[3];
+    if (!type->Call(*component, method, arg)) return error = "cannot call " + w[2] + " with \"" + (w.size() == 4 ? w[3] : "") + "\"", false;
+    return true;
+}
+
+bool Driver::SetWidget(const std::string& what, const std::string& path, const std::string& value, std::string& error) {
+    engine::GameObject* object = engine::GameObject::FindPath(path);
+    if (!object) return error = "no object at " + path, false;
+    if (what == "slider") {
+        auto* slider = object->GetComponent<engine::ui::Slider>();
+        auto v = ParseNumber(value);
+        if (!slider) return error = path + " has no Slider", false;
+        if (!v) return error = "slider needs a number", false;
+        slider->SetValue(static_cast<float>(*v));
+        return true;
+    }
+    if (what == "text") {
+        auto* field = object->GetComponent<engine::ui::InputField>();
+        if (!field) return error = path + " has no InputField", false;
+        field->SetText(value);
+        field->onEndEdit.Invoke(field->text());
+        return true;
+    }
+    auto* dropdown = object->GetComponent<engine::ui::Dropdown>();
+    auto index = ParseInt(value);
+    if (!dropdown) return error = path + " has no Dropdown", false;
+    if (!index) return error = "dropdown needs an index", false;
+    dropdown->SetValue(*index);
+    return true;
+}
+
+bool Driver::Print(const std::vector<std::string>& w, std::string& error) {
+    if (w.size() < 2) return error = "usage: print state|pref KEY|text PATH|active PATH|objects TAG", false;
+    nlohmann::json line;
+    const std::string& what = w[1];
+    if (what == "state" && w.size() == 2) {
+        line = game.State();
+    } else if (what == "pref" && w.size() == 3) {
+        line = {{"pref", w[2]}, {"value", PrefValue(w[2])}};
+    } else if (what == "text" && w.size() == 3) {
+        engine::GameObject* object = engine::GameObject::FindPath(w[2]);
+        if (!object) return error = "no object at " + w[2], false;
+        if (auto* text = object->GetComponent<engine::ui::Text>()) line = {{"path", w[2]}, {"text", text->text}};
+        else if (auto* field = object->GetComponent<engine::ui::InputField>()) line = {{"path", w[2]}, {"text", field->text()}};
+        else return error = w[2] + " has no Text", false;
+    } else if (what == "active" && w.size() == 3) {
+        engine::GameObject* object = engine::GameObject::FindPath(w[2]);
+        line = {{"path", w[2]}, {"active", object && object->activeInHierarchy()}, {"exists", object != nullptr}};
+    } else if (what == "objects" && w.size() == 3) {
+        line = {{"tag", w[2]}, {"count", engine::GameObject::FindGameObjectsWithTag(w[2]).size()}};
+    } else {
+        return error = "usage: print state|pref KEY|text PATH|active PATH|objects TAG", false;
+    }
+    out << line.dump() << std::endl;
+    return true;
+}
+
+}  // namespace app

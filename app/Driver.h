@@ -1,0 +1,49 @@
+// The automation driver: plays the game from a script, one command a line, and prints state as JSON lines.
+// Headless runs and the scenario tests use it alike.
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+
+namespace app {
+
+/// Splits a line as a shell splits words: blanks separate, double quotes group, backslash escapes in quotes.
+/// nullopt for an unclosed quote.
+std::optional<std::vector<std::string>> SplitWords(const std::string& line);
+
+class Driver {
+public:
+    /// Output lines (print ...) go to `out`.
+    Driver(GameApp& game, std::ostream& out);
+
+    /// Runs a whole script; on the first failing command writes "NAME:LINE: message" to `error` and returns false.
+    bool Run(std::istream& script, const std::string& scriptName, std::string& error);
+    /// Runs one command; false with `error` set when it fails.
+    bool Execute(const std::vector<std::string>& words, std::string& error);
+    /// True once `quit` ran (or the game asked to quit).
+    bool Finished() const { return game.IsShutDown(); }
+
+    /// Extra commands from other modules (the windowed run adds `screenshot`).
+    using Command = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
+    void AddCommand(std::string name, Command command);
+
+    /// Runs `count` frames of 1/60 s.
+    void Frames(int count);
+
+private:
+    bool Tap(const std::string& path, std::string& error);
+    bool Call(const std::vector<std::string>& words, std::string& error);
+    bool Print(const std::vector<std::string>& words, std::string& error);
+    bool SetWidget(const std::string& what, const std::string& path, const std::string& value, std::string& error);
+
+    GameApp& game;
+    std::ostream& out;
+    std::map<std::string, Command> extra;
+};
+
+}  // namespace app

@@ -1,0 +1,110 @@
+// Start-up and the per-frame drive of the game.
+#include "app/GameApp.h"
+
+#include <unistd.h>
+
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Culture.h"
+#include "engine/platform/DateTime.h"
+#include "engine/prefs/DataFolder.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
+#include "game/screens/SceneFlow.h"
+
+namespace app {
+
+void RegisterAllTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::ui::RegisterUiTypes();
+    game::RegisterGameTypes();
+}
+
+namespace {
+std::filesystem::path ExecutablePath() {
+    std::error_code ec;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : path;
+}
+}  // namespace
+
+GameApp::GameApp(const Options& options, std::filesystem::path assetsRoot) : opts(options) {
+    if (assetsRoot.empty()) assetsRoot = engine::Resources::FindAssetsNear(ExecutablePath());
+    if (assetsRoot.empty()) engine::Log::Error("no assets folder found next to the game binary");
+    engine::Resources::SetAssetsRoot(assetsRoot);
+
+    engine::Application::SetHeadless(opts.headless);
+    engine::Application::ResetQuit();
+    if (!opts.culture.empty()) engine::Culture::SetDevice(opts.culture);
+    else engine::Culture::ResetDevice();
+
+    if (opts.headless) {
+        auto start = opts.clock.empty() ? std::optional(engine::WallClock::Now()) : engine::DateTime::ParseIso(opts.clock);
+        if (!start) {
+            engine::Log::Error("--clock \"" + opts.clock + "\" is not YYYY-MM-DD HH:MM:SS; starting from now");
+            start = engine::WallClock::Now();
+        }
+        engine::WallClock::UseVirtualClock(*start);
+    } else {
+        engine::WallClock::UseSystemClock();
+    }
+
+    std::filesystem::path folder = engine::DefaultDataFolder(opts.dataDir);
+    engine::PlayerPrefs::Use(engine::PrefStore::Open(folder / engine::kPrefsFileName));
+
+    RegisterAllTypes();
+    world = std::make_unique<engine::World>(opts.firstScene);
+    engine::Input::Reset();
+    engine::Input::SetScreenSize({static_cast<float>(opts.width), static_cast<float>(opts.height)});
+    engine::ui::EventSystem::Install(*world);  // input first, then the widgets' pointer events
+}
+
+GameApp::~GameApp() { Shutdown(); }
+
+bool GameApp::Start() { return world->LoadFirstScene(opts.firstScene); }
+
+void GameApp::Frame(double seconds) {
+    if (shutDown) return;
+    if (opts.headless) engine::WallClock::Advance(seconds);
+    if (world->IsPaused()) return;
+    world->Step(seconds);
+    if (engine::Application::IsQuitRequested()) Shutdown();
+}
+
+void GameApp::SetPaused(bool paused) {
+    if (!shutDown && paused != world->IsPaused()) world->SetPaused(paused);
+}
+
+bool GameApp::IsPaused() const { return world->IsPaused(); }
+
+void GameApp::Shutdown() {
+    if (shutDown) return;
+    shutDown = true;
+    world->Shutdown();
+}
+
+nlohmann::json GameApp::State() {
+    nlohmann::json state;
+    state["scene"] = world->ActiveScene().Name();
+    state["timeScale"] = world->timeScale;
+    state["frame"] = world->frameCount;
+    state["gameTime"] = world->gameTime;
+    state["realTime"] = world->realTime;
+    state["screen"] = nullptr;
+    if (engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts"))
+        if (auto* screens = main->GetComponent<game::ScreenManager>())
+            state["screen"] = game::Enums::ToString(screens->ActiveScreen);
+    game::AddGameState(state);
+    return state;
+}
+
+}  // namespace app

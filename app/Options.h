@@ -1,0 +1,25 @@
+// The command line of the game binary.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool fullscreen = false;
+    std::string dataDir;    ///< Empty: the default data folder.
+    std::string culture;    ///< Empty: from the environment.
+    std::string clock;      ///< "YYYY-MM-DD HH:MM:SS"; empty: now.
+    std::string script;     ///< File, or "-" for standard input; empty: none.
+    std::string firstScene = "Splash";
+    int width = 1280, height = 720;
+};
+
+/// Parses argv; on a bad option returns nullopt and fills `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+
+}  // namespace app

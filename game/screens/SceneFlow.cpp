@@ -1,0 +1,89 @@
+// Launch and scene flow.
+#include "game/screens/SceneFlow.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Culture.h"
+
+namespace game {
+
+void SplashController::Start() { StartCoroutine(GoToMainMenu(3.0f)); }
+
+engine::Routine SplashController::GoToMainMenu(float time) {
+    co_await engine::WaitForSeconds{time};
+    engine::SceneManager::LoadScene("MainMenu");
+}
+
+void MainScriptsController::Start() {
+    gameObject().DontDestroyOnLoad();
+    engine::Application::targetFrameRate = 60;
+}
+
+void ScreenManager::Start() { ActiveScreen = Enums::Screen::Splash; }
+
+void ScreenManager::Register(engine::TypeBuilder<ScreenManager>& t) { t.Field("ActiveScreen", &ScreenManager::ActiveScreen); }
+
+void ProgressSceneLoader::LoadScene(std::string sceneName) { StartCoroutine(BeginLoad(std::move(sceneName))); }
+
+engine::Routine ProgressSceneLoader::BeginLoad(std::string sceneName) {
+    operation = engine::SceneManager::LoadSceneAsync(sceneName);
+    while (true) {
+        bool done = operation->isDone();
+        UpdateProgressUI(operation->progress());
+        if (done) {
+            operation.reset();
+            co_return;
+        }
+        if (operation->failed()) {
+            // The scene could not be read: the platform has logged why. Stay on this screen.
+            operation.reset();
+            gameObject().SetActive(false);
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+void ProgressSceneLoader::UpdateProgressUI(float progress) {
+    if (engine::ui::Image* bar = loading.Get()) bar->SetFillAmount(progress);
+    if (engine::ui::Text* text = progressText.Get())
+        text->text = engine::Culture::Device().FormatNumber(progress * 100.0f) + " %";
+}
+
+void ProgressSceneLoader::Register(engine::TypeBuilder<ProgressSceneLoader>& t) {
+    t.Field("progressText", &ProgressSceneLoader::progressText);
+    t.Field("loading", &ProgressSceneLoader::loading);
+    t.Method("LoadScene", &ProgressSceneLoader::LoadScene);
+    t.Method("UpdateProgressUI", &ProgressSceneLoader::UpdateProgressUI);
+}
+
+void LoadingScene::LoadScene() { gameObject().SetActive(false); }
+
+void LoadingScene::Register(engine::TypeBuilder<LoadingScene>& t) { t.Method("LoadScene", &LoadingScene::LoadScene); }
+
+bool LoadSceneWithProgress(const engine::Ref<engine::GameObject>& overlay, const std::string& sceneName) {
+    engine::GameObject* object = overlay.Get();
+    if (!object) {
+        engine::Log::Error("no loading overlay to load \"" + sceneName + "\"");
+        return false;
+    }
+    object->SetActive(true);
+    auto* loader = object->GetComponent<ProgressSceneLoader>();
+    if (!loader) {
+        engine::Log::Error(object->Path() + " has no ProgressSceneLoader");
+        return false;
+    }
+    loader->StartCoroutine(loader->BeginLoad(sceneName));
+    return true;
+}
+
+void RegisterScreensTypes() {
+    using engine::TypeRegistry;
+    TypeRegistry::Register<SplashController>("SplashController");
+    TypeRegistry::Register<MainScriptsController>("MainScriptsController");
+    TypeRegistry::Register<ScreenManager>("ScreenManager");
+    TypeRegistry::Register<ProgressSceneLoader>("ProgressSceneLoader");
+    TypeRegistry::Register<LoadingScene>("LoadingScene");
+}
+
+}  // namespace game
