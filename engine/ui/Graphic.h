@@ -1,0 +1,74 @@
+// What the renderer draws for a widget: coloured images (with a fill amount for bars and dials) and text.
+// Logic only: these hold the state; engine/render reads it.
+#pragma once
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/ui/UiFields.h"
+
+namespace engine::ui {
+
+/// A drawable part of a widget. A raycast target takes pointers on its rectangle (and hides what is below).
+class Graphic : public Component {
+public:
+    glm::vec4 color{1.0f};  ///< RGBA, 0..1.
+    bool raycastTarget = true;
+
+    static void Register(TypeBuilder<Graphic>& t);
+
+protected:
+    Graphic() = default;
+};
+
+enum class ImageType { Simple, Sliced, Tiled, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial };
+
+class Image : public Graphic {
+public:
+    std::string sprite;  ///< Texture path under assets/, empty for a plain coloured rectangle.
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    /// Horizontal: 0 fills from the left, 1 from the right; Vertical: 0 from the bottom, 1 from the top;
+    /// Radial: the start angle in quarter turns from the bottom (0 bottom, 1 right, 2 top, 3 left).
+    int fillOrigin = 0;
+    bool fillClockwise = true;  ///< Radial fills only.
+    bool preserveAspect = false;
+
+    /// [Limit: 0..1] Values outside are clamped; not-a-number reads as 0.
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float amount);
+
+    static void Register(TypeBuilder<Image>& t);
+
+private:
+    float fillAmount_ = 1.0f;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+/// Text is not a raycast target unless asked, so a caption never takes the press meant for its button.
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+
+    std::string text;
+    int fontSize = 14;  ///< Pixels in canvas units. [Limit: >= 1]
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool bold = false;
+    bool wrap = true;  ///< Break lines at the rectangle's width; false lets them run over.
+    bool bestFit = false;  ///< Shrink or grow between minSize and maxSize to fit the rectangle.
+    int minSize = 10;
+    int maxSize = 40;
+    float lineSpacing = 1.0f;
+
+    static void Register(TypeBuilder<Text>& t);
+};
+
+}  // namespace engine::ui
+
+LONGSHOT_UI_ENUM_FIELD(engine::ui::ImageType, "Simple", "Sliced", "Tiled", "Filled");
+LONGSHOT_UI_ENUM_FIELD(engine::ui::FillMethod, "Horizontal", "Vertical", "Radial");
+LONGSHOT_UI_ENUM_FIELD(engine::ui::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft",
+                       "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");
