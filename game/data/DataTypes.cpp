@@ -2,6 +2,8 @@
 #include "game/data/DataTypes.h"
 
 #include "engine/reflect/TypeBuilder.h"
+#include "game/data/LanguageDropdown.h"
+#include "game/data/LanguageItem.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/LevelsManager.h"
 #include "game/data/WeaponsManager.h"
@@ -12,6 +14,8 @@ void RegisterDataTypes() {
     engine::TypeRegistry::Register<LevelsManager>("LevelsManager");
     engine::TypeRegistry::Register<WeaponsManager>("WeaponsManager");
     engine::TypeRegistry::Register<LanguageManager>("LanguageManager");
+    engine::TypeRegistry::Register<LanguageItem>("LanguageItem");
+    engine::TypeRegistry::Register<LanguageDropdown>("LanguageDropdown");
 }
 
 void AddDataState(nlohmann::json& state) {

@@ -117,3 +117,60 @@ TEST_F(LanguageTest, AMissingWordFallsBackToLanguageZeroThenToItsId) {
 
 }  // namespace
 }  // namespace game::test
+
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Graphic.h"
+#include "game/data/LanguageDropdown.h"
+#include "game/data/LanguageItem.h"
+
+namespace game::test {
+namespace {
+
+engine::ui::Text* AddItem(const char* name, const char* id) {
+    auto* object = engine::GameObject::Create(name);
+    auto* text = object->AddComponent<engine::ui::Text>();
+    object->AddComponent<LanguageItem>()->Id = id;
+    return text;
+}
+
+TEST_F(LanguageTest, TextItemsShowTheirWordAndFollowChanges) {
+    auto m = Launch();
+    auto* resume = AddItem("Resume", "Resume");
+    auto* missing = AddItem("Missing", "NoSuchWord");
+    auto* play = AddItem("Play", "Play");
+    Frame();
+    EXPECT_EQ(resume->text, "Resume");
+    EXPECT_EQ(missing->text, "NoSuchWord");
+    m.language->ChangeLanguage(2);
+    EXPECT_EQ(resume->text, "Weiter");
+    EXPECT_EQ(play->text, "Spielen");  // an item after the one with a missing word is still updated
+
+    engine::Object::Destroy(resume->GetComponent<LanguageItem>());
+    Frame();
+    EXPECT_EQ(m.language->LanguageChanged.Count(), 2u);
+    m.language->ChangeLanguage(0);
+    EXPECT_EQ(play->text, "Play");
+}
+
+TEST_F(LanguageTest, TheChooserListsTheLanguagesMarksTheActiveOneAndChangesIt) {
+    engine::PlayerPrefs::SetInt("Language", 2);
+    auto m = Launch();
+    auto* object = engine::GameObject::Create("LanguageChooser");
+    auto* dropdown = object->AddComponent<engine::ui::Dropdown>();
+    object->AddComponent<LanguageDropdown>();
+    int changes = 0;
+    m.language->LanguageChanged.Subscribe([&] { ++changes; });
+    Frame();
+    EXPECT_EQ(dropdown->options, (std::vector<std::string>{"English", "Deutsch"}));
+    EXPECT_EQ(dropdown->value(), 1);
+    EXPECT_EQ(changes, 0);  // showing the stored language changes nothing
+
+    dropdown->SelectOption(0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(m.language->ActiveLanguage->Id, 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Language", -1), 0);
+    EXPECT_EQ(m.levels->ActiveCity()->Name, "Harbor");
+}
+
+}  // namespace
+}  // namespace game::test
