@@ -180,7 +180,7 @@ glm::vec2 Input::ScreenSize() { return S().screen; }
 
 void Input::SetScreenSize(glm::vec2 pixels) {
     if (!(pixels.x > 0 && pixels.y > 0)) {
-        Log::Warning("Input::SetScreenSize ignores " + std::to_string(pixels.x) + "x" + std::to_string(pixels.y));
+        Log::Warning("Input::SetScreenSize ignores a screen size of " + std::to_string(int(pixels.x)) + "x" + std::to_string(int(pixels.y)));
         return;
     }
     S().screen = pixels;
