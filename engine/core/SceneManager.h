@@ -8,8 +8,9 @@ namespace engine {
 
 class Scene;
 
-/// An asynchronous scene load: the file is read and parsed on a worker thread, then its objects are
-/// created a few per frame; the new scene replaces the old one at the end of the frame in which it is done.
+/// An asynchronous scene load: the frame after the request reads and parses the file, the following frames
+/// create its objects a few at a time; the new scene replaces the old one at the end of the frame in which
+/// it is done. Frame by frame rather than on a worker thread, so a headless run is the same every time.
 class AsyncOperation {
 public:
     float progress() const { return progress_; }  ///< 0 to 1.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <future>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -46,7 +45,6 @@ std::optional<nlohmann::json> ReadSceneFile(const std::string& name) {
 
 struct World::PendingLoad {
     std::shared_ptr<AsyncOperation> op;
-    std::future<std::optional<nlohmann::json>> parsing;
     nlohmann::json document;
     std::unique_ptr<Scene> scene;
     std::unique_ptr<SceneBuilder> builder;
@@ -518,7 +516,6 @@ std::shared_ptr<AsyncOperation> World::RequestSceneAsync(std::string name) {
     auto load = std::make_unique<PendingLoad>();
     load->op = std::make_shared<AsyncOperation>();
     load->op->sceneName_ = name;
-    load->parsing = std::async(std::launch::async, [name] { return ReadSceneFile(name); });
     auto op = load->op;
     asyncLoads.push_back(std::move(load));
     return op;
@@ -528,11 +525,8 @@ void World::AdvanceAsyncLoads() {
     for (std::size_t i = 0; i < asyncLoads.size();) {
         PendingLoad& load = *asyncLoads[i];
         if (!load.builder) {
-            if (load.parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-                ++i;
-                continue;
-            }
-            auto doc = load.parsing.get();
+            // The first frame of a load reads and parses the file; the objects follow a few per frame.
+            auto doc = ReadSceneFile(load.op->sceneName_);
             if (!doc) {
                 load.op->failed_ = true;
                 asyncLoads.erase(asyncLoads.begin() + static_cast<long>(i));
