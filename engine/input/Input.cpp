@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "engine/core/Component.h"  // World.h needs the complete GameObject and Component
@@ -180,7 +181,9 @@ glm::vec2 Input::ScreenSize() { return S().screen; }
 
 void Input::SetScreenSize(glm::vec2 pixels) {
     if (!(pixels.x > 0 && pixels.y > 0)) {
-        Log::Warning("Input::SetScreenSize ignores a screen size of " + std::to_string(int(pixels.x)) + "x" + std::to_string(int(pixels.y)));
+        char text[96];
+        std::snprintf(text, sizeof text, "Input::SetScreenSize ignores a screen size of %gx%g", pixels.x, pixels.y);
+        Log::Warning(text);
         return;
     }
     S().screen = pixels;
