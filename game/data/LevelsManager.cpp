@@ -61,6 +61,7 @@ void LevelsManager::ParseAllLevels(std::string_view source) {
         return;
     }
     Cities = ReadCampaign(*document, ReadSite(LogProblems(), std::string(source)));
+    campaignRead = true;
     if (SavedLevelDataJson.empty()) return;
 
     ReadSite saveSite(LogProblems(), kSaveKey);
@@ -196,6 +197,10 @@ std::string LevelsManager::CreateLevelDataJson() const {
 }
 
 void LevelsManager::SaveGame() {
+    if (!campaignRead) {
+        engine::Log::Warning("LevelsManager: no campaign is loaded; the saved progress is left as it is");
+        return;
+    }
     std::string text = CreateLevelDataJson();
     engine::PlayerPrefs::SetString(kSaveKey, text);
     SavedLevelDataJson = text;

@@ -53,7 +53,8 @@ public:
     CityPtr GetCityWithName(std::string_view name) const;
     CityPtr GetCityWithId(int id) const;
 
-    /// Writes every mission's Completed flag to "LevelSaveData".
+    /// Writes every mission's Completed flag to "LevelSaveData". Before any campaign could be read it keeps the
+    /// stored progress, which an empty campaign would otherwise wipe.
     void SaveGame();
     /// The progress text of the current campaign, in the saves' fixed text form.
     std::string CreateLevelDataJson() const;
@@ -69,6 +70,7 @@ private:
     static MissionPtr FirstUnfinishedMission(const MissionGroupPtr& group);
     void EnterCity(const CityPtr& city);
 
+    bool campaignRead = false;  // false while no campaign resource could be read: nothing to save then
     CityPtr activeCity;
     MissionGroupPtr activeMissionGroup;
     MissionPtr activeMission;

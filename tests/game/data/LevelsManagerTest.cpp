@@ -269,3 +269,24 @@ TEST_F(LevelsTest, UpdateActiveDatasPointsAtTheNewTreeAndOldRecordsStayValid) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(LevelsTest, WithoutACampaignTheStoredProgressIsNotWiped) {
+    const std::string saved = R"({"Cities":[ {"MissionGroups":[ {"Missions":[ "true" ]} ]} ]})";
+    engine::PlayerPrefs::SetString("LevelSaveData", saved);
+    engine::Resources::SetAssetsRoot(std::string(kFixtures) + "/broken/Scenes");  // no campaign there
+    auto m = Launch(true, false, false);
+    EXPECT_TRUE(m.levels->Cities.empty());
+    EXPECT_EQ(Position(*m.levels), "-/-/-");
+    m.levels->NextCity();
+    m.levels->NextMission();
+    m.levels->ChangeMissionGroup(1);
+    m.levels->UpdateActiveDatas();
+    Restart();
+    EXPECT_EQ(engine::PlayerPrefs::GetString("LevelSaveData"), saved);
+}
+
+}  // namespace
+}  // namespace game::test
