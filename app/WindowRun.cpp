@@ -1,28 +1,105 @@
-// The windowed run. Until the renderer lands it paces frames in real time without drawing.
-#include <chrono>
+// The windowed run: an SDL window with a GLES 3.0 context, the renderer on the world's Render phase, frames paced
+// at the application's target rate. With a script the driver runs one command per loop iteration, as headless does,
+// and can save the frame with `screenshot FILE.png`.
+#include <fstream>
 #include <iostream>
-#include <thread>
+#include <memory>
 
+#include "app/Driver.h"
 #include "app/GameApp.h"
 #include "app/Runs.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/Renderer.h"
 
 namespace app {
 
-int RunWindowed(const Options& options) {
-    engine::Log::Warning("this build has no renderer yet: the game runs without a window");
-    GameApp game(options);
-    if (!game.Start()) return 1;
-    auto last = std::chrono::steady_clock::now();
-    while (!game.IsShutDown()) {
-        int fps = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
-        std::this_thread::sleep_until(last + std::chrono::microseconds(1000000 / fps));
-        auto now = std::chrono::steady_clock::now();
-        game.Frame(std::chrono::duration<double>(now - last).count());
-        last = now;
+namespace {
+
+/// Reads the script one line at a time so each loop iteration runs one command.
+class ScriptReader {
+public:
+    bool Open(const std::string& name) {
+        if (name == "-") return in = &std::cin, true;
+        file.open(name);
+        in = &file;
+        return static_cast<bool>(file);
     }
-    return 0;
+    bool Next(std::string& line) { return static_cast<bool>(std::getline(*in, line)); }
+
+private:
+    std::ifstream file;
+    std::istream* in = nullptr;
+};
+
+}  // namespace
+
+int RunWindowed(const Options& options) {
+    engine::SdlWindow window;
+    if (!window.Open("Longshot", options.width, options.height)) return 1;
+    GameApp game(options);
+    engine::Input::SetScreenSize(glm::vec2(window.DrawableSize()));
+    engine::render::Renderer renderer;
+    if (!renderer.Ready()) return 1;
+    renderer.Install(game.World());
+    if (!game.Start()) return 1;
+
+    std::unique_ptr<Driver> driver;
+    ScriptReader script;
+    std::string scriptName = options.script == "-" ? "stdin" : options.script;
+    if (!options.script.empty()) {
+        if (!script.Open(options.script)) {
+            engine::Log::Error("cannot read the script " + options.script);
+            return 1;
+        }
+        driver = std::make_unique<Driver>(game, std::cout);
+        driver->AddCommand("screenshot", [&](const std::vector<std::string>& args, std::string& error) {
+            if (args.size() != 1) return error = "usage: screenshot FILE.png", false;
+            // Draw the current state again: after a swap the back buffer holds nothing we can trust.
+            glm::ivec2 size = window.DrawableSize();
+            renderer.DrawFrame(glm::vec2(size));
+            if (!engine::render::Renderer::SaveScreenshot(args[0], size)) return error = "cannot save " + args[0], false;
+            return true;
+        });
+    }
+
+    int status = 0;
+    int lineNumber = 0;
+    while (!game.IsShutDown()) {
+        if (!window.PollEvents()) break;
+        if (driver) {
+            std::string line, error;
+            if (!script.Next(line)) break;  // the script is over: so is the run, as in headless
+            ++lineNumber;
+            bool quoted = false;  // a '#' starts a comment unless it stands inside quotes
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                if (line[i] == '"') quoted = !quoted;
+                if (line[i] == '#' && !quoted) {
+                    line.resize(i);
+                    break;
+                }
+            }
+            auto words = SplitWords(line);
+            if (!words) {
+                std::cerr << scriptName << ":" << lineNumber << ": unclosed quote" << std::endl;
+                status = 1;
+                break;
+            }
+            if (!words->empty() && !driver->Execute(*words, error)) {
+                std::cerr << scriptName << ":" << lineNumber << ": " << error << " (" << line << ")" << std::endl;
+                status = 1;
+                break;
+            }
+        } else {
+            window.PaceFrame();
+            game.Frame(window.FrameSeconds());
+        }
+        window.Present();
+    }
+    game.Shutdown();
+    return status;
 }
 
 }  // namespace app

@@ -1,0 +1,64 @@
+// Glyph atlases baked with stb_truetype from the DejaVu fonts (Latin and Cyrillic), one per style and pixel size,
+// and the layout of a text into lines with wrapping and alignment.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine::render {
+
+/// A glyph placed by layout, in pixels from the text box's top-left corner, +Y down.
+struct PlacedGlyph {
+    glm::vec2 min, max;      ///< Quad corners (top-left, bottom-right).
+    glm::vec2 uvMin, uvMax;
+};
+
+class FontAtlas {
+public:
+    ~FontAtlas();
+    /// Bakes the font at `pixelSize`; nullptr (logged once per file) when the font cannot be read.
+    static std::unique_ptr<FontAtlas> Bake(const std::string& file, int pixelSize);
+
+    unsigned texture() const { return texture_; }
+    float pixelSize() const { return size; }
+    float lineHeight() const { return ascent - descent + lineGap; }
+    float ascent = 0, descent = 0, lineGap = 0;
+
+    /// Advance of one code point; unknown code points use '?'.
+    float Advance(char32_t c) const;
+    /// Lays `text` out in a box `boxWidth` wide (wrapping at word breaks when `wrap`), `align` 0 left, 0.5 centre,
+    /// 1 right. Returns the glyphs; `height` gets the height of all lines.
+    std::vector<PlacedGlyph> Layout(std::string_view text, float boxWidth, bool wrap, float align, float lineSpacing,
+                                    float& height) const;
+
+private:
+    struct Glyph { float x0, y0, x1, y1, xoff, yoff, xoff2, yoff2, advance; bool ok; };
+    const Glyph* Find(char32_t c) const;
+
+    std::map<char32_t, Glyph> glyphs;
+    float size = 0;
+    int atlasW = 0, atlasH = 0;
+    unsigned texture_ = 0;
+};
+
+/// The atlases in use, by style and size; sizes above kMaxBaked are drawn scaled from the largest.
+class FontCache {
+public:
+    static constexpr int kMaxBaked = 128;
+    /// nullptr when the font file is missing.
+    FontAtlas* Get(bool bold, int pixelSize);
+    void Clear() { atlases.clear(); }
+
+private:
+    std::map<std::pair<bool, int>, std::unique_ptr<FontAtlas>> atlases;
+    bool failed[2] = {false, false};
+};
+
+/// UTF-8 to code points; a broken sequence becomes U+FFFD rather than reading past the end.
+std::u32string DecodeUtf8(std::string_view text);
+
+}  // namespace engine::render

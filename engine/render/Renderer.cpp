@@ -1,0 +1,70 @@
+// The frame: clear, UI on top, and reading the picture back for screenshots.
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Theme.h"
+#include "engine/render/UiPass.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+
+namespace engine::render {
+
+Renderer::Renderer() : ui(std::make_unique<UiPass>()) {}
+
+Renderer::~Renderer() {
+    if (world && hook && World::Exists()) world->RemoveFrameHook(hook);
+}
+
+bool Renderer::Ready() const { return ui->Ready(); }
+
+void Renderer::Install(World& w) {
+    if (world && hook) world->RemoveFrameHook(hook);
+    world = &w;
+    hook = w.AddFrameHook(FramePhase::Render, [this] { DrawFrame(Input::ScreenSize()); });
+}
+
+void Renderer::DrawFrame(glm::vec2 screenSize) {
+    glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
+    glClearColor(Theme::kClearColor.r, Theme::kClearColor.g, Theme::kClearColor.b, Theme::kClearColor.a);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ui->Draw(screenSize);
+}
+
+std::vector<std::uint8_t> Renderer::ReadPixels(glm::ivec2 size) {
+    if (size.x <= 0 || size.y <= 0) return {};
+    std::vector<std::uint8_t> rows(static_cast<size_t>(size.x) * size.y * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads bottom row first; files and viewers want the top row first.
+    std::vector<std::uint8_t> flipped(rows.size());
+    size_t stride = static_cast<size_t>(size.x) * 4;
+    for (int y = 0; y < size.y; ++y)
+        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(y * stride), stride,
+                    flipped.begin() + static_cast<std::ptrdiff_t>((size.y - 1 - y) * stride));
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the picture is opaque whatever alpha the UI left
+    return flipped;
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& file, glm::ivec2 size) {
+    auto pixels = ReadPixels(size);
+    if (pixels.empty()) {
+        Log::Error("cannot take a screenshot of an empty frame");
+        return false;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (!stbi_write_png(file.string().c_str(), size.x, size.y, 4, pixels.data(), size.x * 4)) {
+        Log::Error("cannot write the screenshot " + file.string());
+        return false;
+    }
+    Log::Info("screenshot saved to " + file.string());
+    return true;
+}
+
+}  // namespace engine::render

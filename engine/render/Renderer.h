@@ -1,0 +1,45 @@
+// The frame's drawing: clears the frame, then draws the UI of every root canvas on top. Hooked on the world's
+// Render phase; needs a current GLES 3.0 context for its whole life.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class World;
+}
+
+namespace engine::render {
+
+class UiPass;
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// False when the shaders did not build (already logged); drawing then does nothing.
+    bool Ready() const;
+    /// Draws every frame of `world` in its Render phase; the hook is removed with the renderer.
+    void Install(World& world);
+    /// Draws the current state now into the back buffer, at `screenSize` pixels.
+    void DrawFrame(glm::vec2 screenSize);
+    UiPass& Ui() { return *ui; }
+
+    /// The back buffer as RGBA rows, top row first (as image files store them).
+    static std::vector<std::uint8_t> ReadPixels(glm::ivec2 size);
+    /// Writes the back buffer as a PNG; false (logged) when the file cannot be written.
+    static bool SaveScreenshot(const std::filesystem::path& file, glm::ivec2 size);
+
+private:
+    std::unique_ptr<UiPass> ui;
+    World* world = nullptr;
+    int hook = 0;
+};
+
+}  // namespace engine::render
