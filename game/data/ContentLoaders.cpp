@@ -1,6 +1,8 @@
 // Content and save readers: the record rule applied over the documents' lists.
 #include "game/data/ContentLoaders.h"
 
+#include <cctype>
+
 #include "engine/content/Resources.h"
 
 namespace game {

@@ -1,6 +1,8 @@
 // The language chooser lists the languages in order and marks the active one.
 #include "game/data/LanguageDropdown.h"
 
+#include <variant>
+
 #include "engine/core/Log.h"
 #include "engine/ui/Dropdown.h"
 #include "game/data/LanguageManager.h"
