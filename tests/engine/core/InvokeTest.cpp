@@ -115,6 +115,15 @@ TEST_F(InvokeTest, CancelInvokeAllOrByName) {
     EXPECT_FALSE(ticker->IsInvoking());
 }
 
+TEST_F(InvokeTest, AFastRepeatingCallDoesNotHoldBackOtherDueCalls) {
+    // Tick repeats faster than frames come; Tock falls due at 0.01 s, within the first frame (0.0167 s).
+    ticker->InvokeRepeating("Tick", 0.0f, 0.001f);
+    ticker->Invoke("Tock", 0.01f);
+    world.Step(coretest::kFrame);
+    EXPECT_GE(ticker->ticks, 1);
+    EXPECT_EQ(ticker->tocks, 1) << "a call due in this frame waited behind a repeating call rescheduled in it";
+}
+
 TEST_F(InvokeTest, CallsOfADestroyedComponentAreDropped) {
     ticker->Invoke("Tick", 0.1f);
     Ref<Ticker> handle(ticker);

@@ -69,6 +69,13 @@ public:
 // Inherits Recorder's Update without overriding it: it must still be dispatched.
 class DerivedRecorder : public Recorder {};
 
+class Physics : public Component {
+public:
+    void FixedUpdate() override { ++steps; }
+    void OnApplicationPause(bool paused) override { Note(*this, paused ? "Pause" : "Resume"); }
+    int steps = 0;
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { coretest::Journal().clear(); }
@@ -173,6 +180,25 @@ TEST_F(LifecycleTest, OnlyOverriddenPerFrameCallbacksAreDispatched) {
     Drain();
     world.Step(kFrame);
     EXPECT_EQ(Drain(), "O.Start D.Start D.Update O.LateUpdate D.LateUpdate");
+}
+
+TEST_F(LifecycleTest, FixedUpdateRunsOnGameTimeAndPauseReachesActiveComponents) {
+    auto* physics = GameObject::Create("Ph")->AddComponent<Physics>();
+    GameObject* off = GameObject::Create("Off");
+    off->AddComponent<Physics>();
+    off->SetActive(false);
+    coretest::StepFrames(world, 60);  // one second: 50 fixed steps of 0.02 s
+    EXPECT_NEAR(physics->steps, 50, 1);
+    Time::SetTimeScale(0.0f);
+    int before = physics->steps;
+    coretest::StepFrames(world, 60);
+    EXPECT_EQ(physics->steps, before);
+    Time::SetTimeScale(1.0f);
+
+    world.SetPaused(true);
+    EXPECT_TRUE(world.IsPaused());
+    world.SetPaused(false);
+    EXPECT_EQ(Drain(), "Ph.Pause Ph.Resume");
 }
 
 TEST_F(LifecycleTest, DestroyDuringUpdateIsDeferredToTheEndOfTheFrame) {

@@ -52,6 +52,14 @@ TEST(TransformTest, LocalAndWorldRoundTripUnderARotatedScaledParent) {
     ExpectNear(c.lossyScale(), {2, 2, 2}, "world scale kept");
     child->SetParent(parent);
     ExpectNear(c.position(), before, "world position kept when parented again");
+
+    // A mirrored parent (negative scale, as mirrored models use) keeps the child's world scale too.
+    GameObject* mirror = GameObject::Create("Mirror");
+    mirror->transform().localScale = {-1, 1, 1};
+    GameObject* loose = GameObject::Create("Loose");
+    loose->transform().localScale = {3, 3, 3};
+    loose->SetParent(mirror);
+    ExpectNear(loose->transform().lossyScale(), {3, 3, 3}, "world scale kept under a mirrored parent");
 }
 
 TEST(TransformTest, EulerAnglesApplyZThenXThenY) {
@@ -85,6 +93,13 @@ TEST(TransformTest, EulerAnglesApplyZThenXThenY) {
             float diff = std::remainder(back[i] - e[i], 360.0f);
             EXPECT_NEAR(diff, 0.0f, 1e-3f) << "axis " << i << " of " << e.x << "," << e.y << "," << e.z;
         }
+    }
+    // Straight up or down, yaw and roll are one; the angles read back must still give the same rotation.
+    for (glm::vec3 e : {glm::vec3(90, 30, 10), glm::vec3(-90, 30, 10), glm::vec3(90, 0, 0)}) {
+        glm::quat q = Transform::QuatFromEuler(e);
+        glm::quat back = Transform::QuatFromEuler(Transform::EulerFromQuat(q));
+        ExpectNear(back * glm::vec3(0, 0, 1), q * glm::vec3(0, 0, 1), "forward at gimbal lock");
+        ExpectNear(back * glm::vec3(0, 1, 0), q * glm::vec3(0, 1, 0), "up at gimbal lock");
     }
 }
 
