@@ -1,4 +1,5 @@
-// Queued backend events become one consistent snapshot per frame, so every reader in a frame sees the same input.
+// Queued backend events become one consistent snapshot per frame, so every reader in a frame sees the same
+// input.
 #include "engine/input/Input.h"
 
 #include <algorithm>
@@ -61,7 +62,9 @@ TouchState* FindTouch(int finger) {
     return nullptr;
 }
 
-bool IsOver(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+bool IsOver(TouchPhase p) {
+    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
 
 float KeyAxis(KeyCode negative, KeyCode negativeAlt, KeyCode positive, KeyCode positiveAlt) {
     const State& s = S();
@@ -92,33 +95,34 @@ bool ApplyTouch(const Event& e) {
     State& s = S();
     TouchState* t = FindTouch(e.finger);
     switch (e.phase) {
-    case TouchPhase::Began:
-        if (t) {
-            if (t->changedThisFrame) return false;
-            // A finger that begins again lost its end somewhere: close the old touch first.
-            t->touch.phase = TouchPhase::Canceled;
+        case TouchPhase::Began:
+            if (t) {
+                if (t->changedThisFrame) return false;
+                // A finger that begins again lost its end somewhere: close the old touch first.
+                t->touch.phase = TouchPhase::Canceled;
+                t->changedThisFrame = true;
+                return false;
+            }
+            s.touches.push_back(
+                {Touch{e.finger, e.position, glm::vec2(0.0f), TouchPhase::Began}, e.position, true});
+            return true;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary:
+            if (!t) return true;  // a stray move of a finger we never saw begin
+            if (IsOver(t->touch.phase)) return false;
+            t->touch.position = e.position;
+            t->touch.deltaPosition = e.position - t->frameStart;
+            if (t->touch.phase != TouchPhase::Began) t->touch.phase = TouchPhase::Moved;
+            return true;
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled:
+            if (!t) return true;
+            if (t->changedThisFrame) return false;  // began this frame: it shows Began once before it ends
+            t->touch.position = e.position;
+            t->touch.deltaPosition = e.position - t->frameStart;
+            t->touch.phase = e.phase;
             t->changedThisFrame = true;
-            return false;
-        }
-        s.touches.push_back({Touch{e.finger, e.position, glm::vec2(0.0f), TouchPhase::Began}, e.position, true});
-        return true;
-    case TouchPhase::Moved:
-    case TouchPhase::Stationary:
-        if (!t) return true;  // a stray move of a finger we never saw begin
-        if (IsOver(t->touch.phase)) return false;
-        t->touch.position = e.position;
-        t->touch.deltaPosition = e.position - t->frameStart;
-        if (t->touch.phase != TouchPhase::Began) t->touch.phase = TouchPhase::Moved;
-        return true;
-    case TouchPhase::Ended:
-    case TouchPhase::Canceled:
-        if (!t) return true;
-        if (t->changedThisFrame) return false;  // began this frame: it shows Began once before it ends
-        t->touch.position = e.position;
-        t->touch.deltaPosition = e.position - t->frameStart;
-        t->touch.phase = e.phase;
-        t->changedThisFrame = true;
-        return true;
+            return true;
     }
     return true;
 }
@@ -142,11 +146,14 @@ bool ApplyKey(const Event& e) {
 
 }  // namespace
 
-int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
+int Input::TouchCount() {
+    return static_cast<int>(S().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     if (index < 0 || index >= TouchCount()) {
-        Log::Error("Input::GetTouch(" + std::to_string(index) + ") with " + std::to_string(TouchCount()) + " touches");
+        Log::Error("Input::GetTouch(" + std::to_string(index) + ") with " + std::to_string(TouchCount()) +
+                   " touches");
         return {};
     }
     return S().touches[index].touch;
@@ -172,17 +179,28 @@ float Input::GetAxis(std::string_view name) {
     return GetAxisRaw(name);
 }
 
-bool Input::GetKey(KeyCode key) { return Bit(key) && S().held[Bit(key)]; }
-bool Input::GetKeyDown(KeyCode key) { return Bit(key) && S().down[Bit(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return Bit(key) && S().up[Bit(key)]; }
-const std::string& Input::InputString() { return S().text; }
+bool Input::GetKey(KeyCode key) {
+    return Bit(key) && S().held[Bit(key)];
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return Bit(key) && S().down[Bit(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return Bit(key) && S().up[Bit(key)];
+}
+const std::string& Input::InputString() {
+    return S().text;
+}
 
-glm::vec2 Input::ScreenSize() { return S().screen; }
+glm::vec2 Input::ScreenSize() {
+    return S().screen;
+}
 
 void Input::SetScreenSize(glm::vec2 pixels) {
     if (!(pixels.x > 0 && pixels.y > 0)) {
         char text[96];
-        std::snprintf(text, sizeof text, "Input::SetScreenSize ignores a screen size of %gx%g", pixels.x, pixels.y);
+        std::snprintf(text, sizeof text, "Input::SetScreenSize ignores a screen size of %gx%g", pixels.x,
+                      pixels.y);
         Log::Warning(text);
         return;
     }
@@ -228,7 +246,9 @@ void Input::Install(World& world) {
     world.AddFrameHook(FramePhase::Input, [] { Input::BeginFrame(); });
 }
 
-void Input::BeginFrame() { BeginFrame(World::Exists() ? Time::UnscaledDeltaTime() : 0.0f); }
+void Input::BeginFrame() {
+    BeginFrame(World::Exists() ? Time::UnscaledDeltaTime() : 0.0f);
+}
 
 void Input::BeginFrame(float realDeltaSeconds) {
     State& s = S();
@@ -247,13 +267,15 @@ void Input::BeginFrame(float realDeltaSeconds) {
     std::vector<Event> events = std::move(s.queue);
     s.queue.clear();
     std::vector<Event> later;
-    // Once a finger's or key's event waits, everything after it for the same finger or key waits too, in order.
+    // Once a finger's or key's event waits, everything after it for the same finger or key waits too, in
+    // order.
     std::vector<int> waitingFingers;
     std::bitset<kKeys> waitingKeys;
     for (Event& e : events) {
         bool applied = true;
         if (e.kind == Event::Kind::Touch) {
-            bool waiting = std::find(waitingFingers.begin(), waitingFingers.end(), e.finger) != waitingFingers.end();
+            bool waiting =
+                std::find(waitingFingers.begin(), waitingFingers.end(), e.finger) != waitingFingers.end();
             applied = !waiting && ApplyTouch(e);
             if (!applied && !waiting) waitingFingers.push_back(e.finger);
         } else if (e.kind == Event::Kind::Key) {
@@ -270,7 +292,8 @@ void Input::BeginFrame(float realDeltaSeconds) {
         if (!applied) later.push_back(std::move(e));
     }
     // Events pushed while we worked (none today) stay behind the ones that waited.
-    later.insert(later.end(), std::make_move_iterator(s.queue.begin()), std::make_move_iterator(s.queue.end()));
+    later.insert(later.end(), std::make_move_iterator(s.queue.begin()),
+                 std::make_move_iterator(s.queue.end()));
     s.queue = std::move(later);
 
     float dt = std::isfinite(realDeltaSeconds) ? std::max(realDeltaSeconds, 0.0f) : 0.0f;
@@ -286,11 +309,16 @@ void Input::Reset() {
 
 const char* TouchPhaseName(TouchPhase phase) {
     switch (phase) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
+        case TouchPhase::Began:
+            return "Began";
+        case TouchPhase::Moved:
+            return "Moved";
+        case TouchPhase::Stationary:
+            return "Stationary";
+        case TouchPhase::Ended:
+            return "Ended";
+        case TouchPhase::Canceled:
+            return "Canceled";
     }
     return "?";
 }

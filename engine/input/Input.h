@@ -1,5 +1,6 @@
 // The frame's input: touches with finger ids and phases, named axes, keys and typed text. A backend (SDL, or
-// the automation driver in headless runs) pushes events at any time; BeginFrame turns them into this frame's state.
+// the automation driver in headless runs) pushes events at any time; BeginFrame turns them into this frame's
+// state.
 #pragma once
 #include <string>
 #include <string_view>
@@ -37,7 +38,8 @@ public:
     /// (a stick). "Mouse X", "Mouse Y": the pointer motion of this frame times kMouseSensitivity. Unknown: 0.
     static float GetAxisRaw(std::string_view name);
     /// The raw value approached over a short real time (kAxisSensitivity per second toward it,
-    /// kAxisGravity per second back to 0, snapping to 0 when the raw value reverses). Mouse axes are not smoothed.
+    /// kAxisGravity per second back to 0, snapping to 0 when the raw value reverses). Mouse axes are not
+    /// smoothed.
     static float GetAxis(std::string_view name);
 
     static bool GetKey(KeyCode key);      ///< Held now.
@@ -56,7 +58,8 @@ public:
     /// `phase` is Began, Moved, Ended or Canceled (Stationary is what a finger with no event becomes).
     static void PushTouch(int fingerId, TouchPhase phase, glm::vec2 position);
     static void PushKey(KeyCode key, bool down);
-    /// A stick or scripted value for "Horizontal" / "Vertical" (clamped to -1..1); it holds until pushed again.
+    /// A stick or scripted value for "Horizontal" / "Vertical" (clamped to -1..1); it holds until pushed
+    /// again.
     static void PushAxisRaw(std::string_view name, float value);
     /// Pointer motion in pixels (+Y up); summed over the frame into "Mouse X" / "Mouse Y".
     static void PushMouseMotion(glm::vec2 deltaPixels);
@@ -74,8 +77,8 @@ public:
     /// Forgets every touch, key, axis and queued event (a new world, a test).
     static void Reset();
 
-    static constexpr float kAxisSensitivity = 3.0f;  ///< Units per second toward the raw value.
-    static constexpr float kAxisGravity = 3.0f;      ///< Units per second back to 0 when released.
+    static constexpr float kAxisSensitivity = 3.0f;   ///< Units per second toward the raw value.
+    static constexpr float kAxisGravity = 3.0f;       ///< Units per second back to 0 when released.
     static constexpr float kMouseSensitivity = 0.1f;  ///< Axis units per pixel of pointer motion.
 };
 

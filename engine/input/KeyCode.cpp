@@ -9,14 +9,27 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<int>(KeyCode::Count)> kNames = {
-    "None",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
-    "V", "W", "X", "Y", "Z",
-    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
-    "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
-    "Return", "Space", "Backspace", "Tab", "Delete", "Escape",
-    "LeftShift", "RightShift", "LeftControl", "RightControl",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "None",       "A",           "B",
+    "C",          "D",           "E",
+    "F",          "G",           "H",
+    "I",          "J",           "K",
+    "L",          "M",           "N",
+    "O",          "P",           "Q",
+    "R",          "S",           "T",
+    "U",          "V",           "W",
+    "X",          "Y",           "Z",
+    "Alpha0",     "Alpha1",      "Alpha2",
+    "Alpha3",     "Alpha4",      "Alpha5",
+    "Alpha6",     "Alpha7",      "Alpha8",
+    "Alpha9",     "UpArrow",     "DownArrow",
+    "LeftArrow",  "RightArrow",  "Return",
+    "Space",      "Backspace",   "Tab",
+    "Delete",     "Escape",      "LeftShift",
+    "RightShift", "LeftControl", "RightControl",
+    "F1",         "F2",          "F3",
+    "F4",         "F5",          "F6",
+    "F7",         "F8",          "F9",
+    "F10",        "F11",         "F12",
 };
 
 struct Alias {
@@ -24,9 +37,9 @@ struct Alias {
     KeyCode key;
 };
 constexpr Alias kAliases[] = {
-    {"back", KeyCode::Escape},     {"esc", KeyCode::Escape},      {"enter", KeyCode::Return},
-    {"left", KeyCode::LeftArrow},  {"right", KeyCode::RightArrow}, {"up", KeyCode::UpArrow},
-    {"down", KeyCode::DownArrow},  {"del", KeyCode::Delete},
+    {"back", KeyCode::Escape},    {"esc", KeyCode::Escape},       {"enter", KeyCode::Return},
+    {"left", KeyCode::LeftArrow}, {"right", KeyCode::RightArrow}, {"up", KeyCode::UpArrow},
+    {"down", KeyCode::DownArrow}, {"del", KeyCode::Delete},
 };
 
 std::string Lower(std::string_view s) {

@@ -19,7 +19,9 @@ float Canvas::ScaleFactor() const {
     return std::exp2(logWidth + (logHeight - logWidth) * m);
 }
 
-glm::vec2 Canvas::Size() const { return Input::ScreenSize() / ScaleFactor(); }
+glm::vec2 Canvas::Size() const {
+    return Input::ScreenSize() / ScaleFactor();
+}
 
 bool Canvas::IsRoot() const {
     for (GameObject* o = gameObject().parent(); o; o = o->parent())

@@ -1,4 +1,5 @@
-// The root of a widget tree (its scale to the screen and its draw order) and the groups that fade or lock a subtree.
+// The root of a widget tree (its scale to the screen and its draw order) and the groups that fade or lock a
+// subtree.
 #pragma once
 #include <glm/glm.hpp>
 
@@ -9,13 +10,14 @@ namespace engine::ui {
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
-/// Widgets are laid out in canvas units; one canvas unit is ScaleFactor() screen pixels. Only a canvas with no
-/// canvas above it is a root: its children fill the whole screen, and it is drawn and hit-tested as one layer.
+/// Widgets are laid out in canvas units; one canvas unit is ScaleFactor() screen pixels. Only a canvas with
+/// no canvas above it is a root: its children fill the whole screen, and it is drawn and hit-tested as one
+/// layer.
 class Canvas : public Component {
 public:
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution{1280.0f, 720.0f};  ///< [Limit: > 0] The layout's design size.
-    float match = 0.0f;        ///< [Limit: 0..1] 0 follows the screen width, 1 the height, between them a blend.
+    float match = 0.0f;  ///< [Limit: 0..1] 0 follows the screen width, 1 the height, between them a blend.
     float scaleFactor = 1.0f;  ///< [Limit: > 0] Used by ConstantPixelSize.
     int sortOrder = 0;         ///< Higher draws on top and receives pointers first.
 
@@ -30,7 +32,8 @@ public:
 };
 
 /// Applies to its own object and every descendant: the alphas multiply; one group that is not interactable
-/// locks every widget below it; one that does not block raycasts lets pointers pass through the whole subtree.
+/// locks every widget below it; one that does not block raycasts lets pointers pass through the whole
+/// subtree.
 class CanvasGroup : public Component {
 public:
     float alpha = 1.0f;  ///< [Limit: 0..1]

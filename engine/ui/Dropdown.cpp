@@ -18,8 +18,12 @@ int Dropdown::value() const {
     return std::clamp(value_, 0, static_cast<int>(options.size()) - 1);
 }
 
-void Dropdown::SetValue(int index) { Set(index, true); }
-void Dropdown::SetValueWithoutNotify(int index) { Set(index, false); }
+void Dropdown::SetValue(int index) {
+    Set(index, true);
+}
+void Dropdown::SetValueWithoutNotify(int index) {
+    Set(index, false);
+}
 
 void Dropdown::Set(int index, bool notify) {
     int before = value();
@@ -40,7 +44,9 @@ void Dropdown::AddOptions(const std::vector<std::string>& more) {
     SetOptions(std::move(all));
 }
 
-void Dropdown::ClearOptions() { SetOptions({}); }
+void Dropdown::ClearOptions() {
+    SetOptions({});
+}
 
 void Dropdown::RefreshShownValue() {
     if (Text* caption = captionText.Get()) caption->text = options.empty() ? std::string() : options[value()];
@@ -87,8 +93,10 @@ int Dropdown::OptionAt(glm::vec2 screen) const {
 
 void Dropdown::OnPointerClick(PointerEventData&) {
     if (!IsInteractable()) return;
-    if (expanded) Hide();
-    else Show();
+    if (expanded)
+        Hide();
+    else
+        Show();
 }
 
 void Dropdown::Awake() {
@@ -101,7 +109,9 @@ void Dropdown::OnDisable() {
     Hide();
 }
 
-void Dropdown::OnDestroy() { Hide(); }
+void Dropdown::OnDestroy() {
+    Hide();
+}
 
 void Dropdown::Register(TypeBuilder<Dropdown>& t) {
     t.Base<Selectable>();

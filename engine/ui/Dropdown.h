@@ -10,9 +10,9 @@
 
 namespace engine::ui {
 
-/// The open list is laid out as rows under the dropdown (above it when they would leave the screen); the renderer
-/// draws them from OptionScreenRect and the event system routes presses to them. One list is open at a time, and
-/// while it is, a press anywhere outside it only closes it.
+/// The open list is laid out as rows under the dropdown (above it when they would leave the screen); the
+/// renderer draws them from OptionScreenRect and the event system routes presses to them. One list is open at
+/// a time, and while it is, a press anywhere outside it only closes it.
 class Dropdown : public Selectable, public IPointerClickHandler {
 public:
     std::vector<std::string> options;

@@ -34,7 +34,9 @@ State& S() {
     return state;
 }
 
-bool Usable(const Component& c) { return !c.IsDestroying() && c.isActiveAndEnabled(); }
+bool Usable(const Component& c) {
+    return !c.IsDestroying() && c.isActiveAndEnabled();
+}
 
 template <class I>
 bool Handles(const GameObject& o) {
@@ -75,7 +77,8 @@ bool IsRaycastCandidate(const GameObject& o) {
         }
         if (dynamic_cast<Selectable*>(p) || dynamic_cast<IPointerDownHandler*>(p) ||
             dynamic_cast<IPointerUpHandler*>(p) || dynamic_cast<IPointerClickHandler*>(p) ||
-            dynamic_cast<IDragHandler*>(p) || dynamic_cast<IBeginDragHandler*>(p) || dynamic_cast<IEndDragHandler*>(p))
+            dynamic_cast<IDragHandler*>(p) || dynamic_cast<IBeginDragHandler*>(p) ||
+            dynamic_cast<IEndDragHandler*>(p))
             return true;
     }
     return false;
@@ -139,7 +142,8 @@ void Move(Finger& f) {
     if (!e.dragging && glm::distance(e.position, e.pressPosition) >= EventSystem::kDragThreshold) {
         e.dragging = true;
         Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
-        // A drag taken by another object (a scroll area, a look panel) means the press will not become a click.
+        // A drag taken by another object (a scroll area, a look panel) means the press will not become a
+        // click.
         if (GameObject* press = e.pointerPress.Get(); press && press != drag) {
             Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
             e.pointerPress.Reset();
@@ -154,8 +158,10 @@ void Release(Finger& f, GameObject* hit, bool canceled) {
     if (f.dropdown) {
         Dropdown* open = f.dropdown.Get();
         if (open && open->IsExpanded() && !canceled) {
-            if (f.dropdownRow < 0) open->Hide();
-            else if (open->OptionAt(e.position) == f.dropdownRow) open->SelectOption(f.dropdownRow);
+            if (f.dropdownRow < 0)
+                open->Hide();
+            else if (open->OptionAt(e.position) == f.dropdownRow)
+                open->SelectOption(f.dropdownRow);
         }
         return;
     }
@@ -175,9 +181,12 @@ void Release(Finger& f, GameObject* hit, bool canceled) {
 
 std::string_view PointerButtonName(PointerButton button) {
     switch (button) {
-    case PointerButton::Left: return "Left";
-    case PointerButton::Right: return "Right";
-    case PointerButton::Middle: return "Middle";
+        case PointerButton::Left:
+            return "Left";
+        case PointerButton::Right:
+            return "Right";
+        case PointerButton::Middle:
+            return "Middle";
     }
     return "Left";
 }
@@ -188,7 +197,9 @@ void EventSystem::Install(World& world) {
     world.AddFrameHook(FramePhase::Input, [] { EventSystem::Process(); });
 }
 
-void EventSystem::Reset() { S() = State{}; }
+void EventSystem::Reset() {
+    S() = State{};
+}
 
 GameObject* EventSystem::WidgetAt(glm::vec2 screen) {
     std::vector<Canvas*> layers = Layers();
@@ -198,7 +209,8 @@ GameObject* EventSystem::WidgetAt(glm::vec2 screen) {
         DrawOrder((*layer)->gameObject(), order);
         for (auto it = order.rbegin(); it != order.rend(); ++it) {
             GameObject* o = *it;
-            if (IsRaycastCandidate(*o) && o->GetComponent<RectTransform>()->ContainsScreenPoint(screen)) return o;
+            if (IsRaycastCandidate(*o) && o->GetComponent<RectTransform>()->ContainsScreenPoint(screen))
+                return o;
         }
     }
     return nullptr;
@@ -221,14 +233,18 @@ void EventSystem::Process() {
         Dropdown* open = Dropdown::OpenList();
         f.overUI = hit || (open && open->OptionAt(t.position) >= 0);
         switch (t.phase) {
-        case TouchPhase::Began: Press(f, hit); break;
-        case TouchPhase::Moved:
-        case TouchPhase::Stationary: Move(f); break;
-        case TouchPhase::Ended:
-        case TouchPhase::Canceled:
-            Release(f, hit, t.phase == TouchPhase::Canceled);
-            f.finished = true;
-            break;
+            case TouchPhase::Began:
+                Press(f, hit);
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                Move(f);
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled:
+                Release(f, hit, t.phase == TouchPhase::Canceled);
+                f.finished = true;
+                break;
         }
     }
     // Fingers the input no longer lists (input was reset) are dropped without events.
@@ -242,7 +258,9 @@ bool EventSystem::IsPointerOverUI(int fingerId) {
     return it != S().fingers.end() && it->second.overUI;
 }
 
-GameObject* EventSystem::CurrentSelected() { return S().selected.Get(); }
+GameObject* EventSystem::CurrentSelected() {
+    return S().selected.Get();
+}
 
 void EventSystem::SetSelected(GameObject* object) {
     GameObject* old = S().selected.Get();

@@ -89,8 +89,8 @@ public:
     static void Reset();
 
     /// The top-most raycast target at a screen point: root canvases by sortOrder, then later siblings and
-    /// deeper children on top. Skips inactive objects, disabled targets and subtrees whose CanvasGroup does not
-    /// block raycasts. nullptr over empty screen.
+    /// deeper children on top. Skips inactive objects, disabled targets and subtrees whose CanvasGroup does
+    /// not block raycasts. nullptr over empty screen.
     static GameObject* WidgetAt(glm::vec2 screen);
     /// True when the finger is down this frame over a widget (or over an open dropdown list).
     static bool IsPointerOverUI(int fingerId);

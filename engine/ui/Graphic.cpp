@@ -11,7 +11,9 @@ void Graphic::Register(TypeBuilder<Graphic>& t) {
     t.Field("raycastTarget", &Graphic::raycastTarget);
 }
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Image::Register(TypeBuilder<Image>& t) {
     t.Base<Graphic>();

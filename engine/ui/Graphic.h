@@ -46,7 +46,17 @@ private:
     float fillAmount_ = 1.0f;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 /// Text is not a raycast target unless asked, so a caption never takes the press meant for its button.
 class Text : public Graphic {
@@ -57,7 +67,7 @@ public:
     int fontSize = 14;  ///< Pixels in canvas units. [Limit: >= 1]
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;
-    bool wrap = true;  ///< Break lines at the rectangle's width; false lets them run over.
+    bool wrap = true;      ///< Break lines at the rectangle's width; false lets them run over.
     bool bestFit = false;  ///< Shrink or grow between minSize and maxSize to fit the rectangle.
     int minSize = 10;
     int maxSize = 40;

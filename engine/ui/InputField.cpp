@@ -12,7 +12,11 @@ std::u32string Decode(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        int extra = c < 0x80             ? 0
+                    : (c & 0xE0) == 0xC0 ? 1
+                    : (c & 0xF0) == 0xE0 ? 2
+                    : (c & 0xF8) == 0xF0 ? 3
+                                         : -1;
         bool ok = extra >= 0 && i + extra < s.size();
         char32_t cp = ok ? (extra == 0 ? c : c & (0x3F >> extra)) : 0;
         for (int k = 1; ok && k <= extra; ++k) {
@@ -52,12 +56,17 @@ std::string Encode(const std::u32string& cps) {
 
 }  // namespace
 
-void InputField::SetText(std::string text) { Set(std::move(text), true); }
-void InputField::SetTextWithoutNotify(std::string text) { Set(std::move(text), false); }
+void InputField::SetText(std::string text) {
+    Set(std::move(text), true);
+}
+void InputField::SetTextWithoutNotify(std::string text) {
+    Set(std::move(text), false);
+}
 
 void InputField::Set(std::string text, bool notify) {
     std::u32string cps = Decode(text);
-    if (characterLimit > 0 && cps.size() > static_cast<std::size_t>(characterLimit)) cps.resize(characterLimit);
+    if (characterLimit > 0 && cps.size() > static_cast<std::size_t>(characterLimit))
+        cps.resize(characterLimit);
     std::string next = Encode(cps);
     if (next == text_) return;
     text_ = std::move(next);
@@ -73,14 +82,14 @@ void InputField::Show() {
 bool InputField::Accepts(const std::string& current, char32_t c) const {
     if (c < 0x20 || c == 0x7F) return false;  // control characters never go into the text
     switch (contentType) {
-    case ContentType::Standard:
-        return true;
-    case ContentType::IntegerNumber:
-        return (c >= '0' && c <= '9') || (c == '-' && current.empty());
-    case ContentType::DecimalNumber:
-        if (c >= '0' && c <= '9') return true;
-        if (c == '-') return current.empty();
-        return c == '.' && current.find('.') == std::string::npos;
+        case ContentType::Standard:
+            return true;
+        case ContentType::IntegerNumber:
+            return (c >= '0' && c <= '9') || (c == '-' && current.empty());
+        case ContentType::DecimalNumber:
+            if (c >= '0' && c <= '9') return true;
+            if (c == '-') return current.empty();
+            return c == '.' && current.find('.') == std::string::npos;
     }
     return false;
 }

@@ -1,5 +1,5 @@
-// A one-line text entry: focused by a press, fed by the keyboard (or the phone's on-screen keyboard), optionally
-// restricted to whole numbers.
+// A one-line text entry: focused by a press, fed by the keyboard (or the phone's on-screen keyboard),
+// optionally restricted to whole numbers.
 #pragma once
 #include <string>
 
@@ -12,16 +12,19 @@ namespace engine::ui {
 
 enum class ContentType { Standard, IntegerNumber, DecimalNumber };
 
-/// While focused it takes the frame's typed text, Backspace, and Return (ends editing); Escape ends editing too.
-/// Typed characters that the content type rejects are dropped; text set from code is taken as it is (cut to the
-/// character limit).
-class InputField : public Selectable, public IPointerClickHandler, public ISelectHandler, public IDeselectHandler {
+/// While focused it takes the frame's typed text, Backspace, and Return (ends editing); Escape ends editing
+/// too. Typed characters that the content type rejects are dropped; text set from code is taken as it is (cut
+/// to the character limit).
+class InputField : public Selectable,
+                   public IPointerClickHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler {
 public:
     ContentType contentType = ContentType::Standard;
-    int characterLimit = 0;  ///< Characters (not bytes); 0 means no limit.
-    Handlers onValueChanged;  ///< Raised with the new text whenever it changes.
-    Handlers onEndEdit;       ///< Raised with the text when editing ends.
-    Ref<Text> textComponent;  ///< Shows the text.
+    int characterLimit = 0;       ///< Characters (not bytes); 0 means no limit.
+    Handlers onValueChanged;      ///< Raised with the new text whenever it changes.
+    Handlers onEndEdit;           ///< Raised with the text when editing ends.
+    Ref<Text> textComponent;      ///< Shows the text.
     Ref<GameObject> placeholder;  ///< Shown while the text is empty.
 
     const std::string& text() const { return text_; }

@@ -29,7 +29,9 @@ glm::mat3 Scale(glm::vec2 s) {
     m[1][1] = s.y;
     return m;
 }
-glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1.0f)); }
+glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) {
+    return glm::vec2(m * glm::vec3(p, 1.0f));
+}
 
 struct Placement {
     Rect rect;           ///< In the widget's own space.
@@ -68,9 +70,13 @@ Placement Place(const GameObject& object) {
 
 }  // namespace
 
-Rect RectTransform::LocalRect() const { return Place(gameObject()).rect; }
+Rect RectTransform::LocalRect() const {
+    return Place(gameObject()).rect;
+}
 
-glm::mat3 RectTransform::LocalToScreen() const { return Place(gameObject()).toScreen; }
+glm::mat3 RectTransform::LocalToScreen() const {
+    return Place(gameObject()).toScreen;
+}
 
 std::array<glm::vec2, 4> RectTransform::ScreenCorners() const {
     Placement p = Place(gameObject());

@@ -17,15 +17,20 @@ struct Rect {
     glm::vec2 size{0.0f};
     glm::vec2 max() const { return min + size; }
     glm::vec2 center() const { return min + size * 0.5f; }
-    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+    bool Contains(glm::vec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    }
 };
 
 /// Units are canvas units (screen pixels divided by the canvas scale); +Y is up, like the screen.
 class RectTransform : public Component {
 public:
-    glm::vec2 anchorMin{0.5f};  ///< Fraction of the parent rectangle where the lower-left anchor sits. [Limit: 0..1]
-    glm::vec2 anchorMax{0.5f};  ///< Fraction of the parent rectangle where the upper-right anchor sits. [Limit: 0..1]
-    glm::vec2 pivot{0.5f};      ///< Fraction of this rectangle that sits at the anchored position and that scale and rotation turn about.
+    glm::vec2 anchorMin{
+        0.5f};  ///< Fraction of the parent rectangle where the lower-left anchor sits. [Limit: 0..1]
+    glm::vec2 anchorMax{
+        0.5f};  ///< Fraction of the parent rectangle where the upper-right anchor sits. [Limit: 0..1]
+    glm::vec2 pivot{0.5f};  ///< Fraction of this rectangle that sits at the anchored position and that scale
+                            ///< and rotation turn about.
     glm::vec2 anchoredPosition{0.0f};  ///< Pivot offset from the anchor reference point.
     glm::vec2 sizeDelta{100.0f};       ///< Size minus the distance between the anchors.
     glm::vec2 localScale{1.0f};

@@ -16,8 +16,12 @@ glm::vec4 Selectable::CurrentTint() const {
     return IsPressed() ? pressedColor : normalColor;
 }
 
-void Selectable::OnPointerDown(PointerEventData&) { ++pressedBy; }
-void Selectable::OnPointerUp(PointerEventData&) { pressedBy = std::max(0, pressedBy - 1); }
+void Selectable::OnPointerDown(PointerEventData&) {
+    ++pressedBy;
+}
+void Selectable::OnPointerUp(PointerEventData&) {
+    pressedBy = std::max(0, pressedBy - 1);
+}
 
 void Selectable::Register(TypeBuilder<Selectable>& t) {
     t.Field("interactable", &Selectable::interactable);
@@ -53,10 +57,16 @@ bool ToggleGroup::AnyTogglesOn() const {
     return std::any_of(toggles.begin(), toggles.end(), [](const Ref<Toggle>& t) { return t && t->isOn(); });
 }
 
-void ToggleGroup::Register(TypeBuilder<ToggleGroup>& t) { t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
+void ToggleGroup::Register(TypeBuilder<ToggleGroup>& t) {
+    t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+}
 
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::Set(bool on, bool notify) {
     if (on == isOn_) return;
@@ -96,7 +106,9 @@ void Toggle::OnPointerClick(PointerEventData&) {
 
 void Toggle::Register(TypeBuilder<Toggle>& t) {
     t.Base<Selectable>();
-    t.Field("isOn", [](Toggle& toggle, const nlohmann::json& j, LoadContext& ctx) { FieldCodec<bool>::Read(j, toggle.isOn_, ctx); });
+    t.Field("isOn", [](Toggle& toggle, const nlohmann::json& j, LoadContext& ctx) {
+        FieldCodec<bool>::Read(j, toggle.isOn_, ctx);
+    });
     t.Field("graphic", &Toggle::graphic);
     t.Field("group", &Toggle::group);
     t.Field("onValueChanged", &Toggle::onValueChanged);

@@ -13,9 +13,15 @@ float Slider::Clamped(float v) const {
     return wholeNumbers ? std::round(v) : v;
 }
 
-float Slider::value() const { return Clamped(value_); }
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+float Slider::value() const {
+    return Clamped(value_);
+}
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Slider::Set(float v, bool notify) {
     float next = Clamped(v);
@@ -30,7 +36,9 @@ float Slider::normalizedValue() const {
     return std::clamp((value() - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
+}
 
 void Slider::Awake() {
     value_ = value();

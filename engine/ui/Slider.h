@@ -10,8 +10,8 @@ namespace engine::ui {
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 /// The fill rectangle's anchors grow with the value and the handle's anchors follow it, so the renderer just
-/// draws rectangles. A press or drag sets the value from where the finger is along the handle's slide area (the
-/// handle's parent), else the fill's area, else the slider's own rectangle.
+/// draws rectangles. A press or drag sets the value from where the finger is along the handle's slide area
+/// (the handle's parent), else the fill's area, else the slider's own rectangle.
 class Slider : public Selectable, public IDragHandler, public IBeginDragHandler {
 public:
     float minValue = 0.0f;
@@ -48,4 +48,5 @@ private:
 
 }  // namespace engine::ui
 
-LONGSHOT_UI_ENUM_FIELD(engine::ui::SliderDirection, "LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom");
+LONGSHOT_UI_ENUM_FIELD(engine::ui::SliderDirection, "LeftToRight", "RightToLeft", "BottomToTop",
+                       "TopToBottom");

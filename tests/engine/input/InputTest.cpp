@@ -31,7 +31,11 @@ TEST_F(InputTest, TouchGoesThroughItsPhasesFrameByFrame) {
     std::vector<Step> steps = {
         {{}, 1, TouchPhase::Began, {100, 200}, {0, 0}},
         {{}, 1, TouchPhase::Stationary, {100, 200}, {0, 0}},
-        {{{TouchPhase::Moved, {110, 195}}, {TouchPhase::Moved, {130, 190}}}, 1, TouchPhase::Moved, {130, 190}, {30, -10}},
+        {{{TouchPhase::Moved, {110, 195}}, {TouchPhase::Moved, {130, 190}}},
+         1,
+         TouchPhase::Moved,
+         {130, 190},
+         {30, -10}},
         {{}, 1, TouchPhase::Stationary, {130, 190}, {0, 0}},
         {{{TouchPhase::Ended, {131, 190}}}, 1, TouchPhase::Ended, {131, 190}, {1, 0}},
         {{}, 0, TouchPhase::Began, {}, {}},

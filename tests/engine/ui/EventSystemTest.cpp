@@ -1,4 +1,5 @@
-// Tests of pointer dispatch: what a press hits, when a click happens, drags, groups and the pointer-over query.
+// Tests of pointer dispatch: what a press hits, when a click happens, drags, groups and the pointer-over
+// query.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,8 +16,12 @@ namespace {
 /// Records the pointer callbacks it gets, in order, as "Name:Event".
 std::vector<std::string> gEvents;
 
-class DragRecorder : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler,
-                     public IPointerDownHandler, public IPointerUpHandler {
+class DragRecorder : public Component,
+                     public IBeginDragHandler,
+                     public IDragHandler,
+                     public IEndDragHandler,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler {
 public:
     glm::vec2 dragged{0.0f};
     void OnBeginDrag(PointerEventData& e) override { Note("BeginDrag"); }
@@ -24,7 +29,9 @@ public:
         dragged += e.delta;
         Note("Drag");
     }
-    void OnEndDrag(PointerEventData& e) override { Note("EndDrag " + std::string(PointerButtonName(e.button))); }
+    void OnEndDrag(PointerEventData& e) override {
+        Note("EndDrag " + std::string(PointerButtonName(e.button)));
+    }
     void OnPointerDown(PointerEventData&) override { Note("Down"); }
     void OnPointerUp(PointerEventData&) override { Note("Up"); }
 
@@ -38,11 +45,13 @@ protected:
         UiFixture::SetUp();
         gEvents.clear();
     }
-    Button* MakeButton(const char* name, glm::vec2 center, glm::vec2 size = {100, 40}, GameObject* parent = nullptr) {
+    Button* MakeButton(const char* name, glm::vec2 center, glm::vec2 size = {100, 40},
+                       GameObject* parent = nullptr) {
         GameObject* o = Widget(name, center, size, parent);
         o->AddComponent<Image>();
         auto* b = o->AddComponent<Button>();
-        b->onClick.AddListener([name = std::string(name)](const Value&) { gEvents.push_back(name + ":Click"); });
+        b->onClick.AddListener(
+            [name = std::string(name)](const Value&) { gEvents.push_back(name + ":Click"); });
         return b;
     }
 };
@@ -162,7 +171,8 @@ TEST_F(EventSystemTest, DragStartsPastTheThresholdAndEndsOnRelease) {
     Press({100, 100});
     MoveTo({130, 100});
     Release({100, 100});
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"Look:BeginDrag", "Look:Drag", "Look:Drag", "Look:EndDrag Left"}))
+    EXPECT_EQ(gEvents,
+              (std::vector<std::string>{"Look:BeginDrag", "Look:Drag", "Look:Drag", "Look:EndDrag Left"}))
         << "the move back on release is a drag too";
 }
 

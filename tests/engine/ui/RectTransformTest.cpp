@@ -24,7 +24,14 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizePlaceTheRectangle) {
     std::vector<Case> cases = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {600, 355}, {100, 50}},
         {"stretched with an inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20}, {1260, 680}},
-        {"top-right corner, pivot bottom-left", {1, 1}, {1, 1}, {0, 0}, {-100, -50}, {100, 50}, {1180, 670}, {100, 50}},
+        {"top-right corner, pivot bottom-left",
+         {1, 1},
+         {1, 1},
+         {0, 0},
+         {-100, -50},
+         {100, 50},
+         {1180, 670},
+         {100, 50}},
         {"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 80}, {0, 0}, {1280, 80}},
     };
     GameObject* o = GameObject::Create("W", canvasObject);
@@ -54,7 +61,8 @@ TEST_F(RectTransformTest, CanvasScalesWithTheScreenByItsMatch) {
                                            {{1280, 1440}, 1, 2}}) {
         Input::SetScreenSize(c.screen);
         canvas->match = c.match;
-        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match;
     }
 
     // A widget laid out for 1280x720 keeps its place on a screen twice the size.

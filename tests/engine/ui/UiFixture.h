@@ -27,7 +27,8 @@ protected:
         Input::SetScreenSize({1280, 720});
     }
 
-    /// A widget centred at `center` (canvas units from the bottom-left) of `size`, under `parent` (the canvas).
+    /// A widget centred at `center` (canvas units from the bottom-left) of `size`, under `parent` (the
+    /// canvas).
     GameObject* Widget(const char* name, glm::vec2 center, glm::vec2 size, GameObject* parent = nullptr) {
         GameObject* o = GameObject::Create(name, parent ? parent : canvasObject);
         auto* rt = o->AddComponent<RectTransform>();

@@ -102,7 +102,8 @@ TEST_F(WidgetTest, IntegerInputFieldTakesOnlyDigitsAndALeadingMinus) {
         const char* typed;
         const char* result;
     };
-    for (const Case& c : std::vector<Case>{{"12a3", "123"}, {"-5", "-5"}, {"5-", "5"}, {"abc", ""}, {"4.5", "45"}, {" 7 ", "7"}}) {
+    for (const Case& c : std::vector<Case>{
+             {"12a3", "123"}, {"-5", "-5"}, {"5-", "5"}, {"abc", ""}, {"4.5", "45"}, {" 7 ", "7"}}) {
         field->SetTextWithoutNotify("");
         field->Type(c.typed);
         EXPECT_EQ(field->text(), c.result) << c.typed;
