@@ -126,6 +126,11 @@ const FontAtlas::Glyph* FontAtlas::Find(char32_t c) const {
     return it != glyphs.end() ? &it->second : nullptr;
 }
 
+bool FontAtlas::Has(char32_t c) const {
+    auto it = glyphs.find(c);
+    return it != glyphs.end() && it->second.ok;
+}
+
 float FontAtlas::Advance(char32_t c) const {
     const Glyph* g = Find(c);
     return g ? g->advance : 0.0f;

@@ -28,6 +28,8 @@ public:
     float lineHeight() const { return ascent - descent + lineGap; }
     float ascent = 0, descent = 0, lineGap = 0;
 
+    /// Whether the font has a glyph of its own for `c` (others are drawn as '?').
+    bool Has(char32_t c) const;
     /// Advance of one code point; unknown code points use '?'.
     float Advance(char32_t c) const;
     /// Lays `text` out in a box `boxWidth` wide (wrapping at word breaks when `wrap`), `align` 0 left, 0.5 centre,

@@ -1,0 +1,78 @@
+// Renders the splash and every screen scene offscreen, saves each picture under build/screenshots/, and checks
+// that it is not blank and that its title is drawn where the title's rectangle is.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <unistd.h>
+
+#include "GlContext.h"
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+using render_testing::Picture;
+
+std::filesystem::path ScreenshotFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (ec ? std::filesystem::current_path() : exe.parent_path()) / "screenshots";
+}
+
+TEST(Screenshots, SplashAndEveryScreenShowTheirTitle) {
+    render_testing::OffscreenWindow offscreen;
+    ASSERT_TRUE(offscreen.opened) << "no GLES 3.0 context on SDL's offscreen driver (Mesa's EGL and GLES packages)";
+    auto data = std::filesystem::temp_directory_path() / ("longshot-screens-" + std::to_string(getpid()));
+    std::filesystem::remove_all(data);
+
+    app::Options options;
+    options.headless = true;  // virtual clock: the same pictures on every run
+    options.dataDir = data.string();
+    app::GameApp game(options, std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
+    glm::ivec2 size = offscreen.window.DrawableSize();
+    engine::Input::SetScreenSize(glm::vec2(size));
+    engine::render::Renderer renderer;
+    ASSERT_TRUE(renderer.Ready());
+    renderer.Install(game.World());
+    ASSERT_TRUE(game.Start());
+    std::ostringstream out;
+    app::Driver driver(game, out);
+
+    const struct { const char* scene; const char* file; } shots[] = {
+        {"Splash", "splash.png"},           {"MainMenu", "mainmenu.png"},   {"MissionScreen", "missionscreen.png"},
+        {"WeaponScreen", "weaponscreen.png"}, {"PlayScene", "playscene.png"},
+    };
+    for (const auto& shot : shots) {
+        SCOPED_TRACE(shot.scene);
+        std::string error;
+        if (game.World().ActiveScene().Name() != shot.scene)
+            ASSERT_TRUE(driver.Execute({"load", shot.scene}, error)) << error;
+        driver.Frames(2);
+        renderer.DrawFrame(glm::vec2(size));
+        Picture picture{engine::render::Renderer::ReadPixels(size), size.x, size.y};
+        EXPECT_TRUE(engine::render::Renderer::SaveScreenshot(ScreenshotFolder() / shot.file, size));
+
+        EXPECT_GT(picture.CountDifferentFromCorner(), size.x * size.y / 500) << "the picture is blank";
+        engine::GameObject* title = engine::GameObject::FindPath("Canvas/Title");
+        ASSERT_NE(title, nullptr);
+        auto* rt = title->GetComponent<engine::ui::RectTransform>();
+        ASSERT_NE(rt, nullptr);
+        engine::ui::Rect r = rt->ScreenRect();
+        int x0 = static_cast<int>(r.min.x), y0 = static_cast<int>(r.min.y);
+        int x1 = static_cast<int>(r.max().x), y1 = static_cast<int>(r.max().y);
+        int area = std::max(1, (x1 - x0) * (y1 - y0));
+        int bright = picture.CountBright(x0, y0, x1, y1);
+        EXPECT_GT(bright, area / 50) << "the title is not drawn in its rectangle";
+        // ...and it is text, not a filled box: most of its rectangle stays background.
+        EXPECT_LT(bright, area / 2);
+    }
+    game.Shutdown();
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace

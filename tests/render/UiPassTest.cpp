@@ -1,0 +1,135 @@
+// The UI pass on a real GLES context: fills cover the part they should, panels have round corners, text of
+// both scripts is drawn, and broken UTF-8 never reads past the end.
+#include <gtest/gtest.h>
+
+#include "GlContext.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTypes.h"
+
+namespace {
+
+using render_testing::Picture;
+
+class UiPassTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(offscreen.opened) << "no GLES 3.0 context on SDL's offscreen driver";
+        engine::ui::RegisterUiTypes();
+        engine::Input::SetScreenSize({1280, 720});
+        canvas = engine::GameObject::Create("Canvas");
+        canvas->AddComponent<engine::ui::Canvas>()->scaleMode = engine::ui::CanvasScaleMode::ConstantPixelSize;
+    }
+    void TearDown() override { engine::Input::Reset(); }
+
+    /// A widget with its centre at `center` pixels from the bottom-left.
+    engine::GameObject* Widget(const char* name, glm::vec2 center, glm::vec2 size) {
+        auto* o = engine::GameObject::Create(name, canvas);
+        auto* rt = o->AddComponent<engine::ui::RectTransform>();
+        rt->anchorMin = rt->anchorMax = glm::vec2(0.0f);
+        rt->anchoredPosition = center;
+        rt->sizeDelta = size;
+        return o;
+    }
+    engine::ui::Image* WhiteImage(const char* name, glm::vec2 center, glm::vec2 size) {
+        auto* image = Widget(name, center, size)->AddComponent<engine::ui::Image>();
+        image->color = glm::vec4(1.0f);
+        return image;
+    }
+    Picture Draw() {
+        renderer.DrawFrame({1280, 720});
+        return Picture{engine::render::Renderer::ReadPixels({1280, 720}), 1280, 720};
+    }
+    static bool White(const Picture& p, int x, int y) { return p.CountBright(x, y, x + 1, y + 1) == 1; }
+
+    render_testing::OffscreenWindow offscreen;
+    engine::World world;
+    engine::render::Renderer renderer;
+    engine::GameObject* canvas = nullptr;
+};
+
+TEST_F(UiPassTest, FillsCoverTheirShareFromTheirOrigin) {
+    auto* horizontal = WhiteImage("H", {200, 500}, {200, 100});
+    horizontal->type = engine::ui::ImageType::Filled;
+    horizontal->SetFillAmount(0.5f);
+    auto* fromTop = WhiteImage("V", {600, 500}, {100, 200});
+    fromTop->type = engine::ui::ImageType::Filled;
+    fromTop->fillMethod = engine::ui::FillMethod::Vertical;
+    fromTop->fillOrigin = 1;
+    fromTop->SetFillAmount(0.25f);
+    auto* radial = WhiteImage("R", {1000, 300}, {200, 200});
+    radial->type = engine::ui::ImageType::Filled;
+    radial->fillMethod = engine::ui::FillMethod::Radial;
+    radial->SetFillAmount(0.25f);  // a quarter turn clockwise from the bottom: the lower-left quarter
+    Picture p = Draw();
+
+    EXPECT_TRUE(White(p, 150, 500));
+    EXPECT_FALSE(White(p, 250, 500));
+    EXPECT_TRUE(White(p, 600, 590));
+    EXPECT_FALSE(White(p, 600, 530));
+    EXPECT_TRUE(White(p, 950, 250));
+    EXPECT_FALSE(White(p, 1050, 250));
+    EXPECT_FALSE(White(p, 950, 350));
+    EXPECT_FALSE(White(p, 1050, 350));
+
+    horizontal->SetFillAmount(0.0f);
+    EXPECT_EQ(Draw().CountBright(100, 450, 300, 550), 0);
+}
+
+TEST_F(UiPassTest, SlicedPanelsHaveRoundCornersAndHiddenObjectsAreNotDrawn) {
+    auto* panel = WhiteImage("Panel", {300, 300}, {200, 100});
+    panel->type = engine::ui::ImageType::Sliced;
+    auto* hidden = WhiteImage("Hidden", {900, 300}, {100, 100});
+    hidden->gameObject().SetActive(false);
+    Picture p = Draw();
+    EXPECT_TRUE(White(p, 300, 300));
+    EXPECT_TRUE(White(p, 300, 251));   // the straight edge reaches the rectangle
+    EXPECT_FALSE(White(p, 201, 251));  // the corner is cut
+    EXPECT_EQ(p.CountBright(850, 250, 950, 350), 0);
+}
+
+TEST_F(UiPassTest, LatinAndCyrillicTextIsDrawnInsideItsBox) {
+    for (const char* caption : {"Hello", "Привет"}) {
+        SCOPED_TRACE(caption);
+        auto* o = Widget("Text", {640, 360}, {400, 80});
+        auto* text = o->AddComponent<engine::ui::Text>();
+        text->text = caption;
+        text->fontSize = 48;
+        text->color = glm::vec4(1.0f);
+        text->alignment = engine::ui::TextAnchor::MiddleCenter;
+        Picture p = Draw();
+        int inside = p.CountBright(440, 320, 840, 400);
+        EXPECT_GT(inside, 500);
+        EXPECT_EQ(p.CountBright(0, 0, 1280, 720) - inside, 0) << "glyphs outside the box";
+        o->SetActive(false);
+    }
+}
+
+TEST_F(UiPassTest, TheFontHasCyrillicGlyphs) {
+    auto atlas = engine::render::FontAtlas::Bake("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 24);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_TRUE(atlas->Has(U'Ж'));
+    EXPECT_TRUE(atlas->Has(U'ё'));
+    EXPECT_TRUE(atlas->Has(U'é'));
+    EXPECT_FALSE(atlas->Has(U'\x4E2D'));  // not baked: drawn as '?'
+}
+
+TEST(Utf8, BrokenSequencesBecomeReplacementCharacters) {
+    const struct { std::string in; std::u32string out; } cases[] = {
+        {"Ab", U"Ab"},
+        {"\xD0\x96", U"Ж"},
+        {"\xD0", U"\xFFFD"},             // cut short at the end
+        {"\xE2\x82", U"\xFFFD\xFFFD"},   // three-byte sequence missing its last byte
+        {"\xD0" "A", U"\xFFFD" "A"},     // continuation byte missing
+        {"\xFF" "z", U"\xFFFD" "z"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::render::DecodeUtf8(c.in), c.out) << c.in;
+}
+
+}  // namespace
