@@ -44,6 +44,7 @@ public:
 };
 
 // Destroys its object during the Update of the given frame, and checks the handle within that frame.
+bool gStillFoundAfterDestroy = false;
 class SelfDestroyer : public Component {
 public:
     void Update() override {
@@ -51,11 +52,10 @@ public:
         if (Time::FrameCount() == destroyOnFrame) {
             Ref<GameObject> self(&gameObject());
             Object::Destroy(&gameObject());
-            stillFoundAfterDestroy = self.Get() == &gameObject() && gameObject().IsDestroying();
+            gStillFoundAfterDestroy = self.Get() == &gameObject() && gameObject().IsDestroying();
         }
     }
     std::int64_t destroyOnFrame = 2;
-    bool stillFoundAfterDestroy = false;
 };
 
 class NoUpdate : public Component {
@@ -203,7 +203,8 @@ TEST_F(LifecycleTest, FixedUpdateRunsOnGameTimeAndPauseReachesActiveComponents) 
 
 TEST_F(LifecycleTest, DestroyDuringUpdateIsDeferredToTheEndOfTheFrame) {
     GameObject* doomed = GameObject::Create("Doomed");
-    auto* killer = doomed->AddComponent<SelfDestroyer>();
+    doomed->AddComponent<SelfDestroyer>();
+    gStillFoundAfterDestroy = false;
     doomed->AddComponent<Recorder>();  // after the destroyer in the update list
     Ref<GameObject> handle(doomed);
     Ref<Recorder> recorder(doomed->GetComponent<Recorder>());
@@ -211,7 +212,7 @@ TEST_F(LifecycleTest, DestroyDuringUpdateIsDeferredToTheEndOfTheFrame) {
     Drain();
 
     world.Step(kFrame);  // frame 2: destroyed in the first component's Update
-    EXPECT_TRUE(killer->stillFoundAfterDestroy);
+    EXPECT_TRUE(gStillFoundAfterDestroy);
     EXPECT_EQ(Drain(), "Doomed.Update Doomed.OnDisable Doomed.OnDestroy");
     EXPECT_FALSE(handle);
     EXPECT_FALSE(recorder);
