@@ -149,7 +149,10 @@ bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
         }
         int maxFrames = static_cast<int>(std::ceil(limit / GameApp::kHeadlessFrame));
         for (int i = 0; i <= maxFrames; ++i) {
-            if (game.World().ActiveScene().Name() == w[1]) return true;
+            if (game.World().ActiveScene().Name() == w[1]) {
+                Frames(1);  // the new scene's components have started by the time the next command runs
+                return true;
+            }
             if (game.IsShutDown()) break;
             Frames(1);
         }
