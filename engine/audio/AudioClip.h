@@ -1,0 +1,36 @@
+// A sound loaded from a WAV file into the mixer's format, found by its clip path.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// PCM in the mixer's format: interleaved stereo float samples at kRate frames per second.
+class AudioClip {
+public:
+    static constexpr int kRate = 44100;
+    static constexpr int kChannels = 2;
+
+    /// "Sounds/theme.wav" is looked up in the build's generated folder, then in assets/. Cached; nullptr and
+    /// one logged error when the file is missing or not a WAV that SDL can read.
+    static std::shared_ptr<const AudioClip> Load(std::string_view path);
+    /// Where a clip path points, or empty when no root holds it.
+    static std::filesystem::path Resolve(std::string_view path);
+    static void ClearCache();
+
+    const std::string& Path() const { return path; }
+    std::size_t Frames() const { return samples.size() / kChannels; }
+    float Seconds() const { return static_cast<float>(Frames()) / kRate; }
+    const std::vector<float>& Samples() const { return samples; }
+
+    AudioClip(std::string path, std::vector<float> samples) : path(std::move(path)), samples(std::move(samples)) {}
+
+private:
+    std::string path;
+    std::vector<float> samples;
+};
+
+}  // namespace engine

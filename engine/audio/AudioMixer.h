@@ -1,0 +1,58 @@
+// The one output all audio sources play through: an SDL audio device, or a silent one that keeps time.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+/// What one source is playing. Read by the device's thread, so changed only under AudioMixer::Lock.
+struct Voice {
+    std::shared_ptr<const AudioClip> clip;
+    std::size_t frame = 0;  ///< Next frame to play.
+    float volume = 1.0f;    ///< [Limit: 0..1]
+    bool loop = false;
+    bool playing = false;
+};
+
+/// Opens the SDL audio device on the first Play of a windowed run. Headless runs (Application::IsHeadless),
+/// and runs where no device can be opened, get the silent device: nothing is heard, but voices advance with
+/// real time and end as they would, so tests and the driver see what plays.
+class AudioMixer {
+public:
+    static AudioMixer& Get();
+
+    /// Holds the device's thread off the voices while alive.
+    class Lock {
+    public:
+        Lock();
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+    };
+
+    void Add(const std::shared_ptr<Voice>& voice);
+    void Remove(const std::shared_ptr<Voice>& voice);
+    /// Moves one voice on by real seconds while the device is silent; a real device moves voices itself.
+    void AdvanceSilent(Voice& voice, double seconds);
+    bool IsSilent() const { return device == 0; }
+    /// Clip paths of the voices playing now, in the order they started.
+    std::vector<std::string> PlayingClips();
+
+    /// Mixes every playing voice into `out` (interleaved stereo, `frames` frames) and moves them on.
+    void Mix(float* out, int frames);
+
+    ~AudioMixer();
+
+private:
+    AudioMixer() = default;
+    void OpenDevice();
+
+    unsigned device = 0;  ///< SDL_AudioDeviceID; 0 while silent.
+    bool triedDevice = false;
+    std::vector<std::shared_ptr<Voice>> voices;
+};
+
+}  // namespace engine

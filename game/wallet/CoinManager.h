@@ -1,0 +1,29 @@
+// The coin balance: kept in the preference store and announced on every assignment.
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace game {
+
+class CoinManager : public engine::Component {
+public:
+    using CoinDelegate = engine::Event<std::int32_t>;
+
+    /// Raised after every assignment of the balance, also one that does not change it.
+    CoinDelegate CoinChanged;
+
+    std::int32_t Coin() const { return coin; }
+    /// Stores the balance under "UserCoin", then raises CoinChanged. No bounds: spenders check first.
+    void SetCoin(std::int32_t value);
+
+    void Awake() override;
+
+    static void Register(engine::TypeBuilder<CoinManager>& t);
+
+private:
+    std::int32_t coin = 1000;
+};
+
+}  // namespace game

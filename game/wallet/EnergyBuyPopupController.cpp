@@ -1,0 +1,89 @@
+// The energy popup. Its video rewards are carried by the subscription, which holds a handle to the
+// persistent energy manager rather than to the popup, so closing the popup never leaves a dangling handler.
+#include "game/wallet/EnergyBuyPopupController.h"
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/ads/AdsManager.h"
+#include "game/wallet/DiamondManager.h"
+#include "game/wallet/EnergyManager.h"
+
+namespace game {
+
+namespace {
+using Handler = void (*)(engine::Ref<EnergyManager>, RewardVedio&, int, RewardedVedioResult, RewardType, std::int32_t);
+
+void Subscribe(RewardVedio& channel, engine::Ref<EnergyManager> energy, Handler handler) {
+    auto token = std::make_shared<int>(0);
+    *token = channel.Subscribe([&channel, energy, token, handler](RewardedVedioResult r, RewardType t, std::int32_t v) {
+        handler(energy, channel, *token, r, t, v);
+    });
+}
+
+void Pay(engine::Ref<EnergyManager> energy, RewardVedio& channel, int token, RewardedVedioResult result,
+         RewardType type) {
+    if (result != RewardedVedioResult::Completed || type != RewardType::Energy) return;
+    channel.Unsubscribe(token);
+    if (EnergyManager* manager = energy.Get()) manager->SetEnergy(manager->Energy() + 1);
+}
+}  // namespace
+
+void EnergyBuyPopupController::Start() {
+    engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
+    if (!main) return engine::Log::Warning("EnergyBuyPopupController: no object tagged MainScripts");
+    EnergyMngr = main->GetComponent<EnergyManager>();
+    DiamondMngr = main->GetComponent<DiamondManager>();
+}
+
+void EnergyBuyPopupController::BuyEnergyClicked() {
+    if (!EnergyMngr || !DiamondMngr) return engine::Log::Warning("EnergyBuyPopupController: the managers are missing");
+    if (DiamondMngr->Diamond() < kRefillPrice) {
+        WatchVideoClicked();
+        return DisposePopup();
+    }
+    if (EnergyMngr->Energy() >= EnergyMngr->MaxEnergy) return;
+    DiamondMngr->SetDiamond(DiamondMngr->Diamond() - kRefillPrice);
+    EnergyMngr->SetEnergy(EnergyMngr->MaxEnergy);
+    DisposePopup();
+}
+
+void EnergyBuyPopupController::WatchVideoClicked() {
+    AdsManager* ads = AdsManager::Instance;
+    // Every route checks the manager: it is absent from scenes that do not carry one.
+    if (!ads) return engine::Log::Debug("EnergyBuyPopupController: no ad manager, no video");
+    if (ads->hasPelmarRewardedVedioAvailable()) {
+        Subscribe(ads->onRewardedVedioCallBack, EnergyMngr, &OnRewardedVedioCompletedEnergy);
+        ads->ShowPelmarAdsRewardedVedio(RewardType::Energy, 1);
+    } else if (ads->hasNorvikRewardedVedioAvailable()) {
+        Subscribe(ads->onRewardedVedioCallBack, EnergyMngr, &OnRewardedVedioCompletedEnergy);
+        ads->ShowNorvikRewardedVedioAd(RewardType::Energy, 1);
+    } else {
+        Subscribe(ads->onRewardedVedioCallBack_Quenda, EnergyMngr, &OnRewardedVedioCompletedQuenda);
+        ads->ShowRewardedVedioAd_Quenda(RewardType::Energy, 1);
+    }
+}
+
+void EnergyBuyPopupController::OnRewardedVedioCompletedEnergy(engine::Ref<EnergyManager> energy, RewardVedio& channel,
+                                                              int token, RewardedVedioResult result, RewardType type,
+                                                              std::int32_t) {
+    Pay(energy, channel, token, result, type);
+}
+
+void EnergyBuyPopupController::OnRewardedVedioCompletedQuenda(engine::Ref<EnergyManager> energy, RewardVedio& channel,
+                                                              int token, RewardedVedioResult result, RewardType type,
+                                                              std::int32_t) {
+    Pay(energy, channel, token, result, type);
+}
+
+void EnergyBuyPopupController::DisposePopup() { engine::Object::Destroy(&gameObject()); }
+
+void EnergyBuyPopupController::Register(engine::TypeBuilder<EnergyBuyPopupController>& t) {
+    t.Method("BuyEnergyClicked", &EnergyBuyPopupController::BuyEnergyClicked);
+    t.Method("WatchVideoClicked", &EnergyBuyPopupController::WatchVideoClicked);
+    t.Method("DisposePopup", &EnergyBuyPopupController::DisposePopup);
+}
+
+}  // namespace game

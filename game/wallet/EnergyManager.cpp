@@ -1,0 +1,138 @@
+// The energy refill runs on the wall clock: a stamp under "PrevDatee" marks where the running interval
+// began, so time spent away is credited at start-up and on resume.
+#include "game/wallet/EnergyManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Culture.h"
+#include "engine/platform/DateTime.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kEnergyKey = "UserEnergy";
+constexpr const char* kStampKey = "PrevDatee";
+constexpr const char* kNoStamp = "nope";
+
+void WriteStamp(const engine::DateTime& t) {
+    engine::PlayerPrefs::SetString(kStampKey, engine::Culture::Device().FormatDateTime(t));
+}
+
+std::string Number(double value) { return engine::Culture::Device().FormatNumber(static_cast<float>(value)); }
+}  // namespace
+
+void EnergyManager::Awake() {
+    SetEnergy(engine::PlayerPrefs::GetInt(kEnergyKey, MaxEnergy));
+    CheckRefill();
+}
+
+void EnergyManager::OnApplicationPause(bool paused) {
+    if (!paused) CheckRefill();
+}
+
+void EnergyManager::SetEnergy(std::int32_t value) {
+    energy = value;
+    if (value >= MaxEnergy) {
+        CancelInvoke(&EnergyManager::AddEnergy);
+        RemainingTime = 0;
+        engine::PlayerPrefs::SetString(kStampKey, kNoStamp);
+        energy = MaxEnergy;
+    }
+    engine::PlayerPrefs::SetInt(kEnergyKey, energy);
+    EnergyChanged.Raise(energy);
+}
+
+void EnergyManager::PlayGame() {
+    if (energy <= 0) {
+        engine::Log::Warning("PlayGame with no energy left: nothing spent");
+        return;
+    }
+    SetEnergy(energy - 1);
+    CheckRefill();
+}
+
+void EnergyManager::CheckRefill() {
+    if (energy >= MaxEnergy) return engine::PlayerPrefs::DeleteKey(kStampKey);
+
+    const double nowSeconds = engine::WallClock::NowSeconds();
+    const engine::DateTime now = engine::DateTime::FromSeconds(static_cast<std::int64_t>(std::floor(nowSeconds)));
+    std::string text = engine::PlayerPrefs::GetString(kStampKey, kNoStamp);
+    std::optional<engine::DateTime> stamp;
+    if (text == kNoStamp) {
+        WriteStamp(now);
+        stamp = now;
+    } else {
+        stamp = engine::Culture::Device().ParseDateTime(text);
+        // A stamp from another culture, or one ahead of a clock that was set back, would stop the refill or
+        // take energy away; the interval starts over instead.
+        if (!stamp) {
+            engine::Log::Warning("PrevDatee \"" + text + "\" cannot be read in culture " +
+                                 engine::Culture::Device().Name() + "; the refill interval starts now");
+        } else if (stamp->ToSeconds() > nowSeconds) {
+            engine::Log::Warning("PrevDatee \"" + text + "\" lies in the future; the refill interval starts now");
+            stamp.reset();
+        }
+        if (!stamp) {
+            WriteStamp(now);
+            stamp = now;
+        }
+    }
+
+    double interval = EnergyAddInterval;
+    if (!(interval > 0)) {
+        engine::Log::Warning("EnergyAddInterval " + Number(interval) + " is not a positive number of minutes; using 10");
+        interval = EnergyAddInterval = 10.0f;
+    }
+    const double elapsed = (nowSeconds - static_cast<double>(stamp->ToSeconds())) / 60.0;
+    // More units than the maximum cannot count, and capping keeps a clock moved by decades within int.
+    const double due = std::floor(elapsed / interval);
+    const auto units = static_cast<std::int32_t>(std::clamp(due, 0.0, static_cast<double>(std::max(MaxEnergy, 1))));
+    SetEnergy(energy + units);
+    const double remainder = elapsed - due * interval;
+    if (units > 0) {
+        engine::Log::Debug("last " + Number(remainder));
+        if (energy < MaxEnergy) {
+            const auto start = static_cast<std::int64_t>(std::floor(nowSeconds - remainder * 60.0));
+            WriteStamp(engine::DateTime::FromSeconds(start));
+            engine::Log::Debug("new last " + Number((nowSeconds - static_cast<double>(start)) / 60.0));
+        } else {
+            engine::PlayerPrefs::DeleteKey(kStampKey);
+        }
+    }
+    if (energy < MaxEnergy) {
+        CancelInvoke(&EnergyManager::AddEnergy);
+        const auto delay = static_cast<float>((interval - remainder) * 60.0);
+        RemainingTime = static_cast<std::int32_t>(std::nearbyint(delay));
+        Invoke(&EnergyManager::AddEnergy, delay);
+    }
+}
+
+void EnergyManager::AddEnergy() {
+    SetEnergy(energy + 1);
+    const engine::DateTime now = engine::WallClock::Now();
+    engine::Log::Debug("added on: " + engine::Culture::Device().FormatDateTime(now));
+    WriteStamp(now);
+    if (energy < MaxEnergy) {
+        const float delay = EnergyAddInterval * 60.0f;
+        RemainingTime = static_cast<std::int32_t>(std::nearbyint(delay));
+        CancelInvoke(&EnergyManager::AddEnergy);
+        Invoke(&EnergyManager::AddEnergy, delay);
+    } else {
+        engine::PlayerPrefs::DeleteKey(kStampKey);
+    }
+}
+
+void EnergyManager::Register(engine::TypeBuilder<EnergyManager>& t) {
+    t.Field("EnergyAddInterval", &EnergyManager::EnergyAddInterval);
+    t.Field("MaxEnergy", &EnergyManager::MaxEnergy);
+    t.Method("PlayGame", &EnergyManager::PlayGame);
+    t.Method("AddEnergy", &EnergyManager::AddEnergy);
+}
+
+}  // namespace game

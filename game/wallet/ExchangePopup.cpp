@@ -1,0 +1,68 @@
+// Exchange: the preview clamps what was typed, and the exchange pays exactly what the preview shows.
+#include "game/wallet/ExchangePopup.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/wallet/CoinManager.h"
+#include "game/wallet/DiamondManager.h"
+#include "game/wallet/WalletMath.h"
+
+namespace game {
+
+void ExchangePopup::Start() {
+    engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
+    if (!main) return engine::Log::Warning("ExchangePopup: no object tagged MainScripts; the exchange does nothing");
+    DiamondMngr = main->GetComponent<DiamondManager>();
+    CoinMngr = main->GetComponent<CoinManager>();
+}
+
+// The input's diamonds within 0..Diamond. A minus sign, letters or a number beyond 32 bits would
+// otherwise move value the wrong way or wrap, so the text is rewritten to what will be taken.
+std::int32_t ExchangePopup::ClampedAmount() {
+    if (!DiamondIF) return 0;
+    const std::int32_t balance = DiamondMngr ? std::max(DiamondMngr->Diamond(), 0) : 0;
+    const std::string& text = DiamondIF->text();
+    auto parsed = ParseWholeNumber(text);
+    std::int64_t amount = parsed.value_or(0);
+    if (!parsed || amount < 0) {
+        engine::Log::Warning("ExchangePopup: \"" + text + "\" is not a number of diamonds; taken as 0");
+        DiamondIF->SetTextWithoutNotify("0");
+        return 0;
+    }
+    if (amount >= balance) {
+        DiamondIF->SetTextWithoutNotify(std::to_string(balance));
+        return balance;
+    }
+    return static_cast<std::int32_t>(amount);
+}
+
+void ExchangePopup::DiamondChanged() {
+    std::int64_t coins = static_cast<std::int64_t>(ClampedAmount()) * kCoinsPerDiamond;
+    if (CoinText) CoinText->text = std::to_string(coins);
+}
+
+void ExchangePopup::Exchange() {
+    // The preview runs again so the coins paid always match the diamonds taken.
+    DiamondChanged();
+    const std::int32_t diamonds = ClampedAmount();
+    const std::int64_t coins = CoinText ? ParseWholeNumber(CoinText->text).value_or(0) : 0;
+    if (DiamondMngr) DiamondMngr->SetDiamond(DiamondMngr->Diamond() - diamonds);
+    if (CoinMngr) CoinMngr->SetCoin(SaturatingAdd(CoinMngr->Coin(), coins));
+    DisposePopup();
+}
+
+void ExchangePopup::DisposePopup() { engine::Object::Destroy(&gameObject()); }
+
+void ExchangePopup::Register(engine::TypeBuilder<ExchangePopup>& t) {
+    t.Field("DiamondIF", &ExchangePopup::DiamondIF);
+    t.Field("CoinText", &ExchangePopup::CoinText);
+    t.Method("DiamondChanged", &ExchangePopup::DiamondChanged);
+    t.Method("Exchange", &ExchangePopup::Exchange);
+    t.Method("DisposePopup", &ExchangePopup::DisposePopup);
+}
+
+}  // namespace game

@@ -1,0 +1,117 @@
+// Coins and diamonds persist and notify on every assignment; the exchange clamps what was typed.
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "game/wallet/ExchangePopup.h"
+#include "WalletFixture.h"
+
+namespace game::test {
+namespace {
+
+TEST_F(WalletTest, FreshInstallHoldsDefaultBalancesAndEverySetRaises) {
+    Launch();
+    EXPECT_EQ(coins->Coin(), 1000);
+    EXPECT_EQ(diamonds->Diamond(), 10);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("UserCoin"));
+
+    std::vector<int> seen;
+    coins->CoinChanged.Subscribe([&](int v) { seen.push_back(v); });
+    coins->SetCoin(1000);
+    coins->SetCoin(1250);
+    EXPECT_EQ(seen, (std::vector<int>{1000, 1250}));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("UserCoin"), 1250);
+
+    diamonds->SetDiamond(3);
+    Restart();
+    EXPECT_EQ(coins->Coin(), 1250);
+    EXPECT_EQ(diamonds->Diamond(), 3);
+}
+
+class ExchangeTest : public WalletTest {
+protected:
+    void Open() {
+        Launch();
+        auto popupTemplate = engine::Resources::LoadTemplate("Popups/ExchangePopup");
+        ASSERT_TRUE(popupTemplate);
+        popup = engine::Instantiate(*popupTemplate);
+        ASSERT_TRUE(popup);
+        Frame();
+        exchange = popup->GetComponent<ExchangePopup>();
+        input = popup->FindChild("Panel/DiamondInput")->GetComponent<engine::ui::InputField>();
+        ASSERT_TRUE(exchange && input && exchange->CoinText);
+    }
+    engine::GameObject* popup = nullptr;
+    ExchangePopup* exchange = nullptr;
+    engine::ui::InputField* input = nullptr;
+};
+
+struct ExchangeCase {
+    const char* typed;
+    const char* shownInput;
+    const char* preview;
+    int diamondsAfter;
+    int coinsAfter;
+};
+
+TEST_F(ExchangeTest, PreviewClampsAndExchangePaysThePreview) {
+    const ExchangeCase cases[] = {
+        {"12", "10", "200", 0, 1200},          // above the balance: clamped to it
+        {"10", "10", "200", 0, 1200},          // exactly the balance: rewritten with the same number
+        {"3", "3", "60", 7, 1060},
+        {"0", "0", "0", 10, 1000},
+        {"", "", "0", 10, 1000},               // cleared: counts as 0
+        {"-5", "0", "0", 10, 1000},            // a minus sign never moves coins into diamonds
+        {"99999999999", "10", "200", 0, 1200}, // beyond 32 bits: clamped, not wrapped
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        engine::PlayerPrefs::DeleteAll();
+        Restart();
+        popup = engine::Instantiate(*engine::Resources::LoadTemplate("Popups/ExchangePopup"));
+        Frame();
+        exchange = popup->GetComponent<ExchangePopup>();
+        input = popup->FindChild("Panel/DiamondInput")->GetComponent<engine::ui::InputField>();
+        input->SetText("7");  // a change, so clearing below notifies too
+        input->SetText(c.typed);
+        EXPECT_EQ(input->text(), c.shownInput);
+        EXPECT_EQ(exchange->CoinText->text, c.preview);
+
+        int diamondEvents = 0, coinEvents = 0;
+        diamonds->DiamondChanged.Subscribe([&](int) { ++diamondEvents; });
+        coins->CoinChanged.Subscribe([&](int) { ++coinEvents; });
+        exchange->Exchange();
+        EXPECT_EQ(diamonds->Diamond(), c.diamondsAfter);
+        EXPECT_EQ(coins->Coin(), c.coinsAfter);
+        EXPECT_EQ(diamondEvents, 1);
+        EXPECT_EQ(coinEvents, 1);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("UserDiamond", -1), c.diamondsAfter);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("UserCoin", -1), c.coinsAfter);
+        EXPECT_TRUE(popup->IsDestroying());
+        Frame();
+    }
+}
+
+TEST_F(ExchangeTest, ExchangeNeverOverflowsTheCoinBalance) {
+    Open();
+    coins->SetCoin(2147483600);
+    input->SetText("10");
+    exchange->Exchange();
+    EXPECT_EQ(coins->Coin(), 2147483647);
+    EXPECT_EQ(diamonds->Diamond(), 0);
+}
+
+TEST_F(ExchangeTest, CloseButtonDestroysThePopupAndMovesNothing) {
+    Open();
+    input->SetText("5");
+    exchange->DisposePopup();
+    Frame();
+    EXPECT_EQ(engine::GameObject::Find("ExchangePopup"), nullptr);
+    EXPECT_EQ(diamonds->Diamond(), 10);
+    EXPECT_EQ(coins->Coin(), 1000);
+}
+
+}  // namespace
+}  // namespace game::test

@@ -1,0 +1,202 @@
+// Energy on the wall clock: the refill check at start-up, after a mission and on resume, the refill call,
+// stamps that cannot be trusted, and the countdown.
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Graphic.h"
+#include "game/wallet/EnergyTimerController.h"
+#include "WalletFixture.h"
+
+namespace game::test {
+namespace {
+
+using engine::PlayerPrefs;
+
+class EnergyTest : public WalletTest {
+protected:
+    /// A previous run left `units` and a stamp `minutesAgo` old.
+    void Stored(int units, double minutesAgo) {
+        PlayerPrefs::SetInt("UserEnergy", units);
+        PlayerPrefs::SetString("PrevDatee", Stamp(kStart.AddMinutes(-minutesAgo)));
+    }
+    bool Pending() const { return energy->IsInvoking(&EnergyManager::AddEnergy); }
+};
+
+TEST_F(EnergyTest, FreshInstallIsFullWithNoStampAndNothingPending) {
+    Launch();
+    EXPECT_EQ(energy->Energy(), 5);
+    EXPECT_FALSE(PlayerPrefs::HasKey("PrevDatee"));
+    EXPECT_FALSE(Pending());
+    EXPECT_EQ(EnergyManager::RemainingTime, 0);
+}
+
+TEST_F(EnergyTest, MissionAtFullEnergyStartsAnIntervalOfTenMinutes) {
+    Launch();
+    engine::WallClock::Advance(0.7);  // the stamp drops this fraction of a second
+    energy->PlayGame();
+    EXPECT_EQ(energy->Energy(), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("UserEnergy"), 4);
+    EXPECT_EQ(PlayerPrefs::GetString("PrevDatee"), Stamp(kStart));
+    EXPECT_EQ(EnergyManager::RemainingTime, 599);
+    EXPECT_TRUE(Pending());
+    Wait(599.0);
+    EXPECT_EQ(energy->Energy(), 4);
+    Wait(0.5);
+    EXPECT_EQ(energy->Energy(), 5);
+    EXPECT_FALSE(PlayerPrefs::HasKey("PrevDatee"));
+}
+
+TEST_F(EnergyTest, StartUpCreditsTheTimeSpentAway) {
+    Stored(2, 25);
+    Launch();
+    EXPECT_EQ(energy->Energy(), 4);
+    EXPECT_EQ(PlayerPrefs::GetString("PrevDatee"), Stamp(kStart.AddMinutes(-5)));
+    EXPECT_EQ(EnergyManager::RemainingTime, 300);
+    Wait(299.5);
+    EXPECT_EQ(energy->Energy(), 4);
+    Wait(1.0);
+    EXPECT_EQ(energy->Energy(), 5);
+    EXPECT_FALSE(Pending());
+}
+
+TEST_F(EnergyTest, StartUpWithMoreDueThanRoomClampsAndEndsTheRefill) {
+    Stored(1, 95);
+    Launch();
+    EXPECT_EQ(energy->Energy(), 5);
+    EXPECT_FALSE(PlayerPrefs::HasKey("PrevDatee"));
+    EXPECT_FALSE(Pending());
+    EXPECT_EQ(EnergyManager::RemainingTime, 0);
+}
+
+TEST_F(EnergyTest, StoredValueAboveTheMaximumIsClamped) {
+    PlayerPrefs::SetInt("UserEnergy", 9);
+    Launch();
+    EXPECT_EQ(energy->Energy(), 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("UserEnergy"), 5);
+}
+
+TEST_F(EnergyTest, RefillCallMovesTheStampAndSchedulesTheNext) {
+    Stored(3, 0);
+    Launch();
+    Wait(600.0);
+    EXPECT_EQ(energy->Energy(), 4);
+    EXPECT_EQ(PlayerPrefs::GetString("PrevDatee"), Stamp(kStart.AddMinutes(10)));
+    EXPECT_EQ(EnergyManager::RemainingTime, 600);
+    EXPECT_TRUE(Pending());
+}
+
+TEST_F(EnergyTest, RefillCallThatReachesTheMaximumRemovesTheStamp) {
+    Stored(4, 9);
+    Launch();
+    EXPECT_EQ(EnergyManager::RemainingTime, 60);
+    Wait(60.25);
+    EXPECT_EQ(energy->Energy(), 5);
+    EXPECT_FALSE(PlayerPrefs::HasKey("PrevDatee"));
+    EXPECT_FALSE(Pending());
+    EXPECT_EQ(EnergyManager::RemainingTime, 0);
+}
+
+TEST_F(EnergyTest, ResumeCreditsTimeAwayAndReschedules) {
+    Stored(2, 0);
+    Launch();
+    engine::WallClock::MoveMinutes(25);
+    world->SetPaused(true);
+    EXPECT_EQ(energy->Energy(), 2);  // nothing happens on pause
+    world->SetPaused(false);
+    EXPECT_EQ(energy->Energy(), 4);
+    EXPECT_EQ(EnergyManager::RemainingTime, 300);
+    Wait(300.25);
+    EXPECT_EQ(energy->Energy(), 5);
+}
+
+TEST_F(EnergyTest, NoEnergyLeftSpendsNothing) {
+    Stored(0, 0);
+    Launch();
+    energy->PlayGame();
+    EXPECT_EQ(energy->Energy(), 0);
+}
+
+// A stamp that cannot be read (other culture, damage) or that lies ahead of a clock set back must neither
+// lower the energy nor stop the refill: a new interval starts now.
+TEST_F(EnergyTest, UntrustedStampsStartANewInterval) {
+    struct Case {
+        const char* name;
+        std::string stamp;
+    };
+    const Case cases[] = {
+        {"garbage", "yesterday-ish"},
+        {"future", Stamp(kStart.AddMinutes(30))},
+        {"other culture", engine::Culture::Find("de-DE")->FormatDateTime(kStart.AddMinutes(-25))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::SetInt("UserEnergy", 2);
+        PlayerPrefs::SetString("PrevDatee", c.stamp);
+        engine::LogCapture log;
+        Restart();
+        EXPECT_EQ(energy->Energy(), 2);
+        EXPECT_EQ(PlayerPrefs::GetString("PrevDatee"), Stamp(engine::WallClock::Now()));
+        EXPECT_EQ(EnergyManager::RemainingTime, 600);
+        EXPECT_TRUE(Pending());
+        EXPECT_TRUE(log.Contains("PrevDatee"));
+    }
+}
+
+TEST_F(EnergyTest, StampWrittenInOneCultureIsReadBackInTheSame) {
+    engine::Culture::SetDevice("ru-RU");
+    Stored(1, 35);  // written in ru-RU
+    Launch();
+    EXPECT_EQ(energy->Energy(), 4);
+    EXPECT_EQ(PlayerPrefs::GetString("PrevDatee"), engine::Culture::Find("ru-RU")->FormatDateTime(kStart.AddMinutes(-5)));
+}
+
+TEST_F(EnergyTest, RestartWithTheSameDataFolderKeepsTheRefill) {
+    auto dir = std::filesystem::temp_directory_path() / ("longshot-energy-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    PlayerPrefs::Use(engine::PrefStore::Open(dir / "prefs.db"));
+    Launch();
+    energy->PlayGame();
+    world.reset();
+    PlayerPrefs::Use(engine::PrefStore::OpenInMemory());  // closes the file, as quitting does
+
+    engine::WallClock::MoveMinutes(25);
+    PlayerPrefs::Use(engine::PrefStore::Open(dir / "prefs.db"));
+    world.emplace();
+    Launch();
+    EXPECT_EQ(energy->Energy(), 5);
+    energy->PlayGame();
+    energy->PlayGame();
+    world.reset();
+    engine::WallClock::MoveMinutes(12);
+    world.emplace();
+    Launch();
+    EXPECT_EQ(energy->Energy(), 4);
+    EXPECT_EQ(EnergyManager::RemainingTime, 480);
+    world.reset();
+    PlayerPrefs::Use(engine::PrefStore::OpenInMemory());
+    std::filesystem::remove_all(dir);
+}
+
+TEST(EnergyTimerText, MinutesAndTwoDigitSeconds) {
+    const std::pair<int, const char*> cases[] = {{599, "9:59"}, {600, "10:00"}, {3600, "60:00"}, {59, "0:59"}, {61, "1:01"}, {1, "0:01"}};
+    for (auto [t, text] : cases) EXPECT_EQ(EnergyTimerController::TimeText(t), text) << t;
+}
+
+TEST_F(EnergyTest, CountdownTicksOncePerRealSecondAndBlanksAtZero) {
+    Launch();
+    engine::GameObject* display = engine::GameObject::Create("Timer");
+    auto* text = display->AddComponent<engine::ui::Text>();
+    display->AddComponent<EnergyTimerController>();
+    EnergyManager::RemainingTime = 2;
+    Frame();
+    EXPECT_EQ(text->text, "0:02");
+    Frame();  // the same second: no change
+    EXPECT_EQ(EnergyManager::RemainingTime, 1);
+    Wait(1.0);
+    EXPECT_EQ(text->text, "0:01");
+    Wait(1.0);
+    EXPECT_EQ(text->text, "");
+}
+
+}  // namespace
+}  // namespace game::test
