@@ -20,7 +20,11 @@ std::string_view Component::UnregisteredName() { return {}; }
 void Component::Invoke(std::string_view method, float delay) { InvokeRepeating(method, delay, -1.0f); }
 
 void Component::InvokeRepeating(std::string_view method, float delay, float rate) {
-    if (method.empty() || !typeInfo->FindMethod(method)) {
+    if (method.empty()) {
+        Log::Error(typeInfo->name + ": delayed call of a method that is not registered (given by member pointer)");
+        return;
+    }
+    if (!typeInfo->FindMethod(method)) {
         Log::Error(typeInfo->name + ": delayed call of a method that is not registered: \"" + std::string(method) + "\"");
         return;
     }

@@ -2,6 +2,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -97,7 +98,9 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         transform_.SetPosition(worldPos);
         transform_.SetRotation(worldRot);
         glm::vec3 parentScale = newParent ? newParent->transform_.lossyScale() : glm::vec3(1.0f);
-        transform_.localScale = worldScale / glm::max(parentScale, glm::vec3(1e-6f));
+        for (int i = 0; i < 3; ++i)  // a zero scale cannot be divided out; keep a mirrored parent's sign
+            if (std::abs(parentScale[i]) < 1e-6f) parentScale[i] = std::copysign(1e-6f, parentScale[i]);
+        transform_.localScale = worldScale / parentScale;
     }
     if (scene_ && scene_->IsLive() && World::Exists()) {
         bool isActive = activeInHierarchy();

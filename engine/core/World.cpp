@@ -404,10 +404,15 @@ bool World::HasInvoke(const Component& c, const std::string* method) const {
 void World::RunInvokes() {
     // Only calls scheduled before this phase run now; one scheduled during it waits for the next frame.
     std::uint64_t threshold = invokeOrder;
+    std::vector<HeapItem> later;  // due, but scheduled during this pass (a fast repeating call): next frame
     while (!invokeHeap.empty()) {
         HeapItem top = invokeHeap.top();
-        if (top.due > gameTime || top.order >= threshold) break;
+        if (top.due > gameTime) break;
         invokeHeap.pop();
+        if (top.order >= threshold) {
+            later.push_back(top);
+            continue;
+        }
         auto it = invokes.find(top.id);
         if (it == invokes.end() || it->second.due != top.due) continue;  // cancelled
         Component* target = it->second.target.Get();
@@ -429,6 +434,7 @@ void World::RunInvokes() {
         }
         if (const MethodInfo* m = target->type().FindMethod(method)) m->call(*target, Value{});
     }
+    for (const HeapItem& item : later) invokeHeap.push(item);
 }
 
 // ---------------------------------------------------------------- routines
