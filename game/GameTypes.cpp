@@ -3,16 +3,21 @@
 
 #include "game/data/DataTypes.h"
 #include "game/screens/ScreensTypes.h"
+#include "game/ads/AdsManager.h"
+#include "game/wallet/WalletTypes.h"
 
 namespace game {
 
 void RegisterGameTypes() {
     RegisterDataTypes();
     RegisterScreensTypes();
+    RegisterWalletTypes();
+    RegisterAdsTypes();
 }
 
 void AddGameState(nlohmann::json& state) {
     AddDataState(state);
+    AddWalletState(state);
 }
 
 }  // namespace game
