@@ -8,12 +8,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Culture.h"
 #include "engine/platform/DateTime.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/render/SceneComponents.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
@@ -26,6 +28,8 @@ void RegisterAllTypes() {
     if (done) return;
     done = true;
     engine::ui::RegisterUiTypes();
+    engine::RegisterPhysicsTypes();
+    engine::render::RegisterRenderTypes();
     game::RegisterGameTypes();
 }
 

@@ -1,10 +1,11 @@
-// The frame: clear, UI on top, and reading the picture back for screenshots.
+// The frame: clear, cameras, UI on top, and reading the picture back for screenshots.
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Gl.h"
+#include "engine/render/ScenePass.h"
 #include "engine/render/Theme.h"
 #include "engine/render/UiPass.h"
 
@@ -14,13 +15,13 @@
 
 namespace engine::render {
 
-Renderer::Renderer() : ui(std::make_unique<UiPass>()) {}
+Renderer::Renderer() : scene(std::make_unique<ScenePass>()), ui(std::make_unique<UiPass>()) {}
 
 Renderer::~Renderer() {
     if (world && hook && World::Exists()) world->RemoveFrameHook(hook);
 }
 
-bool Renderer::Ready() const { return ui->Ready(); }
+bool Renderer::Ready() const { return scene->Ready() && ui->Ready(); }
 
 void Renderer::Install(World& w) {
     if (world && hook) world->RemoveFrameHook(hook);
@@ -33,6 +34,7 @@ void Renderer::DrawFrame(glm::vec2 screenSize) {
     glClearColor(Theme::kClearColor.r, Theme::kClearColor.g, Theme::kClearColor.b, Theme::kClearColor.a);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene->Draw(screenSize);
     ui->Draw(screenSize);
 }
 

@@ -1,4 +1,5 @@
-// The frame's drawing: clears the frame, then draws the UI of every root canvas on top. Hooked on the world's
+// The frame's drawing: clears the frame, draws what each camera sees in depth order, then the UI of every root
+// canvas on top. Hooked on the world's
 // Render phase; needs a current GLES 3.0 context for its whole life.
 #pragma once
 #include <cstdint>
@@ -15,6 +16,7 @@ class World;
 namespace engine::render {
 
 class UiPass;
+class ScenePass;
 
 class Renderer {
 public:
@@ -30,6 +32,7 @@ public:
     /// Draws the current state now into the back buffer, at `screenSize` pixels.
     void DrawFrame(glm::vec2 screenSize);
     UiPass& Ui() { return *ui; }
+    ScenePass& Scene() { return *scene; }
 
     /// The back buffer as RGBA rows, top row first (as image files store them).
     static std::vector<std::uint8_t> ReadPixels(glm::ivec2 size);
@@ -37,6 +40,7 @@ public:
     static bool SaveScreenshot(const std::filesystem::path& file, glm::ivec2 size);
 
 private:
+    std::unique_ptr<ScenePass> scene;
     std::unique_ptr<UiPass> ui;
     World* world = nullptr;
     int hook = 0;

@@ -1,0 +1,44 @@
+// Triangle meshes on the GPU (positions and normals), and the built-in primitives scenes refer to by name.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine::render {
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+};
+
+class Mesh {
+public:
+    Mesh(const std::vector<MeshVertex>& vertices, const std::vector<unsigned>& indices);
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+    void Draw() const;
+
+    /// A cube of 1 unit centred on the origin.
+    static std::unique_ptr<Mesh> Cube();
+    /// 10 x 10 units in the XZ plane, facing +Y.
+    static std::unique_ptr<Mesh> Plane();
+
+private:
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int count = 0;
+};
+
+/// The meshes in use, by name; an unknown name is logged once and draws nothing.
+class MeshCache {
+public:
+    const Mesh* Get(const std::string& name);
+
+private:
+    std::map<std::string, std::unique_ptr<Mesh>> meshes;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,64 @@
+// Scene components of the 3D picture and their scene-file fields.
+#include "engine/render/SceneComponents.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine::render {
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+    float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+    float nearPlane = nearClipPlane > 0 ? nearClipPlane : 0.01f;
+    float farPlane = farClipPlane > nearPlane ? farClipPlane : nearPlane + 1.0f;
+    // Left-handed: +Z is forward in view space as in the world.
+    return glm::perspectiveLH_NO(glm::radians(fov), aspect > 0 ? aspect : 1.0f, nearPlane, farPlane);
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    const Transform& t = gameObject().transform();
+    glm::mat4 world = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    return glm::inverse(world);
+}
+
+void Camera::Register(TypeBuilder<Camera>& t) {
+    t.Field("depth", &Camera::depth);
+    t.Field("fieldOfView", &Camera::fieldOfView);
+    t.Field("nearClipPlane", &Camera::nearClipPlane);
+    t.Field("farClipPlane", &Camera::farClipPlane);
+    t.Field("rect", &Camera::rect);
+    t.Field("clearFlags", &Camera::clearFlags);
+    t.Field("backgroundColor", &Camera::backgroundColor);
+}
+
+void Light::Register(TypeBuilder<Light>& t) {
+    t.Field("color", &Light::color);
+    t.Field("intensity", &Light::intensity);
+}
+
+void MeshRenderer::Register(TypeBuilder<MeshRenderer>& t) {
+    t.Field("mesh", &MeshRenderer::mesh);
+    t.Field("color", &MeshRenderer::color);
+    t.Field("lit", &MeshRenderer::lit);
+}
+
+void RenderSettings::Register(TypeBuilder<RenderSettings>& t) {
+    t.Field("ambientLight", &RenderSettings::ambientLight);
+    t.Field("fog", &RenderSettings::fog);
+    t.Field("fogColor", &RenderSettings::fogColor);
+    t.Field("fogStartDistance", &RenderSettings::fogStartDistance);
+    t.Field("fogEndDistance", &RenderSettings::fogEndDistance);
+}
+
+void RegisterRenderTypes() {
+    TypeRegistry::Register<Camera>("Camera");
+    TypeRegistry::Register<Light>("Light");
+    TypeRegistry::Register<MeshRenderer>("MeshRenderer");
+    TypeRegistry::Register<RenderSettings>("RenderSettings");
+}
+
+}  // namespace engine::render

@@ -1,0 +1,71 @@
+// What a scene says about its 3D picture: cameras, the directional light, meshes with their materials, and the
+// ambient light and fog. Data only; the renderer reads them each frame.
+#pragma once
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/ui/UiFields.h"
+
+namespace engine::render {
+
+enum class CameraClearFlags { SolidColor, Depth };
+
+/// Looks along its object's forward axis (+Z). Enabled cameras draw in increasing depth; a later one with a
+/// smaller rectangle is a picture-in-picture over the earlier ones.
+class Camera : public Component {
+public:
+    int depth = 0;                 ///< Lower draws first.
+    float fieldOfView = 60.0f;     ///< Vertical, degrees. [Limit: 1..179] Others are clamped.
+    float nearClipPlane = 0.3f;    ///< World units. [Limit: > 0]
+    float farClipPlane = 1000.0f;  ///< World units. [Limit: > nearClipPlane]
+    glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  ///< Viewport x, y, width, height as fractions of the screen, from the bottom-left.
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+
+    /// The projection for a viewport of `aspect` (width / height).
+    glm::mat4 ProjectionMatrix(float aspect) const;
+    /// World to camera space (scale of the object ignored).
+    glm::mat4 ViewMatrix() const;
+
+    static void Register(TypeBuilder<Camera>& t);
+};
+
+/// A directional light shining along its object's forward axis.
+class Light : public Component {
+public:
+    glm::vec4 color{1.0f, 0.96f, 0.9f, 1.0f};
+    float intensity = 1.0f;  ///< [Limit: >= 0]
+
+    static void Register(TypeBuilder<Light>& t);
+};
+
+/// Draws a mesh with a plain material at its object's transform.
+class MeshRenderer : public Component {
+public:
+    std::string mesh = "Cube";  ///< A built-in primitive: "Cube" (1 unit) or "Plane" (10 x 10 units, facing +Y).
+    glm::vec4 color{1.0f};
+    bool lit = true;  ///< Unlit meshes show their colour as it is (fog still applies).
+
+    static void Register(TypeBuilder<MeshRenderer>& t);
+};
+
+/// The scene's ambient light and distance fog; the first enabled one counts, defaults without one.
+class RenderSettings : public Component {
+public:
+    glm::vec4 ambientLight{0.35f, 0.37f, 0.42f, 1.0f};
+    bool fog = false;
+    glm::vec4 fogColor{0.6f, 0.65f, 0.7f, 1.0f};
+    float fogStartDistance = 20.0f;  ///< World units from the camera where fog begins.
+    float fogEndDistance = 300.0f;   ///< Where it hides everything. [Limit: > fogStartDistance]
+
+    static void Register(TypeBuilder<RenderSettings>& t);
+};
+
+/// Registers Camera, Light, MeshRenderer and RenderSettings under those names. Safe to call more than once.
+void RegisterRenderTypes();
+
+}  // namespace engine::render
+
+LONGSHOT_UI_ENUM_FIELD(engine::render::CameraClearFlags, "SolidColor", "Depth");

@@ -1,0 +1,31 @@
+// The 3D pass: each enabled camera in depth order clears its viewport and draws every mesh, lit by the
+// directional light and the ambient light, fading into the fog with distance.
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/render/Mesh.h"
+
+namespace engine::render {
+
+class ScenePass {
+public:
+    ScenePass();
+    ~ScenePass();
+    ScenePass(const ScenePass&) = delete;
+    ScenePass& operator=(const ScenePass&) = delete;
+
+    bool Ready() const { return program != 0; }
+    /// Returns the number of cameras that drew.
+    int Draw(glm::vec2 screenSize);
+    /// Meshes drawn by the last Draw, over all cameras.
+    int DrawCount() const { return draws; }
+
+private:
+    unsigned program = 0;
+    int uModel = -1, uNormal = -1, uViewProj = -1, uColor = -1, uLit = -1, uLightDir = -1, uLightColor = -1,
+        uAmbient = -1, uCamera = -1, uFog = -1, uFogColor = -1, uFogRange = -1;
+    MeshCache meshes;
+    int draws = 0;
+};
+
+}  // namespace engine::render

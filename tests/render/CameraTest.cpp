@@ -1,0 +1,141 @@
+// The 3D pass: a lit model seen by a full-screen camera and a picture-in-picture camera, the UI on top, and
+// fog that swallows what is far away. Saves build/screenshots/twocameras.png.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "GlContext.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneComponents.h"
+#include "engine/render/ScenePass.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTypes.h"
+
+namespace {
+
+using engine::GameObject;
+using render_testing::Picture;
+namespace render = engine::render;
+
+class CameraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(offscreen.opened) << "no GLES 3.0 context on SDL's offscreen driver";
+        engine::ui::RegisterUiTypes();
+        render::RegisterRenderTypes();
+        engine::Input::SetScreenSize({1280, 720});
+    }
+    void TearDown() override { engine::Input::Reset(); }
+
+    render::MeshRenderer* Model(const char* mesh, glm::vec3 at, glm::vec4 color) {
+        GameObject* o = GameObject::Create(mesh);
+        o->transform().localPosition = at;
+        auto* mr = o->AddComponent<render::MeshRenderer>();
+        mr->mesh = mesh;
+        mr->color = color;
+        return mr;
+    }
+    render::Camera* MakeCamera(const char* name, glm::vec3 at, glm::vec3 target, int depth) {
+        GameObject* o = GameObject::Create(name);
+        o->transform().localPosition = at;
+        o->transform().LookAt(target);
+        auto* camera = o->AddComponent<render::Camera>();
+        camera->depth = depth;
+        return camera;
+    }
+    Picture Draw() {
+        renderer.DrawFrame({1280, 720});
+        return Picture{render::Renderer::ReadPixels({1280, 720}), 1280, 720};
+    }
+
+    render_testing::OffscreenWindow offscreen;
+    engine::World world;
+    render::Renderer renderer;
+};
+
+std::filesystem::path ScreenshotFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (ec ? std::filesystem::current_path() : exe.parent_path()) / "screenshots";
+}
+
+TEST_F(CameraTest, TwoCamerasInDepthOrderWithTheUiOnTop) {
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().SetLocalEulerAngles({50, -30, 0});
+    sun->AddComponent<render::Light>();
+    Model("Plane", {0, 0, 0}, {0.45f, 0.55f, 0.4f, 1});
+    auto* cube = Model("Cube", {0, 0.75f, 0}, {0.85f, 0.2f, 0.15f, 1});
+    cube->transform().localScale = glm::vec3(1.5f);
+    cube->transform().SetLocalEulerAngles({0, 35, 0});
+
+    auto* main = MakeCamera("Main", {0, 3, -6}, {0, 0.75f, 0}, 0);
+    main->backgroundColor = {0.45f, 0.62f, 0.85f, 1};
+    auto* scope = MakeCamera("Scope", {0, 25, -0.01f}, {0, 0, 0}, 1);  // drawn after, from above, in a corner
+    scope->rect = {0.72f, 0.66f, 0.26f, 0.3f};
+    scope->backgroundColor = {0.05f, 0.05f, 0.05f, 1};
+    scope->fieldOfView = 25;  // wide enough to see past the plane's sides
+
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    GameObject* label = GameObject::Create("Label", canvas);
+    auto* rt = label->AddComponent<engine::ui::RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0.0f, 0.0f};
+    rt->pivot = {0.0f, 0.0f};
+    rt->anchoredPosition = {40, 40};
+    rt->sizeDelta = {600, 60};
+    auto* text = label->AddComponent<engine::ui::Text>();
+    text->text = "Two cameras, one in the corner";
+    text->fontSize = 36;
+    text->bold = true;
+    text->color = glm::vec4(1.0f);
+
+    Picture p = Draw();
+    EXPECT_TRUE(render::Renderer::SaveScreenshot(ScreenshotFolder() / "twocameras.png", {1280, 720}));
+    EXPECT_EQ(renderer.Scene().DrawCount(), 4);  // two meshes, two cameras
+
+    const auto* centre = p.At(640, 360);  // the cube, lit red
+    EXPECT_GT(centre[0], 2 * centre[1]);
+    const auto* sky = p.At(640, 700);
+    EXPECT_NEAR(sky[2], 0.85 * 255, 3);
+    const auto* scopeCorner = p.At(940, 600);  // inside the corner view, beyond the plane: its own clear colour
+    EXPECT_LT(scopeCorner[0] + scopeCorner[1] + scopeCorner[2], 3 * 20);
+    const auto* scopeCentre = p.At(static_cast<int>((0.72f + 0.13f) * 1280), static_cast<int>((0.66f + 0.15f) * 720));
+    EXPECT_GT(scopeCentre[0], 2 * scopeCentre[1]) << "the corner camera sees the cube from above";
+    EXPECT_GT(p.CountBright(40, 40, 640, 100), 300) << "the UI is drawn over the cameras";
+
+    scope->gameObject().SetActive(false);
+    EXPECT_NEAR(Draw().At(940, 600)[2], 0.85 * 255, 3) << "a disabled camera draws nothing";
+}
+
+TEST_F(CameraTest, FogHidesWhatIsFarAndSparesWhatIsNear) {
+    GameObject* settingsObject = GameObject::Create("Settings");
+    auto* settings = settingsObject->AddComponent<render::RenderSettings>();
+    settings->fog = true;
+    settings->fogColor = {0.7f, 0.7f, 0.7f, 1};
+    settings->fogStartDistance = 5;
+    settings->fogEndDistance = 30;
+    auto* nearCube = Model("Cube", {-1.5f, 0, 4}, {0, 0, 1, 1});
+    nearCube->lit = false;
+    auto* farCube = Model("Cube", {40, 0, 80}, {0, 0, 1, 1});
+    farCube->lit = false;
+    farCube->transform().localScale = glm::vec3(20.0f);
+    auto* camera = MakeCamera("Main", {0, 0, 0}, {0, 0, 1}, 0);
+    camera->backgroundColor = {0, 0, 0, 1};
+
+    Picture p = Draw();
+    glm::vec3 nearPx(p.At(640 - 300, 360)[0], p.At(640 - 300, 360)[1], p.At(640 - 300, 360)[2]);
+    EXPECT_GT(nearPx.b, 250);  // 4 units away: before the fog starts
+    EXPECT_LT(nearPx.r, 5);
+    // The far cube stands right of centre, about 90 units away: all fog.
+    int fogPixels = 0;
+    for (int x = 700; x < 1280; ++x) fogPixels += std::abs(p.At(x, 360)[0] - 178) <= 3 && std::abs(p.At(x, 360)[2] - 178) <= 3;
+    EXPECT_GT(fogPixels, 20);
+}
+
+}  // namespace
