@@ -1,0 +1,153 @@
+// Ray casts against colliders: closest and all hits with layer masks, switching colliders, following transforms.
+#include <gtest/gtest.h>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+
+using namespace engine;
+
+namespace {
+
+class RaycastTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterPhysicsTypes(); }
+
+    template <class C>
+    C* Make(const char* name, glm::vec3 pos, const char* layer = "Default") {
+        GameObject* o = GameObject::Create(name);
+        o->layer = Layers::NameToLayer(layer);
+        o->transform().SetPosition(pos);
+        return o->AddComponent<C>();
+    }
+    World world;
+};
+
+TEST_F(RaycastTest, LayerNamesAndMasks) {
+    EXPECT_EQ(Layers::NameToLayer("Default"), 0);
+    EXPECT_EQ(Layers::LayerToName(Layers::NameToLayer("PossibleTarget")), "PossibleTarget");
+    EXPECT_EQ(Layers::NameToLayer("Nope"), -1);
+    EXPECT_EQ(LayerMask::GetMask({"PossibleTarget", "Shootable"}),
+              (1 << Layers::kPossibleTarget) | (1 << Layers::kShootable));
+    LogCapture log;
+    EXPECT_EQ(LayerMask::GetMask({"Nope", "UI"}), 1 << Layers::kUI);
+    EXPECT_TRUE(log.Contains("Nope"));
+}
+
+TEST_F(RaycastTest, ClosestAndAllHitsHonourTheMask) {
+    // Along +Z: a wall on Default at 5, a person on PossibleTarget at 10, another at 20.
+    Make<BoxCollider>("Wall", {0, 0, 5});
+    Make<CapsuleCollider>("Near", {0, 0, 10}, "PossibleTarget");
+    Make<SphereCollider>("Far", {0, 0, 20}, "PossibleTarget");
+    const int targets = LayerMask::GetMask({"PossibleTarget"});
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject()->name, "Wall");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit, 1000, targets));
+    EXPECT_EQ(hit.gameObject()->name, "Near");
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+
+    auto all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 1000, targets);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].gameObject()->name, "Near");
+    EXPECT_EQ(all[1].gameObject()->name, "Far");
+    EXPECT_NEAR(all[1].distance, 19.5f, 1e-3f);
+
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 3u);
+    // Length is honoured: 15 reaches only the wall and the near person.
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 15).size(), 2u);
+    // Nothing on the masked layer, a zero direction, a negative length: no hit.
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 1000, LayerMask::GetMask({"Shootable"})));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));
+    EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, -1).empty());
+    // Sideways of everything.
+    EXPECT_FALSE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, hit));
+}
+
+TEST_F(RaycastTest, DisabledOrInactiveCollidersAreNotHit) {
+    auto* a = Make<BoxCollider>("A", {0, 0, 5});
+    Make<BoxCollider>("B", {0, 0, 10});
+    RaycastHit hit;
+
+    a->SetEnabled(false);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject()->name, "B");
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 1u);
+
+    a->SetEnabled(true);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject()->name, "A");
+
+    a->gameObject().SetActive(false);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject()->name, "B");
+    a->gameObject().SetActive(true);
+
+    Object::Destroy(&a->gameObject());
+    world.Step(1.0 / 60);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject()->name, "B");
+}
+
+TEST_F(RaycastTest, CollidersFollowTheirTransformsAndCentre) {
+    auto* box = Make<BoxCollider>("Box", {0, 0, 5});
+    RaycastHit hit;
+    box->transform().SetPosition({10, 0, 5});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::Raycast({10, 0, 0}, {0, 0, 1}, hit));
+
+    // A child collider under a scaled, turned parent: scale grows the box, the centre is local.
+    GameObject* parent = GameObject::Create("Parent");
+    parent->transform().SetPosition({0, 0, 20});
+    parent->transform().localScale = glm::vec3(4.0f);
+    parent->transform().SetEulerAngles({0, 90, 0});
+    GameObject* child = GameObject::Create("Child", parent);
+    auto* c = child->AddComponent<BoxCollider>();
+    c->center = {0, 1, 0};
+    ASSERT_TRUE(Physics::Raycast({1.9f, 4.0f, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject()->name, "Child");
+    EXPECT_NEAR(hit.distance, 18.0f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 6.5f, 0}, {0, 0, 1}, hit));
+}
+
+TEST_F(RaycastTest, MeshColliderTakesItsShapeAtRunTime) {
+    auto* mc = Make<MeshCollider>("Mesh", {0, 0, 5}, "Shootable");
+    const int shootable = LayerMask::GetMask({"Shootable"});
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, shootable));
+
+    // One quad in the XY plane, 2 x 2, and a broken triangle that is dropped.
+    std::vector<glm::vec3> v{{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    std::vector<std::uint32_t> idx{0, 1, 2, 0, 2, 3, 0, 1, 9};
+    LogCapture log;
+    mc->SetMesh(v, idx);
+    EXPECT_TRUE(log.Contains("out of range"));
+    EXPECT_EQ(mc->TriangleCount(), 2u);
+    ASSERT_TRUE(Physics::Raycast({0.5f, 0.5f, 0}, {0, 0, 1}, hit, 100, shootable));
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    // From behind as well, with the normal toward that side.
+    ASSERT_TRUE(Physics::Raycast({0.5f, 0.5f, 10}, {0, 0, -1}, hit, 100, shootable));
+    EXPECT_NEAR(hit.normal.z, 1.0f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({1.5f, 0, 0}, {0, 0, 1}, hit, 100, shootable));
+
+    // A new shape replaces the old one at once; set while disabled, it counts once enabled.
+    mc->SetEnabled(false);
+    for (auto& p : v) p.x += 3;
+    mc->SetMesh(v, idx);
+    EXPECT_FALSE(Physics::Raycast({3.5f, 0, 0}, {0, 0, 1}, hit, 100, shootable));
+    mc->SetEnabled(true);
+    EXPECT_TRUE(Physics::Raycast({3.5f, 0, 0}, {0, 0, 1}, hit, 100, shootable));
+    EXPECT_FALSE(Physics::Raycast({0.5f, 0.5f, 0}, {0, 0, 1}, hit, 100, shootable));
+}
+
+}  // namespace
