@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Culture.h"
@@ -28,6 +29,7 @@ void RegisterAllTypes() {
     if (done) return;
     done = true;
     engine::ui::RegisterUiTypes();
+    engine::RegisterNavTypes();
     engine::RegisterPhysicsTypes();
     engine::render::RegisterRenderTypes();
     game::RegisterGameTypes();

@@ -1,0 +1,230 @@
+// Agents on Detour's crowd: slots, paths, arrival, growth of the crowd, and the frame update.
+#include "engine/nav/NavSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
+
+namespace engine {
+
+namespace {
+glm::vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
+void Zero(float* p) { p[0] = p[1] = p[2] = 0.0f; }
+constexpr float kWarpEpsilon = 1e-4f;
+}  // namespace
+
+NavSystem& NavSystem::Get() {
+    static NavSystem system;
+    return system;
+}
+
+void NavSystem::HookInto(World& world) {
+    if (hookedWorld == &world) return;
+    // The guard lives in the hook: when the world goes, so does the hook, and the next world gets a new one.
+    struct Guard {
+        NavSystem* system;
+        World* world;
+        ~Guard() {
+            if (system->hookedWorld == world) system->hookedWorld = nullptr;
+        }
+    };
+    auto guard = std::make_shared<Guard>(Guard{this, &world});
+    hookedWorld = &world;
+    world.AddFrameHook(FramePhase::Animation, [this, guard] { Update(Time::DeltaTime()); });
+}
+
+void NavSystem::SetMesh(dtNavMesh* mesh) {
+    for (NavMeshAgent* a : agents) a->slot = -1;
+    crowd.reset();
+    bySlot.clear();
+    navQuery.reset();
+    navMesh.reset(mesh);
+    if (mesh) {
+        navQuery.reset(dtAllocNavMeshQuery());
+        navQuery->init(mesh, 4096);
+    }
+    RebuildCrowd(std::max(capacity, kInitialCrowdSlots));
+}
+
+dtCrowdAgentParams NavSystem::ParamsOf(const NavMeshAgent& a) const {
+    dtCrowdAgentParams p{};
+    p.radius = std::max(a.radius, 0.01f);
+    p.height = std::max(a.height, 0.01f);
+    p.maxAcceleration = std::max(a.acceleration, 0.0f);
+    p.maxSpeed = std::max(a.speed, 0.0f);
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    return p;
+}
+
+void NavSystem::RebuildCrowd(int newCapacity) {
+    // Detour's crowd is sized once; growing means a new crowd with every agent added again.
+    std::vector<std::pair<NavMeshAgent*, glm::vec3>> moving;
+    if (crowd)
+        for (NavMeshAgent* a : agents)
+            if (a->slot >= 0) moving.emplace_back(a, V(crowd->getAgent(a->slot)->vel));
+    for (NavMeshAgent* a : agents) a->slot = -1;
+    crowd.reset();
+    bySlot.clear();
+    capacity = newCapacity;
+    if (!navMesh) return;
+    for (NavMeshAgent* a : agents) crowdRadius = std::max(crowdRadius, a->radius);
+    crowd.reset(dtAllocCrowd());
+    if (!crowd->init(capacity, crowdRadius, navMesh.get())) {
+        Log::Error("navigation: the crowd could not be created for " + std::to_string(capacity) + " agents");
+        crowd.reset();
+        return;
+    }
+    dtObstacleAvoidanceParams oa = *crowd->getObstacleAvoidanceParams(0);
+    oa.velBias = 0.5f;
+    oa.adaptiveDivs = 5;
+    oa.adaptiveRings = 2;
+    oa.adaptiveDepth = 1;
+    crowd->setObstacleAvoidanceParams(0, &oa);
+    bySlot.assign(capacity, nullptr);
+    for (NavMeshAgent* a : agents) Place(*a);
+    for (auto& [a, vel] : moving)
+        if (a->slot >= 0) std::memcpy(crowd->getEditableAgent(a->slot)->vel, &vel.x, sizeof(float) * 3);
+}
+
+void NavSystem::Place(NavMeshAgent& a) {
+    if (!crowd) return;
+    if (a.radius > crowdRadius) {
+        crowdRadius = a.radius;
+        RebuildCrowd(capacity);  // places every agent, this one included
+        return;
+    }
+    glm::vec3 pos = a.transform().position();
+    dtCrowdAgentParams params = ParamsOf(a);
+    int idx = crowd->addAgent(&pos.x, &params);
+    if (idx < 0) {
+        RebuildCrowd(capacity * 2);
+        return;
+    }
+    a.slot = idx;
+    bySlot[idx] = &a;
+    a.lastPosition = V(crowd->getAgent(idx)->npos);
+    if (a.hasTarget && (a.pending || a.hasPath_)) Request(a);
+}
+
+void NavSystem::Enable(NavMeshAgent& a) {
+    if (World::Exists()) HookInto(World::Current());
+    if (std::find(agents.begin(), agents.end(), &a) == agents.end()) agents.push_back(&a);
+    if (a.slot < 0) Place(a);
+}
+
+void NavSystem::Disable(NavMeshAgent& a) {
+    if (crowd && a.slot >= 0) {
+        crowd->removeAgent(a.slot);
+        bySlot[a.slot] = nullptr;
+    }
+    a.slot = -1;
+    std::erase(agents, &a);
+}
+
+bool NavSystem::Request(NavMeshAgent& a) {
+    if (!crowd || a.slot < 0) return true;  // asked again once the agent is on a mesh
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(navQuery->findNearestPoly(&a.target.x, crowd->getQueryHalfExtents(), crowd->getFilter(0), &ref,
+                                                 nearest)) ||
+        !ref)
+        return false;
+    return crowd->requestMoveTarget(a.slot, ref, nearest);
+}
+
+void NavSystem::Reset(NavMeshAgent& a) {
+    if (crowd && a.slot >= 0) crowd->resetMoveTarget(a.slot);
+}
+
+const dtCrowdAgent* NavSystem::CrowdAgent(const NavMeshAgent& a) const {
+    return crowd && a.slot >= 0 ? crowd->getAgent(a.slot) : nullptr;
+}
+
+void NavSystem::Arrive(NavMeshAgent& a, dtCrowdAgent& ca) {
+    crowd->resetMoveTarget(a.slot);
+    Zero(ca.vel);
+    Zero(ca.dvel);
+    Zero(ca.nvel);
+    a.hasPath_ = false;
+    a.hasTarget = false;
+}
+
+namespace {
+/// Path length left along the crowd agent's corners, straight on from the last one to the corridor's end.
+float Remaining(const dtCrowdAgent& ca) {
+    glm::vec3 at = V(ca.npos);
+    glm::vec3 end = V(ca.corridor.getTarget());
+    if (ca.ncorners == 0) return glm::distance(at, end);
+    float sum = 0;
+    for (int i = 0; i < ca.ncorners; ++i) {
+        glm::vec3 c = V(&ca.cornerVerts[i * 3]);
+        sum += glm::distance(at, c);
+        at = c;
+    }
+    if (!(ca.cornerFlags[ca.ncorners - 1] & DT_STRAIGHTPATH_END)) sum += glm::distance(at, end);
+    return sum;
+}
+}  // namespace
+
+void NavSystem::Update(float dt) {
+    if (!crowd) return;
+    // Bring the crowd up to date with what gameplay changed since the last frame.
+    for (NavMeshAgent* a : agents) {
+        if (a->slot < 0) continue;
+        dtCrowdAgent* ca = crowd->getEditableAgent(a->slot);
+        glm::vec3 pos = a->transform().position();
+        if (glm::distance(pos, a->lastPosition) > kWarpEpsilon) {
+            a->Warp(pos);
+            if (a->slot < 0) continue;
+            ca = crowd->getEditableAgent(a->slot);
+        }
+        dtCrowdAgentParams p = ParamsOf(*a);
+        if (std::memcmp(&p, &ca->params, sizeof(p)) != 0) crowd->updateAgentParameters(a->slot, &p);
+    }
+    crowd->update(std::max(dt, 0.0f), nullptr);
+    std::vector<NavMeshAgent*> snapshot = agents;
+    for (NavMeshAgent* a : snapshot) {
+        if (a->slot < 0) continue;
+        dtCrowdAgent* ca = crowd->getEditableAgent(a->slot);
+        if (a->hasTarget) {
+            unsigned char state = ca->targetState;
+            if (a->pending && (state == DT_CROWDAGENT_TARGET_VALID || state == DT_CROWDAGENT_TARGET_FAILED)) {
+                a->pending = false;
+                a->hasPath_ = state == DT_CROWDAGENT_TARGET_VALID;
+            }
+            if (a->hasPath_ && state == DT_CROWDAGENT_TARGET_VALID) {
+                a->remaining = Remaining(*ca);
+                if (a->remaining <= std::max(a->stoppingDistance, NavMeshAgent::kArrivalTolerance)) Arrive(*a, *ca);
+            }
+        }
+        glm::vec3 pos = V(ca->npos);
+        Transform& t = a->transform();
+        t.SetPosition(pos);
+        a->lastPosition = t.position();
+        glm::vec3 v = V(ca->vel);
+        if (dt > 0 && v.x * v.x + v.z * v.z > 1e-4f) {
+            glm::quat want = glm::angleAxis(std::atan2(v.x, v.z), glm::vec3(0, 1, 0));
+            glm::quat have = t.rotation();
+            float angle = glm::degrees(glm::angle(glm::inverse(have) * want));
+            if (angle > 180.0f) angle = 360.0f - angle;
+            float step = a->angularSpeed * dt;
+            t.SetRotation(angle <= step || angle < 1e-3f ? want : glm::slerp(have, want, step / angle));
+        }
+    }
+}
+
+}  // namespace engine
