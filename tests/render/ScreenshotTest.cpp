@@ -50,8 +50,9 @@ TEST(Screenshots, SplashAndEveryScreenShowTheirTitle) {
     for (const auto& shot : shots) {
         SCOPED_TRACE(shot.scene);
         std::string error;
-        if (game.World().ActiveScene().Name() != shot.scene)
+        if (game.World().ActiveScene().Name() != shot.scene) {
             ASSERT_TRUE(driver.Execute({"load", shot.scene}, error)) << error;
+        }
         driver.Frames(2);
         renderer.DrawFrame(glm::vec2(size));
         Picture picture{engine::render::Renderer::ReadPixels(size), size.x, size.y};

@@ -1,0 +1,95 @@
+// Frames drawn per second (wall time, glFinish included) on a GLES 3.0 context (Mesa's software renderer under SDL's offscreen driver):
+// the UI pass with 1,000 widgets carrying text, and 500 lit meshes seen by one camera.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneComponents.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+struct Context {
+    engine::SdlWindow window;
+    bool ok = false;
+    Context() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ok = window.Open("Longshot bench", 1280, 720);
+        engine::Input::SetScreenSize({1280, 720});
+    }
+};
+
+Context& Gl() {
+    static Context context;
+    return context;
+}
+
+void DrawFrames(benchmark::State& state, engine::render::Renderer& renderer) {
+    for (auto _ : state) {
+        renderer.DrawFrame({1280, 720});
+        glFinish();  // count the drawing, not just the queueing
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_UiPass1000Widgets(benchmark::State& state) {
+    if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
+    engine::World world;
+    engine::render::Renderer renderer;
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    for (int i = 0; i < 1000; ++i) {
+        engine::GameObject* o = engine::GameObject::Create("Item", canvas);
+        auto* rt = o->AddComponent<engine::ui::RectTransform>();
+        rt->anchorMin = rt->anchorMax = glm::vec2(0.0f);
+        rt->anchoredPosition = {20.0f + (i % 25) * 50.0f, 20.0f + (i / 25) * 17.0f};
+        rt->sizeDelta = {48, 16};
+        auto* image = o->AddComponent<engine::ui::Image>();
+        image->type = engine::ui::ImageType::Sliced;
+        image->color = {0.2f, 0.25f, 0.3f, 1};
+        engine::GameObject* label = engine::GameObject::Create("Label", o);
+        auto* lrt = label->AddComponent<engine::ui::RectTransform>();
+        lrt->anchorMin = {0, 0};
+        lrt->anchorMax = {1, 1};
+        lrt->sizeDelta = {0, 0};
+        auto* text = label->AddComponent<engine::ui::Text>();
+        text->text = "Item " + std::to_string(i);
+        text->fontSize = 11;
+        text->color = glm::vec4(1.0f);
+    }
+    DrawFrames(state, renderer);
+}
+BENCHMARK(BM_UiPass1000Widgets)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Draw500Meshes(benchmark::State& state) {
+    if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
+    engine::World world;
+    engine::render::Renderer renderer;
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->transform().SetLocalEulerAngles({50, -30, 0});
+    sun->AddComponent<engine::render::Light>();
+    engine::GameObject* cam = engine::GameObject::Create("Camera");
+    cam->transform().localPosition = {0, 20, -40};
+    cam->transform().LookAt({0, 0, 10});
+    cam->AddComponent<engine::render::Camera>();
+    for (int i = 0; i < 500; ++i) {
+        engine::GameObject* o = engine::GameObject::Create("Box");
+        o->transform().localPosition = {(i % 25) * 2.0f - 25.0f, 0.5f, (i / 25) * 2.0f};
+        o->AddComponent<engine::render::MeshRenderer>()->color = {0.8f, 0.3f, 0.2f, 1};
+    }
+    DrawFrames(state, renderer);
+}
+BENCHMARK(BM_Draw500Meshes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
