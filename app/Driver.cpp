@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 
+#include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -204,6 +205,16 @@ bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
         engine::SceneManager::LoadScene(w[1]);
         Frames(1);
         if (world.ActiveScene().Name() != w[1]) return error = "scene " + w[1] + " could not be loaded", false;
+        return true;
+    }
+    if (cmd == "spawn") {
+        // Opens an object template (a popup, say) under PARENT, as the screens that own it will.
+        if (!need(1, 2, "spawn TEMPLATE [PARENT]")) return false;
+        engine::GameObject* parent = nullptr;
+        if (w.size() == 3 && !(parent = engine::GameObject::FindPath(w[2]))) return error = "no object at " + w[2], false;
+        auto asset = engine::Resources::LoadTemplate(w[1]);
+        if (!asset) return error = "no template " + w[1], false;
+        if (!engine::Instantiate(*asset, parent)) return error = "template " + w[1] + " made no object", false;
         return true;
     }
     if (cmd == "quit") {

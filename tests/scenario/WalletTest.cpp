@@ -1,0 +1,64 @@
+// The wallet played through the driver: energy spent and refilled on the wall clock across a pause and a
+// restart, and the music setting taking effect at once and staying after a restart.
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "game/wallet/SoundManager.h"
+#include "tests/scenario/ScenarioFixture.h"
+
+namespace scenario {
+namespace {
+
+using Wallet = ScenarioTest;
+
+TEST_F(Wallet, EnergyRefillsOnTheWallClockAcrossPauseAndRestart) {
+    Launch("en-US", "2026-12-22 18:00:00");
+    Run("wait-scene MainMenu 5");
+    EXPECT_EQ(State()["energy"], 5);
+    Run("call MainScripts EnergyManager.PlayGame\ncall MainScripts EnergyManager.PlayGame\n"
+        "call MainScripts EnergyManager.PlayGame");
+    auto spent = State();
+    EXPECT_EQ(spent["energy"], 2);
+    EXPECT_EQ(spent["remainingTime"], 600);
+
+    // 25 minutes away: two units are due and the third interval is half run.
+    Run("pause\nclock +25\nresume\nframes 1");
+    auto back = State();
+    EXPECT_EQ(back["energy"], 4);
+    EXPECT_NEAR(back["remainingTime"].get<double>(), 300, 2);
+    Run("quit");
+
+    // The running interval began at about 18:20; restarted at 18:26 with the same data folder, nothing more
+    // is due and about four minutes are left.
+    Launch("en-US", "2026-12-22 18:26:00");
+    Run("wait-scene MainMenu 5");
+    auto restarted = State();
+    EXPECT_EQ(restarted["energy"], 4);
+    EXPECT_GT(restarted["remainingTime"].get<double>(), 200);
+    EXPECT_LT(restarted["remainingTime"].get<double>(), 300);
+}
+
+TEST_F(Wallet, MusicOffSilencesTheThemeAtOnceAndStaysOffAfterARestart) {
+    Launch();
+    Run("wait-scene MainMenu 5");
+    auto* sound = game::SoundManager::Instance;
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(sound->Theme);
+    EXPECT_TRUE(sound->Theme->isPlaying());
+    EXPECT_FLOAT_EQ(sound->Theme->volume(), 1.0f);
+
+    Run("spawn Popups/SettingsPopup Canvas\nframes 1\ntap Canvas/SettingsPopup/Panel/MusicOffButton");
+    EXPECT_FLOAT_EQ(sound->Theme->volume(), 0.0f);
+    Run("print pref MusicVolume");
+    EXPECT_EQ(Printed().back()["value"], 0.0);
+    Run("quit");
+
+    Launch();
+    Run("wait-scene MainMenu 5");
+    ASSERT_NE(game::SoundManager::Instance, nullptr);
+    EXPECT_FLOAT_EQ(game::SoundManager::Instance->Theme->volume(), 0.0f);
+}
+
+}  // namespace
+}  // namespace scenario
