@@ -1,82 +1,105 @@
-// Easing curves over tweeny's equations.
+// Easing curves over tweeny's Penner equations, evaluated on 0..1.
 #include "engine/tween/Ease.h"
 
-#include <algorithm>
+#include <array>
 #include <cctype>
+#include <string>
 
 #include <tweeny/easing.h>
 
 namespace engine {
-
 namespace {
-constexpr std::string_view kNames[] = {
-    "linear",    "quadIn",    "quadOut",    "quadInOut",    "cubicIn",   "cubicOut",   "cubicInOut",
-    "quartIn",   "quartOut",  "quartInOut", "quintIn",      "quintOut",  "quintInOut", "sineIn",
-    "sineOut",   "sineInOut", "expoIn",     "expoOut",      "expoInOut", "circIn",     "circOut",
-    "circInOut", "backIn",    "backOut",    "backInOut",    "elasticIn", "elasticOut", "elasticInOut",
-    "bounceIn",  "bounceOut", "bounceInOut",
-};
-static_assert(std::size(kNames) == static_cast<size_t>(Ease::Count));
 
-template <class E>
-float Run(const E& e, float t) { return e.run(t, 0.0f, 1.0f); }
+template <class Curve>
+float Run(const Curve&, float t) {
+    return Curve::template run<float>(t, 0.0f, 1.0f);
+}
+
+struct Entry {
+    std::string_view name;
+    float (*curve)(float);
+};
+
+using E = tweeny::easing;
+const std::array<Entry, kEaseCount> kCurves{{
+    {"Linear", [](float t) { return Run(E::linear, t); }},
+    {"InQuad", [](float t) { return Run(E::quadraticIn, t); }},
+    {"OutQuad", [](float t) { return Run(E::quadraticOut, t); }},
+    {"InOutQuad", [](float t) { return Run(E::quadraticInOut, t); }},
+    {"InCubic", [](float t) { return Run(E::cubicIn, t); }},
+    {"OutCubic", [](float t) { return Run(E::cubicOut, t); }},
+    {"InOutCubic", [](float t) { return Run(E::cubicInOut, t); }},
+    {"InQuart", [](float t) { return Run(E::quarticIn, t); }},
+    {"OutQuart", [](float t) { return Run(E::quarticOut, t); }},
+    {"InOutQuart", [](float t) { return Run(E::quarticInOut, t); }},
+    {"InQuint", [](float t) { return Run(E::quinticIn, t); }},
+    {"OutQuint", [](float t) { return Run(E::quinticOut, t); }},
+    {"InOutQuint", [](float t) { return Run(E::quinticInOut, t); }},
+    {"InSine", [](float t) { return Run(E::sinusoidalIn, t); }},
+    {"OutSine", [](float t) { return Run(E::sinusoidalOut, t); }},
+    {"InOutSine", [](float t) { return Run(E::sinusoidalInOut, t); }},
+    {"InExpo", [](float t) { return Run(E::exponentialIn, t); }},
+    {"OutExpo", [](float t) { return Run(E::exponentialOut, t); }},
+    {"InOutExpo", [](float t) { return Run(E::exponentialInOut, t); }},
+    {"InCirc", [](float t) { return Run(E::circularIn, t); }},
+    {"OutCirc", [](float t) { return Run(E::circularOut, t); }},
+    {"InOutCirc", [](float t) { return Run(E::circularInOut, t); }},
+    {"InBack", [](float t) { return Run(E::backIn, t); }},
+    {"OutBack", [](float t) { return Run(E::backOut, t); }},
+    {"InOutBack", [](float t) { return Run(E::backInOut, t); }},
+    {"InElastic", [](float t) { return Run(E::elasticIn, t); }},
+    {"OutElastic", [](float t) { return Run(E::elasticOut, t); }},
+    {"InOutElastic", [](float t) { return Run(E::elasticInOut, t); }},
+    {"InBounce", [](float t) { return Run(E::bounceIn, t); }},
+    {"OutBounce", [](float t) { return Run(E::bounceOut, t); }},
+    {"InOutBounce", [](float t) { return Run(E::bounceInOut, t); }},
+}};
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 float Evaluate(Ease ease, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    // The ends are exact whatever rounding a curve's formula has (expo's 2^-10 at 0, for one).
-    if (t <= 0.0f) return 0.0f;
+    // The exponential equations stop a thousandth short of their ends, so the ends are pinned here.
+    if (!(t > 0.0f)) return 0.0f;
     if (t >= 1.0f) return 1.0f;
-    using E = tweeny::easing;
-    switch (ease) {
-        case Ease::QuadIn: return Run(E::quadraticIn, t);
-        case Ease::QuadOut: return Run(E::quadraticOut, t);
-        case Ease::QuadInOut: return Run(E::quadraticInOut, t);
-        case Ease::CubicIn: return Run(E::cubicIn, t);
-        case Ease::CubicOut: return Run(E::cubicOut, t);
-        case Ease::CubicInOut: return Run(E::cubicInOut, t);
-        case Ease::QuartIn: return Run(E::quarticIn, t);
-        case Ease::QuartOut: return Run(E::quarticOut, t);
-        case Ease::QuartInOut: return Run(E::quarticInOut, t);
-        case Ease::QuintIn: return Run(E::quinticIn, t);
-        case Ease::QuintOut: return Run(E::quinticOut, t);
-        case Ease::QuintInOut: return Run(E::quinticInOut, t);
-        case Ease::SineIn: return Run(E::sinusoidalIn, t);
-        case Ease::SineOut: return Run(E::sinusoidalOut, t);
-        case Ease::SineInOut: return Run(E::sinusoidalInOut, t);
-        case Ease::ExpoIn: return Run(E::exponentialIn, t);
-        case Ease::ExpoOut: return Run(E::exponentialOut, t);
-        case Ease::ExpoInOut: return Run(E::exponentialInOut, t);
-        case Ease::CircIn: return Run(E::circularIn, t);
-        case Ease::CircOut: return Run(E::circularOut, t);
-        case Ease::CircInOut: return Run(E::circularInOut, t);
-        case Ease::BackIn: return Run(E::backIn, t);
-        case Ease::BackOut: return Run(E::backOut, t);
-        case Ease::BackInOut: return Run(E::backInOut, t);
-        case Ease::ElasticIn: return Run(E::elasticIn, t);
-        case Ease::ElasticOut: return Run(E::elasticOut, t);
-        case Ease::ElasticInOut: return Run(E::elasticInOut, t);
-        case Ease::BounceIn: return Run(E::bounceIn, t);
-        case Ease::BounceOut: return Run(E::bounceOut, t);
-        case Ease::BounceInOut: return Run(E::bounceInOut, t);
-        default: return t;
-    }
-}
-
-std::optional<Ease> ParseEase(std::string_view name) {
-    for (size_t i = 0; i < std::size(kNames); ++i) {
-        if (kNames[i].size() != name.size()) continue;
-        bool same = std::equal(name.begin(), name.end(), kNames[i].begin(), [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        });
-        if (same) return static_cast<Ease>(i);
-    }
-    return std::nullopt;
+    int i = static_cast<int>(ease);
+    if (i < 0 || i >= kEaseCount) return t;
+    return kCurves[i].curve(t);
 }
 
 std::string_view EaseName(Ease ease) {
-    auto i = static_cast<size_t>(ease);
-    return i < std::size(kNames) ? kNames[i] : std::string_view("linear");
+    int i = static_cast<int>(ease);
+    return i >= 0 && i < kEaseCount ? kCurves[i].name : std::string_view("Linear");
+}
+
+std::optional<Ease> ParseEase(std::string_view name) {
+    if (name.size() > 4 && EqualsIgnoringCase(name.substr(0, 4), "ease")) name.remove_prefix(4);
+    for (int i = 0; i < kEaseCount; ++i)
+        if (EqualsIgnoringCase(name, kCurves[i].name)) return static_cast<Ease>(i);
+    return std::nullopt;
+}
+
+void FieldCodec<Ease>::Read(const nlohmann::json& j, Ease& out, LoadContext& ctx) {
+    if (j.is_number_integer()) {
+        int v = j.get<int>();
+        if (v >= 0 && v < kEaseCount) out = static_cast<Ease>(v);
+        else ctx.Error("easing curve number " + std::to_string(v) + " is out of range");
+        return;
+    }
+    if (j.is_string()) {
+        if (auto ease = ParseEase(j.get<std::string>())) {
+            out = *ease;
+            return;
+        }
+    }
+    ctx.Error("expected an easing curve such as \"Linear\", \"OutQuad\" or \"InOutBack\", not " + j.dump());
 }
 
 }  // namespace engine

@@ -1,24 +1,40 @@
-// The named easing curves: linear, and quad, cubic, quart, quint, sine, expo, circ, back, elastic and bounce,
-// each in, out and in-out (written "quadIn", "quadOut", "quadInOut").
+// Named easing curves: how a tween's progress through its duration becomes progress through its values.
 #pragma once
 #include <optional>
 #include <string_view>
 
+#include "engine/reflect/FieldCodec.h"
+
 namespace engine {
 
+/// The standard set. Scene files and code name a curve "Linear" or direction then family: "InQuad",
+/// "OutBack", "InOutElastic"; an "ease" prefix ("easeOutBack") is accepted too, letters in any case.
 enum class Ease {
     Linear,
-    QuadIn, QuadOut, QuadInOut, CubicIn, CubicOut, CubicInOut, QuartIn, QuartOut, QuartInOut,
-    QuintIn, QuintOut, QuintInOut, SineIn, SineOut, SineInOut, ExpoIn, ExpoOut, ExpoInOut,
-    CircIn, CircOut, CircInOut, BackIn, BackOut, BackInOut, ElasticIn, ElasticOut, ElasticInOut,
-    BounceIn, BounceOut, BounceInOut,
-    Count  ///< Number of curves; not a curve.
+    InQuad, OutQuad, InOutQuad,
+    InCubic, OutCubic, InOutCubic,
+    InQuart, OutQuart, InOutQuart,
+    InQuint, OutQuint, InOutQuint,
+    InSine, OutSine, InOutSine,
+    InExpo, OutExpo, InOutExpo,
+    InCirc, OutCirc, InOutCirc,
+    InBack, OutBack, InOutBack,
+    InElastic, OutElastic, InOutElastic,
+    InBounce, OutBounce, InOutBounce,
 };
+inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 
-/// The curve at `t` (clamped to 0..1): 0 at 0 and 1 at 1 for every curve; back and elastic overshoot between.
+/// The curve at `t`: exactly 0 at t <= 0 and exactly 1 at t >= 1; Back and Elastic leave 0..1 in between.
 float Evaluate(Ease ease, float t);
-/// "linear", "quadIn", ... ; letter case is ignored. nullopt for an unknown name.
-std::optional<Ease> ParseEase(std::string_view name);
+/// The curve's name in its canonical form ("OutBack").
 std::string_view EaseName(Ease ease);
+/// nullopt for a name that is not a curve.
+std::optional<Ease> ParseEase(std::string_view name);
+
+/// Scene files write a curve by name ("OutBack") or by its number in the list above.
+template <>
+struct FieldCodec<Ease> {
+    static void Read(const nlohmann::json& j, Ease& out, LoadContext& ctx);
+};
 
 }  // namespace engine

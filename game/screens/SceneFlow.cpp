@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Culture.h"
+#include "game/screens/PanelAnimation.h"
 
 namespace game {
 
@@ -84,6 +85,7 @@ void RegisterScreensTypes() {
     TypeRegistry::Register<ScreenManager>("ScreenManager");
     TypeRegistry::Register<ProgressSceneLoader>("ProgressSceneLoader");
     TypeRegistry::Register<LoadingScene>("LoadingScene");
+    RegisterPanelAnimationTypes();
 }
 
 }  // namespace game
