@@ -29,8 +29,8 @@ void RegisterAllTypes() {
     if (done) return;
     done = true;
     engine::ui::RegisterUiTypes();
-    engine::RegisterNavTypes();
     engine::RegisterPhysicsTypes();
+    engine::RegisterNavTypes();
     engine::render::RegisterRenderTypes();
     game::RegisterGameTypes();
 }
@@ -53,6 +53,7 @@ GameApp::GameApp(const Options& options, std::filesystem::path assetsRoot) : opt
     if (!opts.culture.empty()) engine::Culture::SetDevice(opts.culture);
     else engine::Culture::ResetDevice();
 
+    engine::WallClock::Reset();  // no offset left over from an earlier run in this process
     if (opts.headless) {
         auto start = opts.clock.empty() ? std::optional(engine::WallClock::Now()) : engine::DateTime::ParseIso(opts.clock);
         if (!start) {
