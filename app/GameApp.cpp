@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "engine/content/Resources.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -29,6 +30,7 @@ void RegisterAllTypes() {
     if (done) return;
     done = true;
     engine::ui::RegisterUiTypes();
+    engine::RegisterAnimTypes();
     engine::RegisterPhysicsTypes();
     engine::RegisterNavTypes();
     engine::render::RegisterRenderTypes();
