@@ -49,7 +49,13 @@ uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
     float a = vColor.a;
-    if (vShape.w > 0.5) {
+    vec3 rgb = vColor.rgb;
+    if (vShape.w > 1.5) {
+        vec4 t = texture(uAtlas, vUv);
+        rgb *= t.rgb;
+        a *= t.a;
+    }
+    if (vShape.w > 0.5 && vShape.w < 1.5) {
         a *= texture(uAtlas, vUv).r;
     } else if (vShape.z > 0.0) {
         vec2 q = abs(vLocal) - (vShape.xy - vec2(vShape.z));
@@ -57,7 +63,7 @@ void main() {
         float w = max(fwidth(d), 1e-4);
         a *= clamp(0.5 - d / w, 0.0, 1.0);
     }
-    fragColor = vec4(vColor.rgb * a, a);
+    fragColor = vec4(rgb * a, a);
 }
 )";
 
@@ -148,8 +154,12 @@ void UiPass::Quad(const glm::mat3& m, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, g
     ++quads;
 }
 
-void UiPass::Triangle(const glm::mat3& m, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color) {
-    for (glm::vec2 p : {a, b, c}) vertices.push_back({Apply(m, p), {0, 0}, color, {0, 0}, {1, 1, 0, 0}});
+void UiPass::Triangle(const glm::mat3& m, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color, glm::vec2 rectMin,
+                      glm::vec2 rectSize, float kind) {
+    for (glm::vec2 p : {a, b, c}) {
+        glm::vec2 f = (p - rectMin) / rectSize;
+        vertices.push_back({Apply(m, p), {f.x, 1.0f - f.y}, color, {0, 0}, {1, 1, 0, kind}});
+    }
 }
 
 void UiPass::DrawImage(const ui::Image& image, float alpha) {
@@ -161,9 +171,19 @@ void UiPass::DrawImage(const ui::Image& image, float alpha) {
     ui::Rect r = rt->LocalRect();
     if (r.size.x <= 0 || r.size.y <= 0) return;
     glm::mat3 m = rt->LocalToScreen();
+    const Texture* sprite = image.sprite.empty() ? nullptr : textures.Get(image.sprite);
+    if (sprite && image.preserveAspect && sprite->size.x > 0 && sprite->size.y > 0) {
+        // The largest rectangle of the sprite's shape that fits, centred.
+        float aspect = static_cast<float>(sprite->size.x) / static_cast<float>(sprite->size.y);
+        glm::vec2 fit = r.size.x / r.size.y > aspect ? glm::vec2(r.size.y * aspect, r.size.y) : glm::vec2(r.size.x, r.size.x / aspect);
+        r.min += (r.size - fit) * 0.5f;
+        r.size = fit;
+    }
+    float kind = sprite ? 2.0f : 0.0f;
+    if (sprite) UseTexture(sprite->id);
     glm::vec2 lo = r.min, hi = r.max(), centre = r.center(), half = r.size * 0.5f;
     float radius = image.type == ui::ImageType::Sliced ? std::min(Theme::kPanelRadius, std::min(half.x, half.y)) : 0.0f;
-    glm::vec4 shape(half, radius, 0.0f);
+    glm::vec4 shape(half, radius, kind);
 
     if (image.type == ui::ImageType::Filled) {
         float amount = image.fillAmount();
@@ -188,14 +208,17 @@ void UiPass::DrawImage(const ui::Image& image, float alpha) {
             glm::vec2 prev = edge(start);
             for (int i = 1; i <= segments; ++i) {
                 glm::vec2 next = edge(start + sweep * static_cast<float>(i) / static_cast<float>(segments));
-                Triangle(m, centre, prev, next, color);
+                Triangle(m, centre, prev, next, color, r.min, r.size, kind);
                 prev = next;
             }
             ++quads;
             return;
         }
     }
-    Quad(m, lo, hi, {0, 0}, {1, 1}, color, shape, centre);
+    // Texture rows run top first, so v grows downwards; a fill shows the part of the sprite it covers.
+    glm::vec2 uvLo((lo.x - r.min.x) / r.size.x, 1.0f - (lo.y - r.min.y) / r.size.y);
+    glm::vec2 uvHi((hi.x - r.min.x) / r.size.x, 1.0f - (hi.y - r.min.y) / r.size.y);
+    Quad(m, lo, hi, uvLo, uvHi, color, shape, centre);
 }
 
 void UiPass::DrawText(const ui::Text& text, float alpha) {

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/Font.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 class GameObject;
@@ -35,7 +36,7 @@ private:
         glm::vec2 uv;
         glm::vec4 color;
         glm::vec2 local;  ///< Position inside the rounded rectangle, from its centre.
-        glm::vec4 shape;  ///< Half width, half height, corner radius, kind (0 solid, 1 glyph).
+        glm::vec4 shape;  ///< Half width, half height, corner radius, kind (0 solid, 1 glyph, 2 sprite).
     };
 
     void DrawTree(GameObject& object, float alpha);
@@ -43,7 +44,8 @@ private:
     void DrawText(const ui::Text& text, float alpha);
     void Quad(const glm::mat3& toScreen, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color,
               glm::vec4 shape, glm::vec2 centre);
-    void Triangle(const glm::mat3& toScreen, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color);
+    void Triangle(const glm::mat3& toScreen, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color, glm::vec2 rectMin,
+                  glm::vec2 rectSize, float kind);
     void UseTexture(unsigned texture);
     void Flush();
 
@@ -52,6 +54,7 @@ private:
     unsigned boundTexture = 0;
     std::vector<Vertex> vertices;
     FontCache fonts;
+    TextureCache textures;
     int quads = 0;
 };
 

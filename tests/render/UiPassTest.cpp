@@ -3,7 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "GlContext.h"
+#include <filesystem>
+#include <unistd.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Font.h"
@@ -109,6 +118,37 @@ TEST_F(UiPassTest, LatinAndCyrillicTextIsDrawnInsideItsBox) {
         EXPECT_EQ(p.CountBright(0, 0, 1280, 720) - inside, 0) << "glyphs outside the box";
         o->SetActive(false);
     }
+}
+
+TEST_F(UiPassTest, SpritesAreTintedAndAMissingOneDrawsAsPlainColour) {
+    auto saved = engine::Resources::AssetsRoot();
+    auto root = std::filesystem::temp_directory_path() / ("longshot-sprites-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "UI");
+    const unsigned char redBlue[] = {255, 0, 0, 255, 0, 0, 255, 255};  // one row: red, then blue
+    ASSERT_TRUE(stbi_write_png((root / "UI/redblue.png").string().c_str(), 2, 1, 4, redBlue, 8));
+    engine::Resources::SetAssetsRoot(root);
+
+    auto* sprite = WhiteImage("Sprite", {300, 300}, {200, 100});
+    sprite->sprite = "UI/redblue";
+    auto* tinted = WhiteImage("Tinted", {700, 300}, {200, 100});
+    tinted->sprite = "UI/redblue.png";
+    tinted->color = {0.5f, 0.5f, 0.5f, 1};
+    auto* missing = WhiteImage("Missing", {1000, 300}, {100, 100});
+    missing->sprite = "UI/nothing";
+    engine::LogCapture log;
+    Picture p = Draw();
+    engine::Resources::SetAssetsRoot(saved);
+    std::filesystem::remove_all(root);
+
+    const auto* left = p.At(210, 300);
+    const auto* right = p.At(390, 300);
+    EXPECT_GT(left[0], 240);
+    EXPECT_LT(left[2], 15);
+    EXPECT_GT(right[2], 240);
+    EXPECT_LT(right[0], 15);
+    EXPECT_NEAR(p.At(610, 300)[0], 128, 3);
+    EXPECT_TRUE(White(p, 1000, 300));
+    EXPECT_TRUE(log.Contains("UI/nothing"));
 }
 
 TEST_F(UiPassTest, TheFontHasCyrillicGlyphs) {

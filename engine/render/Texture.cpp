@@ -1,0 +1,48 @@
+// Texture loading.
+#include "engine/render/Texture.h"
+
+#include <filesystem>
+
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/render/Gl.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+
+namespace engine::render {
+
+TextureCache::~TextureCache() {
+    for (auto& [_, t] : textures)
+        if (t.id) glDeleteTextures(1, &t.id);
+}
+
+const Texture* TextureCache::Get(const std::string& path) {
+    auto it = textures.find(path);
+    if (it != textures.end()) return it->second.id ? &it->second : nullptr;
+    Texture& t = textures[path];
+    std::filesystem::path file = Resources::AssetsRoot() / path;
+    if (!file.has_extension() && !std::filesystem::exists(file)) file += ".png";
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        Log::Error("sprite \"" + path + "\": cannot read " + file.string() + " (" + stbi_failure_reason() +
+                   "); drawn as plain colour");
+        return nullptr;
+    }
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    stbi_image_free(pixels);
+    t.size = {w, h};
+    return &t;
+}
+
+}  // namespace engine::render
