@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
@@ -151,6 +152,18 @@ void MeshCollider::SetMesh(std::span<const glm::vec3> newVertices, std::span<con
     if (dropped)
         Log::Warning("MeshCollider on " + gameObject().Path() + ": dropped " + std::to_string(dropped) +
                      " triangles with a vertex index out of range");
+    // A new pose of the same mesh (a re-bake) only moves vertices: refit the tree rather than rebuild it.
+    if (mesh && idx == indices && v.size() == vertices.size()) {
+        std::copy(v.begin(), v.end(), vertices.begin());
+        glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (const glm::vec3& p : newVertices) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        mesh->shape->refitTree(btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z));
+        if (IsInWorld()) PhysicsScene::Get().SyncOne(*this);
+        return;
+    }
     // The old shape points into the old arrays: take it out of the world before they are replaced.
     bool wanted = enabled() && gameObject().activeInHierarchy();
     Leave();
