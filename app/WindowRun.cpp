@@ -8,11 +8,13 @@
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "app/Runs.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/InputField.h"
 
 namespace app {
 
@@ -97,6 +99,9 @@ int RunWindowed(const Options& options) {
             game.Frame(window.FrameSeconds());
         }
         window.Present();
+        bool typing = false;
+        for (auto* field : engine::FindObjectsOfType<engine::ui::InputField>()) typing |= field->keyboardRequested();
+        window.SetTextInput(typing);
     }
     game.Shutdown();
     return status;

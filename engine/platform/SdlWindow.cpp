@@ -75,6 +75,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
         return false;
     }
     SDL_GL_SetSwapInterval(0);  // pacing is ours, at the application's target frame rate
+    SDL_StopTextInput();          // typing starts when an input field asks for it
     glm::ivec2 size = DrawableSize();
     Input::SetScreenSize(glm::vec2(size));
     return true;
@@ -182,6 +183,13 @@ void SdlWindow::ToggleFullscreen() {
     bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+}
+
+void SdlWindow::SetTextInput(bool wanted) {
+    if (!window || wanted == textInput) return;
+    textInput = wanted;
+    if (wanted) SDL_StartTextInput();
+    else SDL_StopTextInput();
 }
 
 void SdlWindow::PaceFrame() {

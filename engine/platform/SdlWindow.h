@@ -28,6 +28,8 @@ public:
     /// Shows the frame drawn into the back buffer.
     void Present();
     void ToggleFullscreen();
+    /// Asks for the on-screen keyboard (and text events) while a field wants typing; no-op when unchanged.
+    void SetTextInput(bool wanted);
 
     /// The drawable size in pixels (what the renderer draws and the input reports).
     glm::ivec2 DrawableSize() const;
@@ -47,6 +49,7 @@ private:
     bool closeRequested = false;
     bool touchUsed = false;     ///< Once a real finger touched, the mouse stops acting as finger 0.
     bool mouseDown = false;
+    bool textInput = false;
     std::map<std::int64_t, int> fingers;  ///< SDL finger id to our small id.
     std::uint64_t lastFrameTicks = 0, nextFrameTicks = 0;
 };

@@ -137,7 +137,7 @@ float FontAtlas::Advance(char32_t c) const {
 }
 
 std::vector<PlacedGlyph> FontAtlas::Layout(std::string_view text, float boxWidth, bool wrap, float align,
-                                           float lineSpacing, float& height) const {
+                                           float lineSpacing, float& height, glm::vec2* end) const {
     std::u32string cps = DecodeUtf8(text);
     // Break into lines: at newlines, and when wrapping, before the word that would run past the box.
     std::vector<std::u32string> lines;
@@ -183,6 +183,7 @@ std::vector<PlacedGlyph> FontAtlas::Layout(std::string_view text, float boxWidth
                                {g->x0 / atlasW, g->y0 / atlasH}, {g->x1 / atlasW, g->y1 / atlasH}});
             x += g->advance;
         }
+        if (end) *end = {x, baseline};
         baseline += step;
     }
     return out;

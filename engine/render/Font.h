@@ -33,9 +33,10 @@ public:
     /// Advance of one code point; unknown code points use '?'.
     float Advance(char32_t c) const;
     /// Lays `text` out in a box `boxWidth` wide (wrapping at word breaks when `wrap`), `align` 0 left, 0.5 centre,
-    /// 1 right. Returns the glyphs; `height` gets the height of all lines.
+    /// 1 right. Returns the glyphs; `height` gets the height of all lines, `end` (when given) the pen position
+    /// after the last character (x, baseline), where a caret stands.
     std::vector<PlacedGlyph> Layout(std::string_view text, float boxWidth, bool wrap, float align, float lineSpacing,
-                                    float& height) const;
+                                    float& height, glm::vec2* end = nullptr) const;
 
 private:
     struct Glyph { float x0, y0, x1, y1, xoff, yoff, xoff2, yoff2, advance; bool ok; };

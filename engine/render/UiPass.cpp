@@ -8,11 +8,13 @@
 #include <cstddef>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Theme.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::render {
@@ -127,6 +129,7 @@ void UiPass::Draw(glm::vec2 screenSize) {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     boundTexture = 0;
+    carets.clear();
     for (ui::Canvas* canvas : roots) DrawTree(canvas->gameObject(), 1.0f);
     Flush();
     glBindVertexArray(0);
@@ -139,8 +142,14 @@ void UiPass::DrawTree(GameObject& object, float alpha) {
     if (alpha <= 0.0f) return;
     for (const auto& c : object.components()) {
         if (!c->enabled()) continue;
-        if (auto* image = dynamic_cast<const ui::Image*>(c.get())) DrawImage(*image, alpha);
-        else if (auto* text = dynamic_cast<const ui::Text*>(c.get())) DrawText(*text, alpha);
+        if (auto* image = dynamic_cast<const ui::Image*>(c.get())) {
+            DrawImage(*image, alpha);
+        } else if (auto* text = dynamic_cast<const ui::Text*>(c.get())) {
+            bool caret = std::find(carets.begin(), carets.end(), text) != carets.end();
+            DrawText(*text, alpha, caret);
+        } else if (auto* field = dynamic_cast<const ui::InputField*>(c.get()); field && field->isFocused()) {
+            if (const ui::Text* shown = field->textComponent.Get()) carets.push_back(shown);
+        }
     }
     for (const auto& child : object.children()) DrawTree(*child, alpha);
 }
@@ -221,8 +230,8 @@ void UiPass::DrawImage(const ui::Image& image, float alpha) {
     Quad(m, lo, hi, uvLo, uvHi, color, shape, centre);
 }
 
-void UiPass::DrawText(const ui::Text& text, float alpha) {
-    if (text.text.empty()) return;
+void UiPass::DrawText(const ui::Text& text, float alpha, bool caret) {
+    if (text.text.empty() && !caret) return;
     auto* rt = text.gameObject().GetComponent<ui::RectTransform>();
     if (!rt) return;
     glm::vec4 color = text.color;
@@ -233,14 +242,14 @@ void UiPass::DrawText(const ui::Text& text, float alpha) {
     glm::vec2 box = r.size * s;  // the box in screen pixels, where glyphs are laid out
     float spacing = text.lineSpacing > 0 ? text.lineSpacing : 1.0f;
 
-    struct Laid { std::vector<PlacedGlyph> glyphs; float height = 0, k = 1; FontAtlas* atlas = nullptr; };
+    struct Laid { std::vector<PlacedGlyph> glyphs; float height = 0, k = 1; FontAtlas* atlas = nullptr; glm::vec2 end{0}; };
     auto layout = [&](int size) {
         Laid l;
         float px = std::max(1.0f, static_cast<float>(size) * s);
         l.atlas = fonts.Get(text.bold, static_cast<int>(std::lround(px)));
         if (!l.atlas) return l;
         l.k = px / l.atlas->pixelSize();
-        l.glyphs = l.atlas->Layout(text.text, box.x / l.k, text.wrap, HorizontalAnchor(text.alignment), spacing, l.height);
+        l.glyphs = l.atlas->Layout(text.text, box.x / l.k, text.wrap, HorizontalAnchor(text.alignment), spacing, l.height, &l.end);
         l.height *= l.k;
         return l;
     };
@@ -268,6 +277,13 @@ void UiPass::DrawText(const ui::Text& text, float alpha) {
         glm::vec2 a(r.min.x + g.min.x * laid.k / s, top - g.max.y * laid.k / s);
         glm::vec2 b(r.min.x + g.max.x * laid.k / s, top - g.min.y * laid.k / s);
         Quad(m, a, b, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}, color, {0, 0, 0, 1}, {0, 0});
+    }
+    // The caret: on for 0.53 s, off for 0.53 s, on real time so a paused game still shows where typing goes.
+    if (caret && std::fmod(Time::RealTime(), 1.06f) < 0.53f) {
+        float k = laid.k / s;
+        glm::vec2 a(r.min.x + laid.end.x * k, top - (laid.end.y - laid.atlas->descent) * k);
+        glm::vec2 b(a.x + std::max(1.0f, 2.0f / s), top - (laid.end.y - laid.atlas->ascent) * k);
+        Quad(m, a, b, {0, 0}, {0, 0}, color, {1, 1, 0, 0}, {0, 0});
     }
 }
 

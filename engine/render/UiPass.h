@@ -25,7 +25,8 @@ public:
     UiPass& operator=(const UiPass&) = delete;
 
     bool Ready() const { return program != 0; }
-    /// Draws the UI of the active and persistent scenes over whatever is in the frame buffer.
+    /// Draws the UI of the active and persistent scenes over whatever is in the frame buffer. A focused input
+    /// field's text gets a caret that blinks on real time.
     void Draw(glm::vec2 screenSize);
     /// Quads drawn by the last Draw (for tests and benchmarks).
     int QuadCount() const { return quads; }
@@ -41,7 +42,7 @@ private:
 
     void DrawTree(GameObject& object, float alpha);
     void DrawImage(const ui::Image& image, float alpha);
-    void DrawText(const ui::Text& text, float alpha);
+    void DrawText(const ui::Text& text, float alpha, bool caret);
     void Quad(const glm::mat3& toScreen, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color,
               glm::vec4 shape, glm::vec2 centre);
     void Triangle(const glm::mat3& toScreen, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color, glm::vec2 rectMin,
@@ -56,6 +57,7 @@ private:
     FontCache fonts;
     TextureCache textures;
     int quads = 0;
+    std::vector<const ui::Text*> carets;  ///< Texts of focused input fields, drawn with a caret.
 };
 
 }  // namespace engine::render

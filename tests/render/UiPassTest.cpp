@@ -18,7 +18,9 @@
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTypes.h"
 
@@ -149,6 +151,37 @@ TEST_F(UiPassTest, SpritesAreTintedAndAMissingOneDrawsAsPlainColour) {
     EXPECT_NEAR(p.At(610, 300)[0], 128, 3);
     EXPECT_TRUE(White(p, 1000, 300));
     EXPECT_TRUE(log.Contains("UI/nothing"));
+}
+
+TEST_F(UiPassTest, AFocusedInputFieldShowsACaretAfterItsText) {
+    engine::ui::EventSystem::Install(world);
+    auto* fieldObject = Widget("Field", {640, 360}, {400, 60});
+    auto* back = fieldObject->AddComponent<engine::ui::Image>();
+    back->color = {0.1f, 0.1f, 0.1f, 1};
+    auto* field = fieldObject->AddComponent<engine::ui::InputField>();
+    auto* textObject = engine::GameObject::Create("Text", fieldObject);
+    auto* rt = textObject->AddComponent<engine::ui::RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    auto* text = textObject->AddComponent<engine::ui::Text>();
+    text->fontSize = 30;
+    text->color = glm::vec4(1.0f);
+    text->alignment = engine::ui::TextAnchor::MiddleLeft;
+    field->textComponent = text;
+    field->SetText("Ab");
+    text->text = "Ab";
+    world.Step(1.0 / 60.0);
+    int unfocused = Draw().CountBright(440, 330, 840, 390);
+
+    engine::Input::PushTouch(0, engine::TouchPhase::Began, {640, 360});
+    world.Step(1.0 / 60.0);
+    engine::Input::PushTouch(0, engine::TouchPhase::Ended, {640, 360});
+    world.Step(1.0 / 60.0);
+    ASSERT_TRUE(field->isFocused());
+    int focused = Draw().CountBright(440, 330, 840, 390);
+    EXPECT_GT(focused, unfocused + 20) << "no caret";
+    engine::ui::EventSystem::Reset();
 }
 
 TEST_F(UiPassTest, TheFontHasCyrillicGlyphs) {
