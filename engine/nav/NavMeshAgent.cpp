@@ -41,10 +41,7 @@ void NavMeshAgent::ResetPath() {
 
 void NavMeshAgent::Warp(const glm::vec3& position) {
     transform().SetPosition(position);
-    NavSystem& nav = NavSystem::Get();
-    if (slot < 0) return;
-    nav.Disable(*this);
-    nav.Enable(*this);
+    NavSystem::Get().Warp(*this);
 }
 
 glm::vec3 NavMeshAgent::velocity() const {

@@ -51,7 +51,8 @@ void NavSystem::SetMesh(dtNavMesh* mesh) {
         navQuery.reset(dtAllocNavMeshQuery());
         navQuery->init(mesh, 4096);
     }
-    RebuildCrowd(std::max(capacity, kInitialCrowdSlots));
+    // A new level starts with a crowd of the first size again (or what its waiting agents need).
+    RebuildCrowd(kInitialCrowdSlots);
 }
 
 dtCrowdAgentParams NavSystem::ParamsOf(const NavMeshAgent& a) const {
@@ -79,6 +80,8 @@ void NavSystem::RebuildCrowd(int newCapacity) {
     for (NavMeshAgent* a : agents) a->slot = -1;
     crowd.reset();
     bySlot.clear();
+    // Room for every enabled agent at once, so placing them below never has to grow the crowd again.
+    while (newCapacity < static_cast<int>(agents.size())) newCapacity *= 2;
     capacity = newCapacity;
     if (!navMesh) return;
     for (NavMeshAgent* a : agents) crowdRadius = std::max(crowdRadius, a->radius);
@@ -101,7 +104,7 @@ void NavSystem::RebuildCrowd(int newCapacity) {
 }
 
 void NavSystem::Place(NavMeshAgent& a) {
-    if (!crowd) return;
+    if (!crowd || a.slot >= 0) return;
     if (a.radius > crowdRadius) {
         crowdRadius = a.radius;
         RebuildCrowd(capacity);  // places every agent, this one included
@@ -124,6 +127,14 @@ void NavSystem::Enable(NavMeshAgent& a) {
     if (World::Exists()) HookInto(World::Current());
     if (std::find(agents.begin(), agents.end(), &a) == agents.end()) agents.push_back(&a);
     if (a.slot < 0) Place(a);
+}
+
+void NavSystem::Warp(NavMeshAgent& a) {
+    if (!crowd || a.slot < 0) return;
+    crowd->removeAgent(a.slot);
+    bySlot[a.slot] = nullptr;
+    a.slot = -1;
+    Place(a);
 }
 
 void NavSystem::Disable(NavMeshAgent& a) {
@@ -188,7 +199,7 @@ void NavSystem::Update(float dt) {
         dtCrowdAgent* ca = crowd->getEditableAgent(a->slot);
         glm::vec3 pos = a->transform().position();
         if (glm::distance(pos, a->lastPosition) > kWarpEpsilon) {
-            a->Warp(pos);
+            Warp(*a);
             if (a->slot < 0) continue;
             ca = crowd->getEditableAgent(a->slot);
         }

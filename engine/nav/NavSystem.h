@@ -33,6 +33,8 @@ public:
 
     void Enable(NavMeshAgent& agent);
     void Disable(NavMeshAgent& agent);
+    /// Puts the agent back into the crowd where its object now stands.
+    void Warp(NavMeshAgent& agent);
     /// Asks the crowd for the agent's path; false when the target is off the mesh.
     bool Request(NavMeshAgent& agent);
     void Reset(NavMeshAgent& agent);

@@ -148,6 +148,33 @@ TEST_F(NavAgentTest, DisabledAgentNeitherMovesNorBlocks) {
     EXPECT_GT(idle->transform().position().z, idleAt.z + 1.0f);
 }
 
+TEST_F(NavAgentTest, MovingTheObjectMovesTheAgentAndKeepsItsDestination) {
+    NavMeshAgent* a = Spawn({12, 0, -10});
+    world.Step(kFrame);
+    a->SetDestination({12, 0, 10});
+    for (int i = 0; i < 10; ++i) world.Step(kFrame);
+    a->transform().SetPosition({14, 0, 8});
+    world.Step(kFrame);
+    EXPECT_LT(glm::distance(a->transform().position(), glm::vec3(14, 0, 8)), 0.2f);
+    for (int i = 0; i < 60 * 5 && !Arrived(*a); ++i) world.Step(kFrame);
+    EXPECT_TRUE(Arrived(*a));
+    EXPECT_LT(glm::distance(a->transform().position(), glm::vec3(12, 0, 10)), 0.2f);
+}
+
+TEST_F(NavAgentTest, AgentsWaitingForAMeshAreAllPlacedWhenItComes) {
+    NavMesh::Clear();
+    std::vector<NavMeshAgent*> agents;
+    const int count = NavMesh::CrowdCapacity() * 2 + 5;
+    for (int i = 0; i < count; ++i) agents.push_back(Spawn({-18.0f + (i % 12) * 3.0f, 0, -18.0f + (i / 12) * 1.2f}));
+    world.Step(kFrame);
+    EXPECT_FALSE(agents[0]->isOnNavMesh());
+    NavMeshGeometry g;
+    g.AddBox({0, -0.5f, 0}, {40, 1, 40});
+    ASSERT_TRUE(NavMesh::Build(g));
+    world.Step(kFrame);
+    for (NavMeshAgent* a : agents) EXPECT_TRUE(a->isOnNavMesh());
+}
+
 TEST_F(NavAgentTest, MoreAgentsThanTheFirstCrowdSizeAllMove) {
     std::vector<NavMeshAgent*> agents;
     const int count = NavMesh::CrowdCapacity() + 36;
