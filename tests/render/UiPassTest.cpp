@@ -193,6 +193,28 @@ TEST_F(UiPassTest, TheFontHasCyrillicGlyphs) {
     EXPECT_FALSE(atlas->Has(U'\x4E2D'));  // not baked: drawn as '?'
 }
 
+TEST_F(UiPassTest, LayoutWrapsAtWordsAndAlignsEachLine) {
+    auto atlas = engine::render::FontAtlas::Bake("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 20);
+    ASSERT_NE(atlas, nullptr);
+    float oneLine = 0, wrapped = 0, unwrapped = 0, broken = 0;
+    atlas->Layout("Sniper", 1000, true, 0, 1, oneLine);
+    auto glyphs = atlas->Layout("one two three four", 80, true, 0, 1, wrapped);
+    EXPECT_GT(wrapped, 2.5f * atlas->lineHeight());  // four words do not fit two to a line of 80 px
+    for (const auto& g : glyphs) EXPECT_LE(g.max.x, 80.5f);
+    auto runOn = atlas->Layout("one two three four", 80, false, 0, 1, unwrapped);
+    EXPECT_FLOAT_EQ(unwrapped, oneLine);
+    EXPECT_GT(runOn.back().max.x, 80.0f);
+    atlas->Layout("a\nb", 1000, true, 0, 1, broken);
+    EXPECT_NEAR(broken, oneLine + atlas->lineHeight(), 0.01f);
+
+    float h = 0;
+    auto right = atlas->Layout("ab", 200, true, 1.0f, 1, h);
+    auto centred = atlas->Layout("ab", 200, true, 0.5f, 1, h);
+    auto left = atlas->Layout("ab", 200, true, 0.0f, 1, h);
+    EXPECT_NEAR(right.back().max.x, 200.0f, 3.0f);
+    EXPECT_NEAR(centred.front().min.x - left.front().min.x, (right.front().min.x - left.front().min.x) / 2, 0.01f);
+}
+
 TEST(Utf8, BrokenSequencesBecomeReplacementCharacters) {
     const struct { std::string in; std::u32string out; } cases[] = {
         {"Ab", U"Ab"},
