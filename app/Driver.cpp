@@ -85,34 +85,31 @@ void Driver::Frames(int count) {
     for (int i = 0; i < count && !game.IsShutDown(); ++i) game.Frame(GameApp::kHeadlessFrame);
 }
 
+bool Driver::RunLine(std::string line, int number, const std::string& scriptName, std::string& error) {
+    bool quoted = false;  // a '#' starts a comment unless it stands inside quotes
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (line[i] == '#' && !quoted) {
+            line.resize(i);
+            break;
+        }
+    }
+    auto words = SplitWords(line);
+    std::string message;
+    if (!words) message = "unclosed quote";
+    else if (words->empty()) return true;
+    else if (game.IsShutDown()) message = "the game has already quit";
+    else if (Execute(*words, message)) return true;
+    error = scriptName + ":" + std::to_string(number) + ": " + message + " (" + line + ")";
+    return false;
+}
+
 bool Driver::Run(std::istream& script, const std::string& scriptName, std::string& error) {
     std::string line;
     int number = 0;
     while (std::getline(script, line)) {
-        ++number;
-        auto hash = line.find('#');
-        // A '#' starts a comment unless it stands inside quotes.
-        if (hash != std::string::npos) {
-            bool quoted = false;
-            for (std::size_t i = 0; i < line.size(); ++i) {
-                if (line[i] == '"') quoted = !quoted;
-                if (line[i] == '#' && !quoted) {
-                    line.resize(i);
-                    break;
-                }
-            }
-        }
-        auto words = SplitWords(line);
-        std::string message;
-        if (!words) message = "unclosed quote";
-        else if (words->empty()) continue;
-        else if (game.IsShutDown()) message = "the game has already quit";
-        else if (Execute(*words, message)) {
-            if (game.IsShutDown()) break;
-            continue;
-        }
-        error = scriptName + ":" + std::to_string(number) + ": " + message + " (" + line + ")";
-        return false;
+        if (!RunLine(line, ++number, scriptName, error)) return false;
+        if (game.IsShutDown()) break;
     }
     return true;
 }

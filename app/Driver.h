@@ -23,6 +23,8 @@ public:
 
     /// Runs a whole script; on the first failing command writes "NAME:LINE: message" to `error` and returns false.
     bool Run(std::istream& script, const std::string& scriptName, std::string& error);
+    /// Runs one script line (comments and blank lines do nothing); on failure `error` names the script and line.
+    bool RunLine(std::string line, int number, const std::string& scriptName, std::string& error);
     /// Runs one command; false with `error` set when it fails.
     bool Execute(const std::vector<std::string>& words, std::string& error);
     /// True once `quit` ran (or the game asked to quit).

@@ -74,23 +74,8 @@ int RunWindowed(const Options& options) {
         if (driver) {
             std::string line, error;
             if (!script.Next(line)) break;  // the script is over: so is the run, as in headless
-            ++lineNumber;
-            bool quoted = false;  // a '#' starts a comment unless it stands inside quotes
-            for (std::size_t i = 0; i < line.size(); ++i) {
-                if (line[i] == '"') quoted = !quoted;
-                if (line[i] == '#' && !quoted) {
-                    line.resize(i);
-                    break;
-                }
-            }
-            auto words = SplitWords(line);
-            if (!words) {
-                std::cerr << scriptName << ":" << lineNumber << ": unclosed quote" << std::endl;
-                status = 1;
-                break;
-            }
-            if (!words->empty() && !driver->Execute(*words, error)) {
-                std::cerr << scriptName << ":" << lineNumber << ": " << error << " (" << line << ")" << std::endl;
+            if (!driver->RunLine(line, ++lineNumber, scriptName, error)) {
+                std::cerr << error << std::endl;
                 status = 1;
                 break;
             }

@@ -177,15 +177,7 @@ void World::EndOfFrame() {
         pendingSceneName.clear();
         SwitchTo(std::move(pendingScene));
     } else if (!pendingSceneName.empty()) {
-        std::string name = std::exchange(pendingSceneName, {});
-        if (auto doc = ReadSceneFile(name)) {
-            auto scene = std::make_unique<Scene>(name);
-            SceneBuilder builder(*scene, "Scenes/" + name + ".json");
-            builder.AddScene(*doc);
-            builder.Step(1 << 30);
-            builder.Finish();
-            SwitchTo(std::move(scene));
-        }
+        SwitchToSceneFile(std::exchange(pendingSceneName, {}));
     }
 
     if (updateHoles) Compact(updates, &Component::updateSlot);
@@ -569,20 +561,24 @@ void World::SwitchTo(std::unique_ptr<Scene> next) {
         if (root->activeSelf()) ActivateTree(*root);
 }
 
+bool World::SwitchToSceneFile(const std::string& name) {
+    auto doc = ReadSceneFile(name);
+    if (!doc) return false;
+    auto scene = std::make_unique<Scene>(name);
+    SceneBuilder builder(*scene, "Scenes/" + name + ".json");
+    builder.AddScene(*doc);
+    builder.Step(1 << 30);
+    builder.Finish();
+    SwitchTo(std::move(scene));
+    return true;
+}
+
 bool World::LoadFirstScene(const std::string& name) {
     World* outer = gCurrent;
     gCurrent = this;
-    auto doc = ReadSceneFile(name);
-    if (doc) {
-        auto scene = std::make_unique<Scene>(name);
-        SceneBuilder builder(*scene, "Scenes/" + name + ".json");
-        builder.AddScene(*doc);
-        builder.Step(1 << 30);
-        builder.Finish();
-        SwitchTo(std::move(scene));
-    }
+    bool loaded = SwitchToSceneFile(name);
     gCurrent = outer;
-    return doc.has_value();
+    return loaded;
 }
 
 void SceneManager::LoadScene(std::string_view name) { World::Current().RequestScene(std::string(name)); }

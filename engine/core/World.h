@@ -122,6 +122,8 @@ private:
     std::shared_ptr<AsyncOperation> RequestSceneAsync(std::string name);
     void AdvanceAsyncLoads();
     void SwitchTo(std::unique_ptr<Scene> next);
+    /// Builds the named scene file at once and switches to it; false (logged) when it cannot be read.
+    bool SwitchToSceneFile(const std::string& name);
     void EndOfFrame();
     void RunHooks(FramePhase phase);
 
