@@ -2,7 +2,10 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <map>
 
+#include "engine/anim/GltfRig.h"
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -46,8 +49,20 @@ AnimatorList& List() {
 }
 }  // namespace
 
+namespace {
+std::shared_ptr<const Rig> LoadRig(const std::string& path) {
+    static std::map<std::string, std::shared_ptr<const Rig>> cache;
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    auto rig = std::make_shared<Rig>();
+    if (!GltfRig::Load(Resources::AssetsRoot() / path, *rig)) return nullptr;
+    cache.emplace(path, rig);
+    return rig;
+}
+}  // namespace
+
 void Animator::Awake() {
     if (!controller_ && !controllerPath.empty()) SetController(AnimatorController::Load(controllerPath));
+    if (!rig_ && !rigPath.empty()) rig_ = LoadRig(rigPath);
 }
 void Animator::OnEnable() { List().Add(this); }
 void Animator::OnDisable() { List().Remove(this); }
@@ -144,7 +159,9 @@ bool Animator::BakeInto(MeshCollider& collider) const {
     return true;
 }
 
-void Animator::Register(TypeBuilder<Animator>& t) { t.Field("controller", &Animator::controllerPath); }
+void Animator::Register(TypeBuilder<Animator>& t) {
+    t.Field("controller", &Animator::controllerPath).Field("rig", &Animator::rigPath);
+}
 
 }  // namespace engine
 

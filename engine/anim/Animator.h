@@ -18,6 +18,9 @@ class Animator : public Component {
 public:
     /// Text resource path of the controller, read when the animator wakes.
     std::string controllerPath;
+    /// glTF file of the rig under the assets folder ("Models/person.gltf"), read once per path when the
+    /// animator wakes; empty leaves the rig to code (SetRig).
+    std::string rigPath;
 
     void Awake() override;
     void OnEnable() override;

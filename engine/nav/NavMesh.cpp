@@ -2,6 +2,7 @@
 #include "engine/nav/NavMesh.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include <DetourNavMeshBuilder.h>
@@ -16,7 +17,8 @@ namespace engine {
 
 void NavMeshGeometry::AddBox(const glm::vec3& center, const glm::vec3& size, const glm::quat& rotation) {
     auto base = static_cast<std::uint32_t>(vertices.size());
-    glm::vec3 h = size * 0.5f;
+    glm::vec3 h = glm::abs(size) * 0.5f;
+    solids.push_back({center, h, rotation});
     for (int i = 0; i < 8; ++i) {
         glm::vec3 corner((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
         vertices.push_back(center + rotation * corner);
@@ -67,6 +69,39 @@ using RcPtr = std::unique_ptr<T, RecastDeleter>;
 
 constexpr unsigned short kWalkFlag = 1;
 
+/// Rasterised triangles are only surfaces; a solid box fills every cell under its footprint from its
+/// bottom to its top, so the ground it stands on is covered.
+void FillSolids(const NavMeshGeometry& g, const rcConfig& cfg, rcHeightfield& hf, rcContext* ctx) {
+    const float cosSlope = std::cos(glm::radians(cfg.walkableSlopeAngle));
+    for (const auto& box : g.solids) {
+        glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (int i = 0; i < 8; ++i) {
+            glm::vec3 c((i & 1) ? box.halfSize.x : -box.halfSize.x, (i & 2) ? box.halfSize.y : -box.halfSize.y,
+                        (i & 4) ? box.halfSize.z : -box.halfSize.z);
+            glm::vec3 p = box.center + box.rotation * c;
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        // A tilted box is filled to the height of its bounds: it blocks a little more than it covers.
+        bool flatTop = (box.rotation * glm::vec3(0, 1, 0)).y >= cosSlope;
+        unsigned char area = flatTop ? RC_WALKABLE_AREA : RC_NULL_AREA;
+        int smin = std::max(0, static_cast<int>(std::floor((lo.y - cfg.bmin[1]) / cfg.ch)));
+        int smax = std::min(static_cast<int>(RC_SPAN_MAX_HEIGHT), static_cast<int>(std::ceil((hi.y - cfg.bmin[1]) / cfg.ch)));
+        int x0 = std::max(0, static_cast<int>((lo.x - cfg.bmin[0]) / cfg.cs)), x1 = std::min(cfg.width - 1, static_cast<int>((hi.x - cfg.bmin[0]) / cfg.cs));
+        int z0 = std::max(0, static_cast<int>((lo.z - cfg.bmin[2]) / cfg.cs)), z1 = std::min(cfg.height - 1, static_cast<int>((hi.z - cfg.bmin[2]) / cfg.cs));
+        glm::quat inverse = glm::inverse(box.rotation);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) {
+                glm::vec3 cell(cfg.bmin[0] + (x + 0.5f) * cfg.cs, box.center.y, cfg.bmin[2] + (z + 0.5f) * cfg.cs);
+                glm::vec3 local = inverse * (cell - box.center);
+                bool outside = std::abs(local.x) > box.halfSize.x || std::abs(local.z) > box.halfSize.z;
+                if (flatTop && outside) continue;  // a tilted box fills its whole bounds
+                rcAddSpan(ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax), area,
+                          cfg.walkableClimb);
+            }
+    }
+}
+
 bool Fail(const std::string& why) {
     Log::Error("navigation mesh: " + why);
     return false;
@@ -116,6 +151,7 @@ bool NavMesh::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings&
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris.data(), nt, areas.data());
     if (!rcRasterizeTriangles(&ctx, verts, nv, tris.data(), areas.data(), nt, *solid, cfg.walkableClimb))
         return Fail("the triangles could not be rasterised");
+    FillSolids(geometry, cfg, *solid, &ctx);
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);

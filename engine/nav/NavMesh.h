@@ -12,12 +12,18 @@
 namespace engine {
 
 /// Triangles in world space. A triangle (a, b, c) faces up when cross(b - a, c - a) points up;
-/// only faces turned up (within the slope limit) are walkable, all geometry blocks.
+/// only faces turned up (within the slope limit) are walkable, all geometry blocks. Triangles are surfaces:
+/// the inside of a closed mesh is hollow and its floor stays walkable. Boxes are solid.
 struct NavMeshGeometry {
+    struct Solid {
+        glm::vec3 center, halfSize;
+        glm::quat rotation;
+    };
     std::vector<glm::vec3> vertices;
     std::vector<std::uint32_t> indices;
+    std::vector<Solid> solids;
 
-    /// A solid box with outward faces: its top is walkable, its sides block.
+    /// A solid box: its top is walkable, its sides block, and nothing under it stays walkable.
     void AddBox(const glm::vec3& center, const glm::vec3& size, const glm::quat& rotation = glm::quat(1, 0, 0, 0));
     /// A flat rectangle facing up, centred on `center`, `size` along X and Z.
     void AddQuad(const glm::vec3& center, const glm::vec2& size);

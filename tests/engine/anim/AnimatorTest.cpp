@@ -1,9 +1,15 @@
 // The person's animator on its four bool parameters, controllers read from JSON, and the baked pose as a
 // mesh collider.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/GltfRig.h"
 #include "engine/anim/Humanoid.h"
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -151,6 +157,49 @@ TEST_F(AnimatorTest, BakedPoseColliderIsHitWhereTheBodyIs) {
     ASSERT_TRUE(Physics::Raycast({10, 5, 0.35f}, {0, -1, 0}, hit, 100, shootable));
     EXPECT_LT(hit.point.y, 0.35f);
     EXPECT_FALSE(Physics::Raycast({10.6f, 5, 0.35f}, {0, -1, 0}, hit, 100, shootable));
+}
+
+}  // namespace
+
+namespace {
+
+/// A scratch assets folder holding a person template whose animator names its controller and rig by path.
+TEST(AnimatorAssetsTest, TemplateAnimatorLoadsItsControllerAndGltfRig) {
+    RegisterAnimTypes();
+    std::string pattern = (std::filesystem::temp_directory_path() / "longshot-anim-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    std::filesystem::path root = pattern, previous = Resources::AssetsRoot();
+    std::filesystem::create_directories(root / "Resources/People");
+    std::filesystem::create_directories(root / "Models");
+    ASSERT_TRUE(GltfRig::Save(*Humanoid::SharedRig(), root / "Models/person.gltf"));
+    std::ofstream(root / "Resources/People/controller.json") << R"({
+        "parameters": [ { "name": "Walk", "type": "bool" } ],
+        "states": [ { "name": "Idle", "clip": "idle" }, { "name": "Walk", "clip": "walk" } ],
+        "transitions": [ { "from": "Idle", "to": "Walk", "duration": 0, "conditions": [ { "parameter": "Walk" } ] } ] })";
+    std::ofstream(root / "Resources/People/person.json") << R"({ "name": "Person", "components": [
+        { "type": "Animator", "controller": "People/controller", "rig": "Models/person.gltf" } ] })";
+    Resources::SetAssetsRoot(root);
+    Resources::ClearCache();
+    {
+        World world;
+        auto tmpl = Resources::LoadTemplate("People/person");
+        ASSERT_NE(tmpl, nullptr);
+        GameObject* person = Instantiate(*tmpl);
+        auto* animator = person->GetComponent<Animator>();
+        ASSERT_NE(animator, nullptr);
+        ASSERT_NE(animator->controller(), nullptr);
+        ASSERT_NE(animator->rig(), nullptr);
+        EXPECT_EQ(animator->rig()->clips.size(), Humanoid::SharedRig()->clips.size());
+        animator->SetBool("Walk", true);
+        world.Step(kFrame);
+        EXPECT_EQ(animator->CurrentStateName(), "Walk");
+        BakedMesh baked;
+        EXPECT_TRUE(animator->BakeMesh(baked));
+        EXPECT_EQ(baked.positions.size(), Humanoid::SharedRig()->mesh.positions.size());
+    }
+    Resources::SetAssetsRoot(previous);
+    Resources::ClearCache();
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -192,6 +192,37 @@ TEST_F(NavAgentTest, MoreAgentsThanTheFirstCrowdSizeAllMove) {
         EXPECT_GT(glm::distance(agents[i]->transform().position(), start[i]), 0.5f) << "agent " << i;
 }
 
+TEST(NavMeshBuildTest, SceneSourcesMakeTheMeshAndBuildingsBlockIt) {
+    RegisterNavTypes();
+    World world;
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<NavMeshSource>()->size = {30, 1, 30};
+    GameObject* house = GameObject::Create("House");
+    house->transform().SetPosition({0, 3, 0});
+    house->transform().localScale = {2, 1, 2};  // a 10 x 6 x 10 house from a 5 x 6 x 5 source
+    house->AddComponent<NavMeshSource>()->size = {5, 6, 5};
+    GameObject* hidden = GameObject::Create("Hidden");  // inactive sources are left out
+    hidden->AddComponent<NavMeshSource>()->size = {1, 20, 30};
+    hidden->SetActive(false);
+    ASSERT_TRUE(NavMesh::BuildFromScene());
+    glm::vec3 onMesh;
+    EXPECT_TRUE(NavMesh::SamplePosition({10, 0, 10}, onMesh, 0.5f));
+    EXPECT_NEAR(onMesh.y, 0.0f, 0.15f);
+    EXPECT_FALSE(NavMesh::SamplePosition({3, 0, 3}, onMesh, 0.5f)) << onMesh.x << " " << onMesh.y << " " << onMesh.z;  // inside the house
+    EXPECT_FALSE(NavMesh::SamplePosition({14.95f, 0, 0}, onMesh, 0.1f));  // kept off the edge by the radius
+
+    GameObject* o = GameObject::Create("Walker");
+    o->transform().SetPosition({0, 0, -10});
+    auto* a = o->AddComponent<NavMeshAgent>();
+    world.Step(kFrame);
+    ASSERT_TRUE(a->SetDestination({0, 0, 10}));
+    world.Step(kFrame);
+    EXPECT_GT(a->remainingDistance(), 21.0f);  // round the house, not through it
+    world.Shutdown();
+    NavMesh::Clear();
+}
+
 TEST(NavMeshBuildTest, NothingWalkableIsReported) {
     LogCapture log;
     EXPECT_FALSE(NavMesh::Build({}));
