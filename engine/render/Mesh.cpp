@@ -1,9 +1,9 @@
 // GPU meshes and the built-in primitives.
 #include "engine/render/Mesh.h"
 
+#include <cmath>
 #include <cstddef>
 
-#include "engine/core/Log.h"
 #include "engine/render/Gl.h"
 
 namespace engine::render {
@@ -22,6 +22,8 @@ Mesh::Mesh(const std::vector<MeshVertex>& vertices, const std::vector<unsigned>&
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glBindVertexArray(0);
 }
 
@@ -46,7 +48,7 @@ std::unique_ptr<Mesh> Mesh::Cube() {
         glm::vec3 w = glm::cross(n, u);
         unsigned base = static_cast<unsigned>(v.size());
         for (glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
-            v.push_back({(n + u * c.x + w * c.y) * 0.5f, n});
+            v.push_back({(n + u * c.x + w * c.y) * 0.5f, n, (c + 1.0f) * 0.5f});
         for (unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + k);
     }
     return std::make_unique<Mesh>(v, idx);
@@ -54,18 +56,8 @@ std::unique_ptr<Mesh> Mesh::Cube() {
 
 std::unique_ptr<Mesh> Mesh::Plane() {
     std::vector<MeshVertex> v = {
-        {{-5, 0, -5}, {0, 1, 0}}, {{5, 0, -5}, {0, 1, 0}}, {{5, 0, 5}, {0, 1, 0}}, {{-5, 0, 5}, {0, 1, 0}}};
+        {{-5, 0, -5}, {0, 1, 0}, {0, 1}}, {{5, 0, -5}, {0, 1, 0}, {1, 1}}, {{5, 0, 5}, {0, 1, 0}, {1, 0}}, {{-5, 0, 5}, {0, 1, 0}, {0, 0}}};
     return std::make_unique<Mesh>(v, std::vector<unsigned>{0, 1, 2, 0, 2, 3});
-}
-
-const Mesh* MeshCache::Get(const std::string& name) {
-    auto it = meshes.find(name);
-    if (it != meshes.end()) return it->second.get();
-    std::unique_ptr<Mesh> mesh;
-    if (name == "Cube") mesh = Mesh::Cube();
-    else if (name == "Plane") mesh = Mesh::Plane();
-    else Log::Error("MeshRenderer: unknown mesh \"" + name + "\" (built-in meshes: Cube, Plane); it is not drawn");
-    return (meshes[name] = std::move(mesh)).get();
 }
 
 }  // namespace engine::render

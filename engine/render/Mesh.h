@@ -1,6 +1,5 @@
-// Triangle meshes on the GPU (positions and normals), and the built-in primitives scenes refer to by name.
+// Triangle meshes on the GPU (positions, normals and texture coordinates), and the built-in primitives.
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@ namespace engine::render {
 struct MeshVertex {
     glm::vec3 position;
     glm::vec3 normal;
+    glm::vec2 uv{0.0f};
 };
 
 class Mesh {
@@ -30,15 +30,6 @@ public:
 private:
     unsigned vao = 0, vbo = 0, ibo = 0;
     int count = 0;
-};
-
-/// The meshes in use, by name; an unknown name is logged once and draws nothing.
-class MeshCache {
-public:
-    const Mesh* Get(const std::string& name);
-
-private:
-    std::map<std::string, std::unique_ptr<Mesh>> meshes;
 };
 
 }  // namespace engine::render

@@ -41,12 +41,15 @@ public:
     static void Register(TypeBuilder<Light>& t);
 };
 
-/// Draws a mesh with a plain material at its object's transform.
+/// Draws a mesh at its object's transform: a built-in primitive in a plain colour, or a glTF model with its own
+/// materials tinted by `color`.
 class MeshRenderer : public Component {
 public:
-    std::string mesh = "Cube";  ///< A built-in primitive: "Cube" (1 unit) or "Plane" (10 x 10 units, facing +Y).
-    glm::vec4 color{1.0f};
-    bool lit = true;  ///< Unlit meshes show their colour as it is (fog still applies).
+    /// "Cube" (1 unit), "Plane" (10 x 10 units, facing +Y), or a .glb / .gltf file under assets/ such as
+    /// "Models/crate.glb".
+    std::string mesh = "Cube";
+    glm::vec4 color{1.0f};  ///< Multiplies the material's base colour.
+    bool lit = true;  ///< Unlit meshes show their colour as it is (fog still applies); so do unlit glTF materials.
 
     static void Register(TypeBuilder<MeshRenderer>& t);
 };

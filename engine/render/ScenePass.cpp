@@ -18,12 +18,15 @@ namespace {
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormal;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec2 vUv;
 void main() {
+    vUv = aUv;
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = uNormal * aNormal;
@@ -35,7 +38,10 @@ const char* kFragment = R"(#version 300 es
 precision mediump float;
 in vec3 vWorld;
 in vec3 vNormal;
+in vec2 vUv;
 uniform vec4 uColor;
+uniform bool uTextured;
+uniform sampler2D uTexture;
 uniform bool uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -46,7 +52,8 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-    vec3 rgb = uColor.rgb;
+    vec4 base = uTextured ? uColor * texture(uTexture, vUv) : uColor;
+    vec3 rgb = base.rgb;
     if (uLit) {
         float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
         rgb *= uAmbient + uLightColor * diffuse;
@@ -56,7 +63,7 @@ void main() {
         float clear = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         rgb = mix(uFogColor, rgb, clear);
     }
-    fragColor = vec4(rgb, uColor.a);
+    fragColor = vec4(rgb, base.a);
 }
 )";
 
@@ -69,6 +76,7 @@ ScenePass::ScenePass() {
     uModel = u("uModel"), uNormal = u("uNormal"), uViewProj = u("uViewProj"), uColor = u("uColor"), uLit = u("uLit");
     uLightDir = u("uLightDir"), uLightColor = u("uLightColor"), uAmbient = u("uAmbient"), uCamera = u("uCamera");
     uFog = u("uFog"), uFogColor = u("uFogColor"), uFogRange = u("uFogRange");
+    uTextured = u("uTextured"), uTexture = u("uTexture");
 }
 
 ScenePass::~ScenePass() {
@@ -99,6 +107,8 @@ int ScenePass::Draw(glm::vec2 screen) {
     glUniform1i(uFog, settings.fog ? 1 : 0);
     glUniform3fv(uFogColor, 1, glm::value_ptr(glm::vec3(settings.fogColor)));
     glUniform2f(uFogRange, settings.fogStartDistance, settings.fogEndDistance);
+    glUniform1i(uTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
@@ -122,16 +132,20 @@ int ScenePass::Draw(glm::vec2 screen) {
         glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform3fv(uCamera, 1, glm::value_ptr(camera->transform().position()));
         for (MeshRenderer* mr : renderers) {
-            const Mesh* mesh = meshes.Get(mr->mesh);
-            if (!mesh) continue;
-            glm::mat4 model = mr->transform().LocalToWorldMatrix();
-            glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
+            const Model* model = models.Get(mr->mesh);
+            if (!model) continue;
+            glm::mat4 world = mr->transform().LocalToWorldMatrix();
+            glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(world)));
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(world));
             glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-            glUniform4fv(uColor, 1, glm::value_ptr(mr->color));
-            glUniform1i(uLit, mr->lit ? 1 : 0);
-            mesh->Draw();
-            ++draws;
+            for (const Model::Part& part : model->Parts()) {
+                glUniform4fv(uColor, 1, glm::value_ptr(mr->color * part.baseColor));
+                glUniform1i(uLit, mr->lit && part.lit ? 1 : 0);
+                glUniform1i(uTextured, part.texture ? 1 : 0);
+                if (part.texture) glBindTexture(GL_TEXTURE_2D, part.texture);
+                part.mesh->Draw();
+                ++draws;
+            }
         }
         ++drawn;
     }

@@ -3,7 +3,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "engine/render/Mesh.h"
+#include "engine/render/Model.h"
 
 namespace engine::render {
 
@@ -17,14 +17,15 @@ public:
     bool Ready() const { return program != 0; }
     /// Returns the number of cameras that drew.
     int Draw(glm::vec2 screenSize);
-    /// Meshes drawn by the last Draw, over all cameras.
+    /// Mesh parts drawn by the last Draw, over all cameras.
     int DrawCount() const { return draws; }
 
 private:
     unsigned program = 0;
     int uModel = -1, uNormal = -1, uViewProj = -1, uColor = -1, uLit = -1, uLightDir = -1, uLightColor = -1,
-        uAmbient = -1, uCamera = -1, uFog = -1, uFogColor = -1, uFogRange = -1;
-    MeshCache meshes;
+        uAmbient = -1, uCamera = -1, uFog = -1, uFogColor = -1, uFogRange = -1,
+        uTextured = -1, uTexture = -1;
+    ModelCache models;
     int draws = 0;
 };
 

@@ -1,5 +1,6 @@
 // Image files under assets/ as GL textures, loaded once by path with stb_image.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -11,6 +12,9 @@ struct Texture {
     unsigned id = 0;
     glm::ivec2 size{0};
 };
+
+/// Uploads RGBA8 pixels (top row first) as a mipmapped texture that repeats or clamps at its edges; returns its id.
+unsigned UploadTexture(const std::uint8_t* rgba, glm::ivec2 size, bool repeat);
 
 class TextureCache {
 public:

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "GlContext.h"
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -29,6 +30,7 @@ protected:
         ASSERT_TRUE(offscreen.opened) << "no GLES 3.0 context on SDL's offscreen driver";
         engine::ui::RegisterUiTypes();
         render::RegisterRenderTypes();
+        engine::Resources::SetAssetsRoot(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
         engine::Input::SetScreenSize({1280, 720});
     }
     void TearDown() override { engine::Input::Reset(); }
@@ -73,6 +75,9 @@ TEST_F(CameraTest, TwoCamerasInDepthOrderWithTheUiOnTop) {
     auto* cube = Model("Cube", {0, 0.75f, 0}, {0.85f, 0.2f, 0.15f, 1});
     cube->transform().localScale = glm::vec3(1.5f);
     cube->transform().SetLocalEulerAngles({0, 35, 0});
+    auto* crate = Model("Models/crate.glb", {-2.4f, 0, 0.6f}, glm::vec4(1.0f));  // textured, from a glTF file
+    crate->transform().localScale = glm::vec3(1.4f);
+    crate->transform().SetLocalEulerAngles({0, -20, 0});
 
     auto* main = MakeCamera("Main", {0, 3, -6}, {0, 0.75f, 0}, 0);
     main->backgroundColor = {0.45f, 0.62f, 0.85f, 1};
@@ -97,7 +102,17 @@ TEST_F(CameraTest, TwoCamerasInDepthOrderWithTheUiOnTop) {
 
     Picture p = Draw();
     EXPECT_TRUE(render::Renderer::SaveScreenshot(ScreenshotFolder() / "twocameras.png", {1280, 720}));
-    EXPECT_EQ(renderer.Scene().DrawCount(), 4);  // two meshes, two cameras
+    EXPECT_EQ(renderer.Scene().DrawCount(), 6);  // three meshes, two cameras
+    // The crate's middle, projected by the main camera: its wood texture (orange-brown), not a plain colour.
+    glm::vec4 clip = main->ProjectionMatrix(1280.0f / 720.0f) * main->ViewMatrix() * glm::vec4(-2.4f, 0.7f, 0.6f, 1.0f);
+    glm::vec2 at = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(1280, 720);
+    int woodPixels = 0;
+    for (int dy = -20; dy <= 20; dy += 4)
+        for (int dx = -20; dx <= 20; dx += 4) {
+            const auto* px = p.At(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+            woodPixels += px[0] > px[1] + 20 && px[1] > px[2] + 20;
+        }
+    EXPECT_GT(woodPixels, 80) << "the crate is drawn with its texture around " << at.x << ", " << at.y;
 
     const auto* centre = p.At(640, 360);  // the cube, lit red
     EXPECT_GT(centre[0], 2 * centre[1]);
