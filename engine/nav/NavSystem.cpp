@@ -206,7 +206,22 @@ void NavSystem::Update(float dt) {
         dtCrowdAgentParams p = ParamsOf(*a);
         if (std::memcmp(&p, &ca->params, sizeof(p)) != 0) crowd->updateAgentParameters(a->slot, &p);
     }
-    crowd->update(std::max(dt, 0.0f), nullptr);
+    if (dt > 0) {
+        crowd->update(dt, nullptr);
+    } else {
+        // Frozen time still computes the paths asked for, but the crowd's collision step would push
+        // overlapping agents apart even with no time passing: everyone is put back where they stood.
+        std::vector<glm::vec3> stood;
+        for (NavMeshAgent* a : agents) stood.push_back(a->slot >= 0 ? V(crowd->getAgent(a->slot)->npos) : glm::vec3(0));
+        crowd->update(0.0f, nullptr);
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            if (agents[i]->slot < 0) continue;
+            dtCrowdAgent* ca = crowd->getEditableAgent(agents[i]->slot);
+            if (V(ca->npos) == stood[i]) continue;
+            std::memcpy(ca->npos, &stood[i].x, sizeof(float) * 3);
+            ca->corridor.movePosition(ca->npos, navQuery.get(), crowd->getFilter(0));
+        }
+    }
     std::vector<NavMeshAgent*> snapshot = agents;
     for (NavMeshAgent* a : snapshot) {
         if (a->slot < 0) continue;

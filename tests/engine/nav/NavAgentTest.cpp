@@ -113,9 +113,13 @@ TEST_F(NavAgentTest, AgentsFreezeAtTimeScaleZero) {
     glm::vec3 at = a->transform().position();
     glm::quat facing = a->transform().rotation();
     Time::SetTimeScale(0);
+    // Two overlapping agents created while frozen are not pushed apart either.
+    NavMeshAgent* b = Spawn({-12, 0, -10});
+    NavMeshAgent* c = Spawn({-11.8f, 0, -10});
     for (int i = 0; i < 60; ++i) world.Step(kFrame);
     EXPECT_EQ(a->transform().position(), at);
     EXPECT_EQ(a->transform().rotation(), facing);
+    EXPECT_NEAR(glm::distance(b->transform().position(), c->transform().position()), 0.2f, 1e-4f);
     // A path asked for while frozen is still computed; the agent just does not walk it.
     a->SetDestination({14, 0, 10});
     world.Step(kFrame);
@@ -124,6 +128,7 @@ TEST_F(NavAgentTest, AgentsFreezeAtTimeScaleZero) {
     Time::SetTimeScale(1);
     for (int i = 0; i < 10; ++i) world.Step(kFrame);
     EXPECT_GT(a->transform().position().z, at.z);
+    EXPECT_GT(glm::distance(b->transform().position(), c->transform().position()), 0.3f);
 }
 
 TEST_F(NavAgentTest, DisabledAgentNeitherMovesNorBlocks) {
