@@ -1,6 +1,11 @@
 // Ray casts against colliders: closest and all hits with layer masks, switching colliders, following transforms.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -148,6 +153,38 @@ TEST_F(RaycastTest, MeshColliderTakesItsShapeAtRunTime) {
     mc->SetEnabled(true);
     EXPECT_TRUE(Physics::Raycast({3.5f, 0, 0}, {0, 0, 1}, hit, 100, shootable));
     EXPECT_FALSE(Physics::Raycast({0.5f, 0.5f, 0}, {0, 0, 1}, hit, 100, shootable));
+}
+
+TEST_F(RaycastTest, CollidersFromATemplateKeepTheirFieldsLayerAndEnabledFlag) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "longshot-physics-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    std::filesystem::path root = pattern, previous = Resources::AssetsRoot();
+    std::filesystem::create_directories(root / "Resources");
+    // A person-like template: a coarse capsule on PossibleTarget (8), a disabled box on Shootable (9) below it.
+    std::ofstream(root / "Resources/person.json") << R"({ "name": "Person", "layer": 8,
+        "components": [ { "type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8 } ],
+        "children": [ { "name": "Body", "layer": 9, "components": [
+            { "type": "BoxCollider", "enabled": false, "center": [0, 1, 0], "size": [0.5, 2, 0.3] } ] } ] })";
+    Resources::SetAssetsRoot(root);
+    Resources::ClearCache();
+    auto tmpl = Resources::LoadTemplate("person");
+    ASSERT_NE(tmpl, nullptr);
+    GameObject* person = Instantiate(*tmpl, glm::vec3(0, 0, 10), glm::quat(1, 0, 0, 0));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1.0f, 0}, {0, 0, 1}, hit, 100, LayerMask::GetMask({"PossibleTarget"})));
+    EXPECT_EQ(hit.gameObject(), person);
+    EXPECT_NEAR(hit.distance, 9.6f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 1.9f, 0}, {0, 0, 1}, hit, 100, LayerMask::GetMask({"PossibleTarget"})));
+    const int shootable = LayerMask::GetMask({"Shootable"});
+    EXPECT_FALSE(Physics::Raycast({0, 1.0f, 0}, {0, 0, 1}, hit, 100, shootable));
+    auto* box = person->FindChild("Body")->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    box->SetEnabled(true);
+    ASSERT_TRUE(Physics::Raycast({0, 1.0f, 0}, {0, 0, 1}, hit, 100, shootable));
+    EXPECT_NEAR(hit.distance, 9.85f, 1e-3f);
+    Resources::SetAssetsRoot(previous);
+    Resources::ClearCache();
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
