@@ -1,5 +1,6 @@
-// The UI pass: images (plain, rounded panels, horizontal, vertical and radial fills) and text, batched into as
-// few draw calls as the glyph atlases allow. Vertices carry premultiplied-ready colour and a rounded-rectangle
+// The UI pass: images (plain, rounded panels, horizontal, vertical and radial fills), text, and the parts of
+// sliders, toggles and dropdowns that a scene leaves without images, batched into as few draw calls as the glyph
+// atlases allow. Vertices carry premultiplied-ready colour and a rounded-rectangle
 // shape so panels get smooth corners at any scale without textures.
 #include "engine/render/UiPass.h"
 
@@ -13,9 +14,12 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Theme.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 
 namespace engine::render {
 
@@ -130,8 +134,13 @@ void UiPass::Draw(glm::vec2 screenSize) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     boundTexture = 0;
     carets.clear();
+    openList = nullptr;
+    ++frame;
+    layouts = 0;
     for (ui::Canvas* canvas : roots) DrawTree(canvas->gameObject(), 1.0f);
+    if (openList) DrawOptionList(*openList, openListAlpha);
     Flush();
+    std::erase_if(layoutCache, [this](const auto& entry) { return entry.second.frame != frame; });
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }
@@ -149,6 +158,13 @@ void UiPass::DrawTree(GameObject& object, float alpha) {
             DrawText(*text, alpha, caret);
         } else if (auto* field = dynamic_cast<const ui::InputField*>(c.get()); field && field->isFocused()) {
             if (const ui::Text* shown = field->textComponent.Get()) carets.push_back(shown);
+        } else if (auto* slider = dynamic_cast<const ui::Slider*>(c.get())) {
+            DrawSlider(*slider, alpha);
+        } else if (auto* toggle = dynamic_cast<const ui::Toggle*>(c.get())) {
+            DrawToggle(*toggle, alpha);
+        } else if (auto* dropdown = dynamic_cast<const ui::Dropdown*>(c.get())) {
+            DrawDropdownArrow(*dropdown, alpha);
+            if (dropdown->IsExpanded()) openList = dropdown, openListAlpha = alpha;
         }
     }
     for (const auto& child : object.children()) DrawTree(*child, alpha);
@@ -237,53 +253,223 @@ void UiPass::DrawText(const ui::Text& text, float alpha, bool caret) {
     glm::vec4 color = text.color;
     color.a *= alpha;
     if (color.a <= 0.0f) return;
-    ui::Rect r = rt->LocalRect();
-    float s = rt->CanvasScale();
-    glm::vec2 box = r.size * s;  // the box in screen pixels, where glyphs are laid out
-    float spacing = text.lineSpacing > 0 ? text.lineSpacing : 1.0f;
+    TextStyle style{text.fontSize, text.bold, text.alignment, text.wrap, text.lineSpacing, text.bestFit, text.minSize, text.maxSize};
+    DrawLabel({&text, 0}, rt->LocalToScreen(), rt->LocalRect(), rt->CanvasScale(), text.text, style, color, caret);
+}
 
-    struct Laid { std::vector<PlacedGlyph> glyphs; float height = 0, k = 1; FontAtlas* atlas = nullptr; glm::vec2 end{0}; };
+const UiPass::LaidText& UiPass::Layout(LayoutOwner owner, const std::string& str, const TextStyle& style, glm::vec2 box,
+                                       float s) {
+    CachedLayout& entry = layoutCache[owner];
+    bool same = entry.frame != 0 && entry.text == str && entry.style == style && entry.box == box && entry.scale == s;
+    entry.frame = frame;
+    if (same) return entry.laid;
+    entry.text = str, entry.style = style, entry.box = box, entry.scale = s;
+    ++layouts;
+    float spacing = style.lineSpacing > 0 ? style.lineSpacing : 1.0f;
     auto layout = [&](int size) {
-        Laid l;
+        LaidText l;
         float px = std::max(1.0f, static_cast<float>(size) * s);
-        l.atlas = fonts.Get(text.bold, static_cast<int>(std::lround(px)));
+        l.atlas = fonts.Get(style.bold, static_cast<int>(std::lround(px)));
         if (!l.atlas) return l;
         l.k = px / l.atlas->pixelSize();
-        l.glyphs = l.atlas->Layout(text.text, box.x / l.k, text.wrap, HorizontalAnchor(text.alignment), spacing, l.height, &l.end);
+        l.glyphs = l.atlas->Layout(str, box.x / l.k, style.wrap, HorizontalAnchor(style.alignment), spacing, l.height, &l.end);
         l.height *= l.k;
         return l;
     };
-    auto fits = [&](const Laid& l) {
+    auto fits = [&](const LaidText& l) {
         if (l.height > box.y + 0.5f) return false;
         for (const auto& g : l.glyphs)
-            if (g.max.x * l.k > box.x + 0.5f || g.min.x < -0.5f) return false;
+            if (g.max.x * l.k > box.x + 2.0f || g.min.x * l.k < -2.0f) return false;  // side bearings may overhang a little
         return true;
     };
-    Laid laid;
-    if (text.bestFit) {
-        int lo = std::max(1, std::min(text.minSize, text.maxSize)), hi = std::max(text.minSize, text.maxSize);
+    if (style.bestFit) {
+        int lo = std::max(1, std::min(style.minSize, style.maxSize)), hi = std::max(style.minSize, style.maxSize);
         for (int size = hi; size >= lo; --size) {
-            laid = layout(size);
-            if (!laid.atlas || fits(laid)) break;
+            entry.laid = layout(size);
+            if (!entry.laid.atlas || fits(entry.laid)) break;
         }
     } else {
-        laid = layout(std::max(1, text.fontSize));
+        entry.laid = layout(std::max(1, style.fontSize));
     }
+    // Baking an atlas binds its texture; give the batch back the one its pending quads use.
+    glBindTexture(GL_TEXTURE_2D, boundTexture);
+    return entry.laid;
+}
+
+void UiPass::DrawLabel(LayoutOwner owner, const glm::mat3& m, ui::Rect r, float s, const std::string& str,
+                       const TextStyle& style, glm::vec4 color, bool caret) {
+    if (s <= 0.0f) return;
+    const LaidText& laid = Layout(owner, str, style, r.size * s, s);  // laid out in screen pixels
     if (!laid.atlas) return;
     UseTexture(laid.atlas->texture());
-    float top = r.max().y - (r.size.y - laid.height / s) * VerticalAnchor(text.alignment);
-    glm::mat3 m = rt->LocalToScreen();
+    float top = r.max().y - (r.size.y - laid.height / s) * VerticalAnchor(style.alignment);
+    float k = laid.k / s;
     for (const auto& g : laid.glyphs) {
-        glm::vec2 a(r.min.x + g.min.x * laid.k / s, top - g.max.y * laid.k / s);
-        glm::vec2 b(r.min.x + g.max.x * laid.k / s, top - g.min.y * laid.k / s);
+        glm::vec2 a(r.min.x + g.min.x * k, top - g.max.y * k);
+        glm::vec2 b(r.min.x + g.max.x * k, top - g.min.y * k);
         Quad(m, a, b, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}, color, {0, 0, 0, 1}, {0, 0});
     }
     // The caret: on for 0.53 s, off for 0.53 s, on real time so a paused game still shows where typing goes.
     if (caret && std::fmod(Time::RealTime(), 1.06f) < 0.53f) {
-        float k = laid.k / s;
         glm::vec2 a(r.min.x + laid.end.x * k, top - (laid.end.y - laid.atlas->descent) * k);
         glm::vec2 b(a.x + std::max(1.0f, 2.0f / s), top - (laid.end.y - laid.atlas->ascent) * k);
         Quad(m, a, b, {0, 0}, {0, 0}, color, {1, 1, 0, 0}, {0, 0});
+    }
+}
+
+void UiPass::RoundedRect(const glm::mat3& m, glm::vec2 lo, glm::vec2 hi, float radius, glm::vec4 color) {
+    if (color.a <= 0.0f || hi.x <= lo.x || hi.y <= lo.y) return;
+    glm::vec2 half = (hi - lo) * 0.5f;
+    radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+    Quad(m, lo, hi, {0, 0}, {0, 0}, color, {half, radius, 0.0f}, lo + half);
+}
+
+namespace {
+bool HasImage(const GameObject* o) {
+    auto* image = o ? o->GetComponent<ui::Image>() : nullptr;
+    return image && image->enabled();
+}
+glm::vec4 Faded(glm::vec4 c, float alpha, glm::vec4 tint) {
+    c *= tint;
+    c.a *= alpha;
+    return c;
+}
+}  // namespace
+
+void UiPass::DrawSlider(const ui::Slider& slider, float alpha) {
+    // Each part the scene gives an image of its own is drawn by that image; the others get the theme's look.
+    const ui::RectTransform* fill = slider.fillRect.Get();
+    const ui::RectTransform* handle = slider.handleRect.Get();
+    bool track = !HasImage(&slider.gameObject()), ownFill = !fill || !HasImage(&fill->gameObject());
+    bool ownHandle = !handle || !HasImage(&handle->gameObject());
+    if (!track && !ownFill && !ownHandle) return;
+    auto* rt = slider.gameObject().GetComponent<ui::RectTransform>();
+    if (!rt) return;
+    ui::Rect r = rt->LocalRect();
+    if (r.size.x <= 0 || r.size.y <= 0) return;
+    glm::mat3 m = rt->LocalToScreen();
+    glm::vec4 tint = slider.CurrentTint();
+    bool vertical = slider.direction == ui::SliderDirection::BottomToTop || slider.direction == ui::SliderDirection::TopToBottom;
+    bool reversed = slider.direction == ui::SliderDirection::RightToLeft || slider.direction == ui::SliderDirection::TopToBottom;
+    int along = vertical ? 1 : 0, across = 1 - along;
+    float thickness = std::min(r.size[across], 28.0f);
+    float knob = thickness * 0.5f;  // the handle's radius; the track keeps it inside the rectangle
+    float mid = r.min[across] + r.size[across] * 0.5f;
+    float start = r.min[along] + knob, stop = r.max()[along] - knob;
+    if (reversed) std::swap(start, stop);
+    float at = start + (stop - start) * slider.normalizedValue();
+    auto bar = [&](float from, float to, float half, glm::vec4 color) {
+        glm::vec2 lo, hi;
+        lo[along] = std::min(from, to) - half, hi[along] = std::max(from, to) + half;
+        lo[across] = mid - half, hi[across] = mid + half;
+        RoundedRect(m, lo, hi, half, Faded(color, alpha, tint));
+    };
+    float trackHalf = std::max(2.0f, thickness * 0.18f);
+    if (track) bar(start, stop, trackHalf, Theme::kTrackColor);
+    if (ownFill && slider.normalizedValue() > 0.0f) bar(start, at, trackHalf, Theme::kAccentColor);
+    if (ownHandle) {
+        bar(at, at, knob, glm::vec4(0, 0, 0, 0.25f));  // a soft rim so the handle reads on any background
+        bar(at, at, knob - 1.5f, Theme::kHandleColor);
+    }
+}
+
+void UiPass::DrawToggle(const ui::Toggle& toggle, float alpha) {
+    bool box = !HasImage(&toggle.gameObject()), check = !toggle.graphic.Get();
+    if (!box && !check) return;
+    auto* rt = toggle.gameObject().GetComponent<ui::RectTransform>();
+    if (!rt) return;
+    ui::Rect r = rt->LocalRect();
+    if (r.size.x <= 0 || r.size.y <= 0) return;
+    glm::mat3 m = rt->LocalToScreen();
+    glm::vec4 tint = toggle.CurrentTint();
+    // A square box at the left of the rectangle, leaving the rest to the toggle's label.
+    float side = std::min({r.size.y, r.size.x, 36.0f});
+    glm::vec2 lo(r.min.x, r.min.y + (r.size.y - side) * 0.5f), hi = lo + glm::vec2(side);
+    if (box) {
+        RoundedRect(m, lo, hi, side * 0.22f, Faded(toggle.isOn() && check ? Theme::kAccentColor : Theme::kTrackColor, alpha, tint));
+        if (!toggle.isOn() || !check)
+            RoundedRect(m, lo + 2.0f, hi - 2.0f, side * 0.22f - 2.0f, Faded(Theme::kListColor, alpha, tint));
+    }
+    if (check && toggle.isOn()) {
+        // Two rounded strokes: short down-right, long up-right.
+        glm::vec4 color = Faded(box ? Theme::kListColor : Theme::kAccentColor, alpha, tint);
+        float w = std::max(2.0f, side * 0.12f);
+        auto stroke = [&](glm::vec2 a, glm::vec2 b) {
+            glm::vec2 d = b - a;
+            float len = glm::length(d);
+            if (len <= 0) return;
+            glm::vec2 u = d / len, n(-u.y, u.x), c = (a + b) * 0.5f;
+            // Drawn in a frame along the stroke, so the rounded-rectangle shape runs with it.
+            glm::mat3 frame(glm::vec3(u, 0), glm::vec3(n, 0), glm::vec3(c, 1));
+            RoundedRect(m * frame, {-len * 0.5f - w * 0.5f, -w * 0.5f}, {len * 0.5f + w * 0.5f, w * 0.5f}, w * 0.5f, color);
+        };
+        glm::vec2 p0 = lo + side * glm::vec2(0.26f, 0.52f), p1 = lo + side * glm::vec2(0.43f, 0.33f),
+                  p2 = lo + side * glm::vec2(0.76f, 0.7f);
+        stroke(p0, p1);
+        stroke(p1, p2);
+    }
+}
+
+void UiPass::DrawDropdownArrow(const ui::Dropdown& dropdown, float alpha) {
+    auto* rt = dropdown.gameObject().GetComponent<ui::RectTransform>();
+    if (!rt) return;
+    ui::Rect r = rt->LocalRect();
+    if (r.size.x < 40 || r.size.y <= 0) return;
+    glm::mat3 m = rt->LocalToScreen();
+    float size = std::min(r.size.y * 0.22f, 10.0f);
+    glm::vec2 c(r.max().x - 12.0f - size, r.center().y);
+    // A chevron that points down while closed and up while the list is open.
+    float dir = dropdown.IsExpanded() ? -1.0f : 1.0f;
+    glm::vec4 color = Faded(Theme::kTextColor, alpha, dropdown.CurrentTint());
+    color.a *= 0.8f;
+    Triangle(m, c + glm::vec2(-size, dir * size * 0.5f), c + glm::vec2(size, dir * size * 0.5f),
+             c + glm::vec2(0, -dir * size * 0.6f), color, r.min, r.size, 0.0f);
+}
+
+void UiPass::DrawOptionList(const ui::Dropdown& dropdown, float alpha) {
+    int n = static_cast<int>(dropdown.options.size());
+    auto* rt = dropdown.gameObject().GetComponent<ui::RectTransform>();
+    if (n == 0 || !rt) return;
+    // Rows are in screen pixels; text keeps the caption's look at the canvas's scale.
+    glm::mat3 screen(1.0f);
+    float s = rt->CanvasScale();
+    const ui::Text* caption = dropdown.captionText.Get();
+    TextStyle style;
+    style.fontSize = std::max(1, static_cast<int>(std::lround((caption ? caption->fontSize : Theme::kListFontSize) * s)));
+    style.bold = caption && caption->bold;
+    style.alignment = ui::TextAnchor::MiddleLeft;
+    style.wrap = false;
+    style.bestFit = true;  // a long option shrinks rather than running out of its row
+    style.maxSize = style.fontSize;
+    style.minSize = std::max(1, style.fontSize / 2);
+    glm::vec4 textColor = caption ? caption->color : Theme::kTextColor;
+    textColor.a *= alpha;
+
+    ui::Rect first = dropdown.OptionScreenRect(0), last = dropdown.OptionScreenRect(n - 1);
+    glm::vec2 lo = glm::min(first.min, last.min), hi = glm::max(first.max(), last.max());
+    float radius = Theme::kButtonRadius * s;
+    RoundedRect(screen, lo - glm::vec2(0, 4 * s) + glm::vec2(3 * s, -3 * s), hi + glm::vec2(3 * s, 0) - glm::vec2(0, 3 * s),
+                radius, glm::vec4(0, 0, 0, 0.3f * alpha));  // shadow
+    RoundedRect(screen, lo, hi, radius, glm::vec4(glm::vec3(Theme::kListColor), Theme::kListColor.a * alpha));
+    float pad = 12.0f * s;
+    for (int i = 0; i < n; ++i) {
+        ui::Rect row = dropdown.OptionScreenRect(i);
+        bool chosen = i == dropdown.value();
+        if (chosen) {
+            glm::vec2 inset(3 * s);
+            RoundedRect(screen, row.min + inset, row.max() - inset, radius - 3 * s,
+                        glm::vec4(glm::vec3(Theme::kListSelectedColor), alpha));
+            float bar = 4 * s;  // the accent mark at the row's start
+            RoundedRect(screen, {row.min.x + inset.x + 4 * s, row.min.y + row.size.y * 0.25f},
+                        {row.min.x + inset.x + 4 * s + bar, row.max().y - row.size.y * 0.25f}, bar * 0.5f,
+                        glm::vec4(glm::vec3(Theme::kAccentColor), alpha));
+        } else if (i > 0) {
+            RoundedRect(screen, {row.min.x + pad, row.max().y - std::max(1.0f, s)}, {row.max().x - pad, row.max().y}, 0,
+                        glm::vec4(1, 1, 1, 0.06f * alpha));  // a hairline between rows
+        }
+        ui::Rect label{{row.min.x + pad + 6 * s, row.min.y}, {row.size.x - 2 * pad - 6 * s, row.size.y}};
+        glm::vec4 c = chosen ? glm::vec4(glm::vec3(Theme::kAccentColor) * 0.35f + glm::vec3(textColor) * 0.65f, textColor.a) : textColor;
+        DrawLabel({&dropdown, i}, screen, label, 1.0f, dropdown.options[i], style, c, false);
     }
 }
 

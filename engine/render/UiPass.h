@@ -1,8 +1,14 @@
 // The batched 2D pass: every root canvas in sort order, its widgets in hierarchy order, as one stream of quads.
 #pragma once
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
@@ -10,8 +16,11 @@
 namespace engine {
 class GameObject;
 namespace ui {
+class Dropdown;
 class Image;
+class Slider;
 class Text;
+class Toggle;
 }
 }  // namespace engine
 
@@ -30,6 +39,9 @@ public:
     void Draw(glm::vec2 screenSize);
     /// Quads drawn by the last Draw (for tests and benchmarks).
     int QuadCount() const { return quads; }
+    /// Text layouts computed by the last Draw; a text whose string, size, box, alignment, wrapping and font stay
+    /// the same is laid out once and reused.
+    int LayoutCount() const { return layouts; }
 
 private:
     struct Vertex {
@@ -40,9 +52,50 @@ private:
         glm::vec4 shape;  ///< Half width, half height, corner radius, kind (0 solid, 1 glyph, 2 sprite).
     };
 
+    /// What a text's layout depends on besides its string.
+    struct TextStyle {
+        int fontSize = 14;
+        bool bold = false;
+        ui::TextAnchor alignment = ui::TextAnchor::UpperLeft;
+        bool wrap = true;
+        float lineSpacing = 1.0f;
+        bool bestFit = false;
+        int minSize = 10, maxSize = 40;
+        bool operator==(const TextStyle&) const = default;
+    };
+    struct LaidText {
+        std::vector<PlacedGlyph> glyphs;
+        float height = 0, k = 1;  ///< Height in screen pixels; k scales atlas pixels to screen pixels.
+        FontAtlas* atlas = nullptr;
+        glm::vec2 end{0};  ///< Pen after the last character, in atlas pixels.
+    };
+    struct CachedLayout {
+        std::string text;
+        TextStyle style;
+        glm::vec2 box{0};
+        float scale = 0;
+        LaidText laid;
+        unsigned frame = 0;
+    };
+    /// Owner of a layout: a Text, or a dropdown with the row index of its open list.
+    using LayoutOwner = std::pair<const void*, int>;
+    struct OwnerHash {
+        size_t operator()(const LayoutOwner& o) const { return std::hash<const void*>()(o.first) * 31u + static_cast<size_t>(o.second); }
+    };
+
     void DrawTree(GameObject& object, float alpha);
     void DrawImage(const ui::Image& image, float alpha);
     void DrawText(const ui::Text& text, float alpha, bool caret);
+    /// Lays out and draws `str` in rectangle `r` of the space `m` maps to the screen, `scale` screen pixels per unit.
+    void DrawLabel(LayoutOwner owner, const glm::mat3& m, ui::Rect r, float scale, const std::string& str,
+                   const TextStyle& style, glm::vec4 color, bool caret);
+    const LaidText& Layout(LayoutOwner owner, const std::string& str, const TextStyle& style, glm::vec2 box, float scale);
+    void DrawSlider(const ui::Slider& slider, float alpha);
+    void DrawToggle(const ui::Toggle& toggle, float alpha);
+    void DrawDropdownArrow(const ui::Dropdown& dropdown, float alpha);
+    void DrawOptionList(const ui::Dropdown& dropdown, float alpha);
+    /// A solid rectangle with rounded corners of `radius`, from `lo` to `hi` in the space of `m`.
+    void RoundedRect(const glm::mat3& m, glm::vec2 lo, glm::vec2 hi, float radius, glm::vec4 color);
     void Quad(const glm::mat3& toScreen, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color,
               glm::vec4 shape, glm::vec2 centre);
     void Triangle(const glm::mat3& toScreen, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color, glm::vec2 rectMin,
@@ -58,6 +111,11 @@ private:
     TextureCache textures;
     int quads = 0;
     std::vector<const ui::Text*> carets;  ///< Texts of focused input fields, drawn with a caret.
+    std::unordered_map<LayoutOwner, CachedLayout, OwnerHash> layoutCache;  ///< Entries unused for a frame are dropped.
+    unsigned frame = 0;
+    int layouts = 0;
+    const ui::Dropdown* openList = nullptr;  ///< Drawn over every canvas, after them.
+    float openListAlpha = 1.0f;
 };
 
 }  // namespace engine::render

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -71,6 +72,28 @@ TEST(Screenshots, SplashAndEveryScreenShowTheirTitle) {
         EXPECT_GT(bright, area / 50) << "the title is not drawn in its rectangle";
         // ...and it is text, not a filled box: most of its rectangle stays background.
         EXPECT_LT(bright, area / 2);
+    }
+
+    // The main menu's language chooser, opened by a tap: its option list over the menu.
+    {
+        SCOPED_TRACE("open dropdown");
+        std::string error;
+        ASSERT_TRUE(driver.Execute({"load", "MainMenu"}, error)) << error;
+        driver.Frames(2);
+        ASSERT_TRUE(driver.Execute({"tap", "Canvas/Language"}, error)) << error;
+        driver.Frames(2);
+        auto* dropdown = engine::ui::Dropdown::OpenList();
+        ASSERT_NE(dropdown, nullptr) << "the tap opened the list";
+        renderer.DrawFrame(glm::vec2(size));
+        Picture picture{engine::render::Renderer::ReadPixels(size), size.x, size.y};
+        EXPECT_TRUE(engine::render::Renderer::SaveScreenshot(ScreenshotFolder() / "language-dropdown.png", size));
+        ASSERT_FALSE(dropdown->options.empty());
+        for (int i = 0; i < static_cast<int>(dropdown->options.size()); ++i) {
+            engine::ui::Rect row = dropdown->OptionScreenRect(i);
+            EXPECT_GT(picture.CountBright(static_cast<int>(row.min.x), static_cast<int>(row.min.y),
+                                          static_cast<int>(row.max().x), static_cast<int>(row.max().y), 150), 20)
+                << "option " << i << " (" << dropdown->options[i] << ") shows its text";
+        }
     }
     game.Shutdown();
     std::filesystem::remove_all(data);

@@ -4,6 +4,7 @@
 
 #include "GlContext.h"
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -17,11 +18,15 @@
 #include "engine/input/Input.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UiPass.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiTypes.h"
 
 namespace {
@@ -213,6 +218,96 @@ TEST_F(UiPassTest, LayoutWrapsAtWordsAndAlignsEachLine) {
     auto left = atlas->Layout("ab", 200, true, 0.0f, 1, h);
     EXPECT_NEAR(right.back().max.x, 200.0f, 3.0f);
     EXPECT_NEAR(centred.front().min.x - left.front().min.x, (right.front().min.x - left.front().min.x) / 2, 0.01f);
+}
+
+/// The theme's accent (fills, checks, the chosen option), give or take rounding.
+bool Accent(const Picture& p, int x, int y) {
+    const auto* px = p.At(x, y);
+    return std::abs(px[0] - 245) < 12 && std::abs(px[1] - 168) < 12 && std::abs(px[2] - 51) < 12;
+}
+
+TEST_F(UiPassTest, SlidersAndTogglesWithoutImagesGetTheThemesParts) {
+    auto* plain = Widget("Plain", {400, 500}, {400, 30})->AddComponent<engine::ui::Slider>();
+    plain->SetValue(0.25f);  // the handle's centre: 15 + 0.25 * 370 px from the left edge
+    auto* upwards = Widget("Up", {900, 400}, {30, 300})->AddComponent<engine::ui::Slider>();
+    upwards->direction = engine::ui::SliderDirection::BottomToTop;
+    upwards->SetValue(1.0f);
+    // A slider whose handle the scene draws: no second, default handle over it.
+    auto* themed = Widget("Themed", {400, 200}, {400, 30})->AddComponent<engine::ui::Slider>();
+    auto* handle = Widget("Handle", {0, 0}, {10, 10});
+    handle->AddComponent<engine::ui::Image>()->color = {0, 0, 1, 1};
+    themed->handleRect = handle->GetComponent<engine::ui::RectTransform>();
+    themed->SetValue(0.5f);
+    auto* on = Widget("On", {200, 650}, {200, 36})->AddComponent<engine::ui::Toggle>();
+    on->SetIsOn(true);
+    Widget("Off", {600, 650}, {200, 36})->AddComponent<engine::ui::Toggle>();
+
+    Picture p = Draw();
+    int handleX = 200 + 15 + static_cast<int>(0.25f * 370);
+    EXPECT_TRUE(Accent(p, handleX - 60, 500)) << "filled up to the value";
+    EXPECT_FALSE(Accent(p, handleX + 60, 500)) << "the track beyond the value is not filled";
+    EXPECT_GT(p.CountBright(handleX - 3, 497, handleX + 3, 503), 30) << "the handle at the value";
+    EXPECT_TRUE(Accent(p, 900, 350)) << "a full vertical slider is filled along its height";
+    EXPECT_EQ(p.CountBright(390, 190, 410, 210), 0) << "the scene's own handle replaces the default one";
+    EXPECT_TRUE(Accent(p, 100 + 4, 650)) << "an on toggle's box is filled";
+    EXPECT_FALSE(Accent(p, 500 + 8, 650)) << "an off toggle's box is not";
+}
+
+TEST_F(UiPassTest, AnOpenDropdownListsItsOptionsWithTheChosenOneMarked) {
+    auto* o = Widget("Choice", {300, 600}, {240, 40});
+    o->AddComponent<engine::ui::Image>()->color = {0.2f, 0.2f, 0.25f, 1};
+    auto* dropdown = o->AddComponent<engine::ui::Dropdown>();
+    dropdown->SetOptions({"One", "Two", "Three"});
+    dropdown->SetValue(1);
+    // A later sibling the list must cover.
+    WhiteImage("Below", {300, 500}, {240, 100});
+    Picture closed = Draw();
+    dropdown->Show();
+    Picture open = Draw();
+
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        engine::ui::Rect row = dropdown->OptionScreenRect(i);
+        int x0 = static_cast<int>(row.min.x), y0 = static_cast<int>(row.min.y);
+        int x1 = static_cast<int>(row.max().x), y1 = static_cast<int>(row.max().y);
+        int text = open.CountBright(x0 + 20, y0 + 4, x1 - 20, y1 - 4, 150);
+        EXPECT_GT(text, 20) << "the option's text";
+        EXPECT_LT(text, (x1 - x0 - 40) * (y1 - y0 - 8) / 3) << "over the list's dark panel, not the white image";
+        EXPECT_EQ(Accent(open, x0 + 9, (y0 + y1) / 2), i == 1) << "only the chosen option is marked";
+    }
+    EXPECT_TRUE(White(closed, 300, 540));
+    dropdown->Hide();
+    EXPECT_TRUE(White(Draw(), 300, 540)) << "a closed list draws nothing";
+}
+
+TEST_F(UiPassTest, TextIsLaidOutAgainOnlyWhenWhatShapesItChanges) {
+    auto* o = Widget("Label", {400, 400}, {300, 60});
+    auto* text = o->AddComponent<engine::ui::Text>();
+    text->text = "Cached";
+    text->fontSize = 24;
+    auto* other = Widget("Other", {400, 200}, {300, 60})->AddComponent<engine::ui::Text>();
+    other->text = "Same every frame";
+    Draw();
+    EXPECT_EQ(renderer.Ui().LayoutCount(), 2);
+    int quads = renderer.Ui().QuadCount();
+    Draw();
+    EXPECT_EQ(renderer.Ui().LayoutCount(), 0);
+    EXPECT_EQ(renderer.Ui().QuadCount(), quads) << "a cached layout draws the same glyphs";
+    const struct { const char* what; std::function<void()> change; } changes[] = {
+        {"text", [&] { text->text = "Changed"; }},
+        {"size", [&] { text->fontSize = 30; }},
+        {"box", [&] { o->GetComponent<engine::ui::RectTransform>()->sizeDelta = {200, 60}; }},
+        {"alignment", [&] { text->alignment = engine::ui::TextAnchor::MiddleRight; }},
+        {"wrap", [&] { text->wrap = false; }},
+        {"font", [&] { text->bold = true; }},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        Draw();
+        EXPECT_EQ(renderer.Ui().LayoutCount(), 1) << c.what;
+    }
+    Picture p = Draw();
+    EXPECT_GT(p.CountBright(250, 370, 550, 430), 30) << "the last layout is still drawn";
 }
 
 TEST(Utf8, BrokenSequencesBecomeReplacementCharacters) {
