@@ -4,6 +4,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -121,8 +122,11 @@ void SceneBuilder::BuildOne(const Work& work) {
             if (it->is_string()) raw->tag = it->get<std::string>();
             else Error("tag must be a string");
         } else if (key == "layer") {
-            if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) raw->layer = it->get<int>();
-            else Error("layer must be a number from 0 to 31");
+            int layer = it->is_number_integer() ? it->get<int>()
+                        : it->is_string()       ? Layers::NameToLayer(it->get<std::string>())
+                                                : -1;
+            if (layer >= 0 && layer < Layers::kCount) raw->layer = layer;
+            else Error("layer must be a layer name or a number from 0 to 31, not " + it->dump());
         } else if (key == "active") {
             if (it->is_boolean()) raw->activeSelf_ = it->get<bool>();
             else Error("active must be true or false");

@@ -17,7 +17,7 @@ namespace engine {
 class GameObject;
 class Scene;
 
-/// Scene file: `{ "objects": [ object, ... ] }`. Object: `name`, optional `id`, `tag`, `layer`, `active`,
+/// Scene file: `{ "objects": [ object, ... ] }`. Object: `name`, optional `id`, `tag`, `layer` (name or number), `active`,
 /// `transform` {position, rotation (Euler degrees), scale}, `components` [{ "type": ..., fields }],
 /// `children` [object...]; or `{ "template": "Path", ...overrides of name, active, transform }`.
 class SceneBuilder : public LoadContext {

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/physics/Layers.h"
+#include "engine/core/Layers.h"
 
 namespace engine {
 

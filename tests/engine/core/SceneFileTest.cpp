@@ -5,6 +5,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Handlers.h"
@@ -148,6 +149,8 @@ TEST_F(SceneFileTest, BrokenEntriesAreReportedWithFileObjectAndField) {
         { "name": "Tail", "children": [ { "template": "Props/Missing" } ] },
         { "name": "Holder", "children": [ { "template": "Props/Cracked" } ] },
         { "name": "Bad", "layer": 40 },
+        { "name": "Nameless", "layer": "Nowhere" },
+        { "name": "Named", "layer": "Shootable" },
         42 ] })");
     LogCapture log;
     ASSERT_TRUE(world.LoadFirstScene("Broken"));
@@ -162,7 +165,8 @@ TEST_F(SceneFileTest, BrokenEntriesAreReportedWithFileObjectAndField) {
         "Scenes/Broken.json: Root/Child: Turret.target: no object with id \"nobody\"",
         "Scenes/Broken.json: Tail: template \"Props/Missing\" cannot be loaded",
         "Resources/Props/Cracked.json: Holder/Cracked: Turret.nonsense: unknown field",
-        "Scenes/Broken.json: Bad: layer: layer must be a number from 0 to 31",
+        "Scenes/Broken.json: Bad: layer: layer must be a layer name or a number from 0 to 31, not 40",
+        "Scenes/Broken.json: Nameless: layer: layer must be a layer name or a number from 0 to 31, not \"Nowhere\"",
         "Scenes/Broken.json: an object must be a JSON object",
     };
     for (const char* line : expected) EXPECT_TRUE(log.Contains(line)) << "missing log line: " << line;
@@ -177,6 +181,7 @@ TEST_F(SceneFileTest, BrokenEntriesAreReportedWithFileObjectAndField) {
     turret->Fire();  // only the good handler is bound
     EXPECT_EQ(turret->said, "ok;");
     ASSERT_NE(GameObject::Find("Holder/Cracked"), nullptr);
+    EXPECT_EQ(GameObject::Find("Named")->layer, Layers::kShootable);
     world.Step(kFrame);
     EXPECT_EQ(Drain(), "Child.Awake Child.OnEnable Child.Start Child.Update Child.LateUpdate");
 }

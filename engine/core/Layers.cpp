@@ -1,5 +1,5 @@
 // The layer table: a few engine layers and the game's own.
-#include "engine/physics/Layers.h"
+#include "engine/core/Layers.h"
 
 #include <array>
 

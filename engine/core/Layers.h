@@ -1,4 +1,4 @@
-// Named physics layers and the masks built from them, which ray casts filter colliders by.
+// Named layers of game objects and the masks built from them, which ray casts filter colliders by.
 #pragma once
 #include <initializer_list>
 #include <string>
