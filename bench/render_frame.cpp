@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -41,10 +42,13 @@ void DrawFrames(benchmark::State& state, engine::render::Renderer& renderer) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_UiPass1000Widgets(benchmark::State& state) {
+/// 1,000 panels with a label each; with `changing`, every label's text changes every frame, so each frame lays
+/// all of them out again (what every frame cost before layouts were cached).
+void UiPass1000Widgets(benchmark::State& state, bool changing) {
     if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
     engine::World world;
     engine::render::Renderer renderer;
+    std::vector<engine::ui::Text*> labels;
     engine::GameObject* canvas = engine::GameObject::Create("Canvas");
     canvas->AddComponent<engine::ui::Canvas>();
     for (int i = 0; i < 1000; ++i) {
@@ -65,10 +69,22 @@ void BM_UiPass1000Widgets(benchmark::State& state) {
         text->text = "Item " + std::to_string(i);
         text->fontSize = 11;
         text->color = glm::vec4(1.0f);
+        labels.push_back(text);
     }
-    DrawFrames(state, renderer);
+    if (!changing) return DrawFrames(state, renderer);
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (size_t i = 0; i < labels.size(); ++i) labels[i]->text = (frame % 2 ? "Item " : "Itm ") + std::to_string(i);
+        renderer.DrawFrame({1280, 720});
+        glFinish();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+void BM_UiPass1000Widgets(benchmark::State& state) { UiPass1000Widgets(state, false); }
+void BM_UiPass1000WidgetsTextChangingEveryFrame(benchmark::State& state) { UiPass1000Widgets(state, true); }
 BENCHMARK(BM_UiPass1000Widgets)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UiPass1000WidgetsTextChangingEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Draw500Meshes(benchmark::State& state) {
     if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
