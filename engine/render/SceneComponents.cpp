@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine::render {
@@ -59,6 +60,7 @@ void RegisterRenderTypes() {
     TypeRegistry::Register<Light>("Light");
     TypeRegistry::Register<MeshRenderer>("MeshRenderer");
     TypeRegistry::Register<RenderSettings>("RenderSettings");
+    TypeRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
 }
 
 }  // namespace engine::render

@@ -69,7 +69,7 @@ void main() {
 
 }  // namespace
 
-ScenePass::ScenePass() {
+ScenePass::ScenePass() : skinned(std::make_unique<SkinnedPass>()) {
     program = LinkProgram("scene", kVertex, kFragment);
     if (!program) return;
     auto u = [this](const char* name) { return glGetUniformLocation(program, name); };
@@ -147,6 +147,10 @@ int ScenePass::Draw(glm::vec2 screen) {
                 ++draws;
             }
         }
+        draws += skinned->Draw({lightDir, lightColor, glm::vec3(settings.ambientLight), settings.fog,
+                                glm::vec3(settings.fogColor), {settings.fogStartDistance, settings.fogEndDistance}},
+                               viewProj, camera->transform().position());
+        glUseProgram(program);
         ++drawn;
     }
     glBindVertexArray(0);

@@ -1,9 +1,12 @@
 // The 3D pass: each enabled camera in depth order clears its viewport and draws every mesh, lit by the
 // directional light and the ambient light, fading into the fog with distance.
 #pragma once
+#include <memory>
+
 #include <glm/glm.hpp>
 
 #include "engine/render/Model.h"
+#include "engine/render/SkinnedPass.h"
 
 namespace engine::render {
 
@@ -26,6 +29,7 @@ private:
         uAmbient = -1, uCamera = -1, uFog = -1, uFogColor = -1, uFogRange = -1,
         uTextured = -1, uTexture = -1;
     ModelCache models;
+    std::unique_ptr<SkinnedPass> skinned;
     int draws = 0;
 };
 
