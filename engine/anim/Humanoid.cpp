@@ -10,11 +10,13 @@ namespace {
 glm::quat RotX(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)); }
 glm::quat RotZ(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)); }
 
-/// Adds a box given by its bind-pose corners in object space, skinned wholly to `joint`.
-void AddBox(SkinnedMesh& mesh, int joint, glm::vec3 lo, glm::vec3 hi) {
+/// Adds a block skinned wholly to `joint`: from height y0 to y1 around the vertical line through (cx, cz), its
+/// half-widths (x) and half-depths (z) going linearly from `bottom` to `top`, so one call makes a box or a taper.
+void AddBlock(SkinnedMesh& mesh, int joint, float cx, float cz, float y0, float y1, glm::vec2 bottom, glm::vec2 top) {
     auto base = static_cast<std::uint32_t>(mesh.positions.size());
     for (int i = 0; i < 8; ++i) {
-        mesh.positions.push_back({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
+        glm::vec2 half = (i & 2) ? top : bottom;
+        mesh.positions.push_back({cx + ((i & 1) ? half.x : -half.x), (i & 2) ? y1 : y0, cz + ((i & 4) ? half.y : -half.y)});
         mesh.joints.push_back({static_cast<std::uint8_t>(joint), 0, 0, 0});
         mesh.weights.push_back({1, 0, 0, 0});
     }
@@ -22,6 +24,12 @@ void AddBox(SkinnedMesh& mesh, int joint, glm::vec3 lo, glm::vec3 hi) {
                                               {0, 4, 6, 2}, {4, 5, 7, 6}, {0, 2, 3, 1}};
     for (const auto& f : faces)
         for (std::uint32_t i : {f[0], f[1], f[2], f[0], f[2], f[3]}) mesh.indices.push_back(base + i);
+}
+
+/// A box given by its bind-pose corners in object space.
+void AddBox(SkinnedMesh& mesh, int joint, glm::vec3 lo, glm::vec3 hi) {
+    glm::vec2 half(0.5f * (hi.x - lo.x), 0.5f * (hi.z - lo.z));
+    AddBlock(mesh, joint, 0.5f * (lo.x + hi.x), 0.5f * (lo.z + hi.z), lo.y, hi.y, half, half);
 }
 
 /// A rotation channel about X through evenly spaced keys over `duration`.
@@ -39,7 +47,7 @@ JointChannel SwingX(int joint, float duration, std::initializer_list<float> degr
 }
 
 struct Bones {
-    int hips, spine, neck, head;
+    int hips, spine, neck, head, hair;
     int upLeg[2], leg[2], foot[2], arm[2], foreArm[2], hand[2];
 };
 
@@ -81,15 +89,22 @@ AnimationClip Fall(const char* name, const Bones& b, float angle) {
     hips.translationTimes = {0.0f, 0.35f, 0.8f, 1.0f};
     hips.translations = {{0, 1.0f, 0}, {0, 0.85f, 0}, {0, 0.14f, 0}, {0, 0.14f, 0}};
     clip.channels.push_back(hips);
+    // Face down the legs stay long with a little bend; on the back one knee comes up, so the two falls differ
+    // in outline as well as in direction.
+    bool forward = angle > 0;
     for (int s = 0; s < 2; ++s) {
         float sign = s == 0 ? 1.0f : -1.0f;
         clip.channels.push_back(SwingX(b.arm[s], 1.0f, {0, -angle * 0.5f, -angle * 0.9f}));
-        JointChannel spread;
-        spread.joint = b.upLeg[s];
-        spread.rotationTimes = {0.0f, 1.0f};
-        spread.rotations = {RotZ(0), RotZ(8 * sign)};
-        clip.channels.push_back(spread);
+        float hip = forward ? 0.0f : (s == 0 ? -40.0f : -10.0f);
+        float knee = forward ? 15.0f : (s == 0 ? 70.0f : 15.0f);
+        JointChannel upLeg;
+        upLeg.joint = b.upLeg[s];
+        upLeg.rotationTimes = {0.0f, 0.5f, 1.0f};
+        upLeg.rotations = {RotZ(0), RotZ(4 * sign) * RotX(hip * 0.5f), RotZ(8 * sign) * RotX(hip)};
+        clip.channels.push_back(upLeg);
+        clip.channels.push_back(SwingX(b.leg[s], 1.0f, {0, knee * 0.6f, knee}));
     }
+    clip.channels.push_back(SwingX(b.head, 1.0f, {0, forward ? -10.0f : 15.0f, forward ? -20.0f : 25.0f}));
     return clip;
 }
 
@@ -102,6 +117,8 @@ std::shared_ptr<const Rig> BuildRig() {
     b.spine = sk.AddJoint("Spine", b.hips, {0, 0.2f, 0});
     b.neck = sk.AddJoint("Neck", b.spine, {0, 0.35f, 0});
     b.head = sk.AddJoint("Head", b.neck, {0, 0.08f, 0});
+    // Hair rides on the head; its own joint lets the renderer paint it apart from the face.
+    b.hair = sk.AddJoint("Hair", b.head, {0, 0.1f, 0});
     for (int s = 0; s < 2; ++s) {
         float x = s == 0 ? -1.0f : 1.0f;  // left side at -X, facing +Z
         const char* side = s == 0 ? "Left" : "Right";
@@ -114,9 +131,14 @@ std::shared_ptr<const Rig> BuildRig() {
     }
     SkinnedMesh& m = rig->mesh;
     AddBox(m, b.hips, {-0.17f, 0.88f, -0.1f}, {0.17f, 1.12f, 0.1f});
-    AddBox(m, b.spine, {-0.19f, 1.12f, -0.11f}, {0.19f, 1.52f, 0.11f});
-    AddBox(m, b.neck, {-0.05f, 1.52f, -0.05f}, {0.05f, 1.63f, 0.05f});
-    AddBox(m, b.head, {-0.1f, Humanoid::kHeadBottom, -0.1f}, {0.1f, Humanoid::kHeight, 0.11f});
+    // The chest widens to the shoulders, so the figure reads as a person and not a post from far away.
+    AddBlock(m, b.spine, 0, 0, 1.12f, 1.52f, {0.165f, 0.11f}, {0.21f, 0.11f});
+    AddBox(m, b.neck, {-0.05f, 1.52f, -0.05f}, {0.05f, 1.64f, 0.05f});
+    // A face narrowing to the jaw, under a cap of hair that also covers the back of the head: which way a
+    // person looks shows at a distance.
+    AddBlock(m, b.head, 0, 0.01f, Humanoid::kHeadBottom, 1.78f, {0.08f, 0.09f}, {0.097f, 0.1f});
+    AddBox(m, b.hair, {-0.105f, 1.73f, -0.1f}, {0.105f, Humanoid::kHeight, 0.1f});
+    AddBox(m, b.hair, {-0.1f, 1.65f, -0.105f}, {0.1f, 1.73f, -0.03f});
     for (int s = 0; s < 2; ++s) {
         float x = s == 0 ? -1.0f : 1.0f;
         auto box = [&](int joint, float cx, float half, float y0, float y1, float z0, float z1) {
@@ -146,6 +168,7 @@ std::shared_ptr<const Rig> BuildRig() {
     return rig;
 }
 
+// With both falls set the forward one holds: a body hit again from the other side does not flip between them.
 constexpr const char* kControllerJson = R"({
   "parameters": [
     { "name": "Walk", "type": "bool" }, { "name": "Escape", "type": "bool" },
@@ -159,7 +182,8 @@ constexpr const char* kControllerJson = R"({
     { "name": "FallBackward", "clip": "fallBackward", "loop": false } ],
   "transitions": [
     { "from": "*", "to": "FallForward", "duration": 0.1, "conditions": [ { "parameter": "DeathF", "value": true } ] },
-    { "from": "*", "to": "FallBackward", "duration": 0.1, "conditions": [ { "parameter": "DeathB", "value": true } ] },
+    { "from": "*", "to": "FallBackward", "duration": 0.1,
+      "conditions": [ { "parameter": "DeathB", "value": true }, { "parameter": "DeathF", "value": false } ] },
     { "from": "Idle", "to": "Run", "duration": 0.15, "conditions": [ { "parameter": "Escape", "value": true } ] },
     { "from": "Walk", "to": "Run", "duration": 0.15, "conditions": [ { "parameter": "Escape", "value": true } ] },
     { "from": "Idle", "to": "Walk", "duration": 0.2, "conditions": [ { "parameter": "Walk", "value": true } ] },
@@ -177,6 +201,8 @@ std::shared_ptr<const Rig> Humanoid::SharedRig() {
     static const std::shared_ptr<const Rig> rig = BuildRig();
     return rig;
 }
+
+std::string_view Humanoid::ControllerJson() { return kControllerJson; }
 
 std::shared_ptr<const AnimatorController> Humanoid::SharedController() {
     static const std::shared_ptr<const AnimatorController> controller =

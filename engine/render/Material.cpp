@@ -31,7 +31,8 @@ std::shared_ptr<const Material> Material::FromJson(const nlohmann::json& json, s
     auto m = std::make_shared<Material>();
     m->path = std::string(source);
     struct { const char* key; glm::vec4* field; } fields[] = {
-        {"color", &m->color}, {"lowerColor", &m->lowerColor}, {"skinColor", &m->skinColor}, {"shoeColor", &m->shoeColor}};
+        {"color", &m->color}, {"lowerColor", &m->lowerColor}, {"skinColor", &m->skinColor},
+        {"hairColor", &m->hairColor}, {"shoeColor", &m->shoeColor}};
     for (const auto& f : fields) {
         if (!json.contains(f.key)) continue;
         if (!ReadColor(json[f.key], *f.field)) {

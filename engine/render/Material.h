@@ -12,14 +12,16 @@
 
 namespace engine::render {
 
-/// JSON form: { "color": [r, g, b], "lowerColor": [r, g, b], "skinColor": [r, g, b], "shoeColor": [r, g, b] }.
-/// `color` is required; the others fall back to the defaults below. A skinned body is painted by joint:
-/// head, neck and hands take `skinColor`, legs `lowerColor`, feet `shoeColor`, everything else `color`.
+/// JSON form: { "color": [r, g, b], "lowerColor": [r, g, b], "skinColor": [r, g, b], "hairColor": [r, g, b],
+/// "shoeColor": [r, g, b] }, alpha optional. `color` is required; the others fall back to the defaults below.
+/// A skinned body is painted by the name of the joint that moves each vertex most: "Hair" takes `hairColor`,
+/// head, neck and hands `skinColor`, legs `lowerColor`, feet `shoeColor`, everything else `color`.
 struct Material {
     std::string path;  ///< Resource path it was loaded from ("" for one made in code).
     glm::vec4 color{1.0f};
     glm::vec4 lowerColor{0.22f, 0.24f, 0.3f, 1.0f};
     glm::vec4 skinColor{0.87f, 0.68f, 0.55f, 1.0f};
+    glm::vec4 hairColor{0.2f, 0.13f, 0.08f, 1.0f};
     glm::vec4 shoeColor{0.12f, 0.1f, 0.09f, 1.0f};
 
     /// Parses the JSON form; nullptr (logged with `source`) when it is not an object with a usable colour.

@@ -30,7 +30,7 @@ uniform mat4 uModel;
 uniform mat3 uNormal;
 uniform mat4 uViewProj;
 uniform mat4 uJoints[48];
-uniform vec4 uColors[4];
+uniform vec4 uColors[5];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -75,10 +75,11 @@ void main() {
 )";
 
 /// Where a vertex takes its colour from, by the name of the joint that moves it most.
-enum Region { kUpper = 0, kLower = 1, kSkin = 2, kShoe = 3 };
+enum Region { kUpper = 0, kLower = 1, kSkin = 2, kShoe = 3, kHair = 4 };
 
 Region RegionOf(const std::string& joint) {
     auto has = [&](const char* part) { return joint.find(part) != std::string::npos; };
+    if (has("Hair")) return kHair;
     if (has("Head") || has("Neck") || has("Hand")) return kSkin;
     if (has("Foot") || has("Toe")) return kShoe;
     if (has("UpLeg") || has("Leg") || has("Knee")) return kLower;
@@ -220,8 +221,9 @@ int SkinnedPass::Draw(const SceneLighting& lighting, const glm::mat4& viewProj, 
         glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
         glUniformMatrix4fv(uJoints, static_cast<GLsizei>(joints.size()), GL_FALSE, glm::value_ptr(joints[0]));
         const Material& m = r->EffectiveMaterial();
-        glm::vec4 colors[4] = {m.color * r->color, m.lowerColor * r->color, m.skinColor * r->color, m.shoeColor * r->color};
-        glUniform4fv(uColors, 4, glm::value_ptr(colors[0]));
+        glm::vec4 colors[5] = {m.color * r->color, m.lowerColor * r->color, m.skinColor * r->color,
+                               m.shoeColor * r->color, m.hairColor * r->color};
+        glUniform4fv(uColors, 5, glm::value_ptr(colors[0]));
         glUniform1i(uLit, r->lit ? 1 : 0);
         glBindVertexArray(body->vao);
         glDrawArrays(GL_TRIANGLES, 0, body->count);

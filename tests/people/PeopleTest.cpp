@@ -312,13 +312,20 @@ TEST_F(PeoplePictureTest, StreetOfPeopleInTheirMaterials) {
         p->GetComponentInChildren<render::SkinnedMeshRenderer>()->SetMaterial(render::Material::Load(i ? "Materials/body-05" : "Materials/body-08"));
         p->GetComponent<Animator>()->SetBool(falls[i], true);
     }
-    Frames(30);
+    Frames(80);
     // Out of step with each other, as a crowd is.
     for (std::size_t i = 0; i < walkers.size(); ++i) walkers[i]->Advance(0.13f * static_cast<float>(i));
     Frames(1);
-    Camera({0, 3.2f, -6}, {0, 0.9f, 6}, 55);
+    render::Camera* near = Camera({0, 3.2f, -6}, {0, 0.9f, 6}, 55);
     auto picture = Draw();
     EXPECT_TRUE(render::Renderer::SaveScreenshot(ScreenshotFolder() / "people.png", {1280, 720}));
+    EXPECT_GT(picture.CountDifferentFromCorner(), 1280 * 720 / 4);
+
+    // Through a sniper's scope from 100 units away and up on a roof, in the fog: still a crowd of people.
+    near->SetEnabled(false);
+    Camera({0, 30, -95}, {0, 0.9f, 6}, 7);
+    picture = Draw();
+    EXPECT_TRUE(render::Renderer::SaveScreenshot(ScreenshotFolder() / "people-far.png", {1280, 720}));
     EXPECT_GT(picture.CountDifferentFromCorner(), 1280 * 720 / 4);
 }
 
