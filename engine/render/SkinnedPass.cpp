@@ -19,7 +19,7 @@ namespace engine::render {
 
 namespace {
 
-// The joint array size here must match SkinnedMeshRenderer::kMaxJoints.
+// The joint array is sized from SkinnedMeshRenderer::kMaxJoints where the program is built.
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -29,7 +29,7 @@ layout(location = 4) in float aRegion;
 uniform mat4 uModel;
 uniform mat3 uNormal;
 uniform mat4 uViewProj;
-uniform mat4 uJoints[48];
+uniform mat4 uJoints[MAX_JOINTS];
 uniform vec4 uColors[5];
 out vec3 vWorld;
 out vec3 vNormal;
@@ -108,7 +108,9 @@ struct SkinnedPass::Body {
 };
 
 SkinnedPass::SkinnedPass() {
-    program = LinkProgram("skinned", kVertex, kFragment);
+    std::string vertex = kVertex;
+    vertex.replace(vertex.find("MAX_JOINTS"), 10, std::to_string(SkinnedMeshRenderer::kMaxJoints));
+    program = LinkProgram("skinned", vertex.c_str(), kFragment);
     if (!program) return;
     auto u = [this](const char* name) { return glGetUniformLocation(program, name); };
     uModel = u("uModel"), uNormal = u("uNormal"), uViewProj = u("uViewProj"), uJoints = u("uJoints");

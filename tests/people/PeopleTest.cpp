@@ -282,6 +282,34 @@ TEST_F(PeoplePictureTest, PosedBodyIsDrawnWhereThePoseIs) {
     EXPECT_GT(CountNear(picture, 300, 0, 980, 300, {255, 0, 0}, 20), 1000) << "the body on the ground";
 }
 
+TEST_F(PeoplePictureTest, BodyFromAModelFileWithoutAnAnimatorStandsInItsBindPose) {
+    GameObject* statue = GameObject::Create("Statue");
+    statue->transform().SetRotation(Transform::QuatFromEuler({0, 180, 0}));
+    auto* body = statue->AddComponent<render::SkinnedMeshRenderer>();
+    body->rig = "Models/citizen.glb";
+    auto red = std::make_shared<render::Material>();
+    red->color = {1, 0, 0, 1};
+    body->SetMaterial(red);
+    body->lit = false;
+    ASSERT_NE(body->GetRig(), nullptr);
+    EXPECT_EQ(&body->RigObject(), statue);
+    Camera({0, 1, -4}, {0, 1, 0});
+    EXPECT_GT(CountNear(Draw(), 600, 380, 680, 470, {255, 0, 0}, 20), 2000);
+    BakedMesh baked;
+    ASSERT_TRUE(body->BakeMesh(baked));
+    float top = 0;
+    for (glm::vec3 p : baked.positions) top = std::max(top, p.y);
+    EXPECT_NEAR(top, Humanoid::kHeight, 0.01f);
+
+    // A file that cannot be read draws nothing and is reported.
+    LogCapture log;
+    body->rig = "Models/no-such-person.glb";
+    EXPECT_EQ(body->GetRig(), nullptr);
+    EXPECT_FALSE(body->BakeMesh(baked));
+    EXPECT_TRUE(log.Contains("no-such-person.glb"));
+    EXPECT_EQ(CountNear(Draw(), 600, 380, 680, 470, {255, 0, 0}, 20), 0);
+}
+
 TEST_F(PeoplePictureTest, StreetOfPeopleInTheirMaterials) {
     GameObject* ground = GameObject::Create("Ground");
     ground->transform().localScale = {10, 1, 10};
