@@ -1,0 +1,211 @@
+// The crowd test scene's driver: a city, its navigation mesh and people walking between random points.
+#include "game/sandbox/CrowdTestController.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+#include "engine/anim/Animator.h"
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/SceneComponents.h"
+
+namespace game {
+
+namespace {
+constexpr float kEyeHeight = 1.7f;
+constexpr float kVantageFieldOfView = 45.0f;
+constexpr float kStreetFieldOfView = 65.0f;
+constexpr int kPointTries = 40;
+
+void Collect(engine::GameObject& object, std::string_view name, std::vector<engine::GameObject*>& out) {
+    if (object.name == name) out.push_back(&object);
+    for (const auto& child : object.children()) Collect(*child, name, out);
+}
+}  // namespace
+
+void CrowdTestController::Start() {
+    random.seed(static_cast<unsigned>(Seed));
+    started = true;
+    Rebuild();
+}
+
+void CrowdTestController::SetEnvironment(std::string path) {
+    Environment = std::move(path);
+    if (started) Rebuild();
+}
+
+void CrowdTestController::SetPeople(int count) {
+    People = std::max(0, count);
+    if (!started || !env) return;
+    for (auto& person : people)
+        if (engine::GameObject* p = person.Get()) {
+            p->SetActive(false);
+            engine::Object::Destroy(p);
+        }
+    people.clear();
+    SpawnCrowd();
+}
+
+void CrowdTestController::UseVantageCamera() {
+    View = "Vantage";
+    PlaceCamera();
+}
+
+void CrowdTestController::UseVantage(int index) {
+    VantageIndex = index;
+    UseVantageCamera();
+}
+
+void CrowdTestController::UseStreetCamera() {
+    View = "Street";
+    PlaceCamera();
+}
+
+std::vector<engine::GameObject*> CrowdTestController::Vantages() const {
+    std::vector<engine::GameObject*> out;
+    if (engine::GameObject* e = env.Get()) Collect(*e, "Vantage", out);
+    return out;
+}
+
+void CrowdTestController::Clear() {
+    // Taken out of the world at once: the navigation mesh built next must not see the old city, which is only
+    // destroyed at the end of the frame.
+    for (auto& person : people)
+        if (engine::GameObject* p = person.Get()) {
+            p->SetActive(false);
+            engine::Object::Destroy(p);
+        }
+    people.clear();
+    if (engine::GameObject* e = env.Get()) {
+        e->SetActive(false);
+        engine::Object::Destroy(e);
+    }
+    env = nullptr;
+    engine::NavMesh::Clear();
+}
+
+void CrowdTestController::Rebuild() {
+    Clear();
+    auto asset = engine::Resources::LoadTemplate(Environment);
+    if (!asset) {
+        engine::Log::Error("CrowdTest: no environment template " + Environment);
+        return;
+    }
+    env = engine::Instantiate(*asset);
+    if (!env) return;
+    env->SetActive(true);
+
+    boundsMin = glm::vec3(std::numeric_limits<float>::max());
+    boundsMax = -boundsMin;
+    for (auto* source : env->GetComponentsInChildren<engine::NavMeshSource>()) {
+        glm::vec3 c = source->transform().TransformPoint(source->center);
+        glm::vec3 h = glm::abs(source->transform().lossyScale() * source->size) * 0.5f;
+        boundsMin = glm::min(boundsMin, c - h);
+        boundsMax = glm::max(boundsMax, c + h);
+    }
+    if (!engine::NavMesh::BuildFromScene()) {
+        engine::Log::Error("CrowdTest: " + Environment + " gave no navigation mesh");
+        return;
+    }
+    engine::Log::Info("CrowdTest: " + Environment + " has " + std::to_string(engine::NavMesh::PolygonCount()) +
+                      " navigation polygons");
+    SpawnCrowd();
+    PlaceCamera();
+}
+
+bool CrowdTestController::RandomPointOnMesh(glm::vec3& out) {
+    std::uniform_real_distribution<float> x(boundsMin.x, boundsMax.x), z(boundsMin.z, boundsMax.z);
+    // Sampled close to street level only, so roofs and container tops are never chosen.
+    for (int i = 0; i < kPointTries; ++i)
+        if (engine::NavMesh::SamplePosition({x(random), 0.0f, z(random)}, out, 0.8f)) return true;
+    return false;
+}
+
+void CrowdTestController::SpawnCrowd() {
+    if (People <= 0 || !engine::NavMesh::HasMesh()) return;
+    std::filesystem::path file = engine::Resources::AssetsRoot() / "Resources" / (PersonTemplate + ".json");
+    if (!std::filesystem::exists(file)) {
+        engine::Log::Warning("CrowdTest: the person template " + PersonTemplate +
+                             " does not exist yet; the streets stay empty");
+        return;
+    }
+    auto person = engine::Resources::LoadTemplate(PersonTemplate);
+    if (!person) return;
+    std::uniform_real_distribution<float> turn(0.0f, 360.0f);
+    for (int i = 0; i < People; ++i) {
+        glm::vec3 at;
+        if (!RandomPointOnMesh(at)) break;
+        engine::GameObject* p =
+            engine::Instantiate(*person, at, engine::Transform::QuatFromEuler({0.0f, turn(random), 0.0f}));
+        if (!p) break;
+        p->SetActive(true);
+        people.emplace_back(p);
+        if (auto* animator = p->GetComponentInChildren<engine::Animator>()) animator->SetBool("Walk", true);
+        glm::vec3 to;
+        if (auto* agent = p->GetComponent<engine::NavMeshAgent>(); agent && RandomPointOnMesh(to))
+            agent->SetDestination(to);
+    }
+}
+
+void CrowdTestController::Update() {
+    for (auto& person : people) {
+        engine::GameObject* p = person.Get();
+        auto* agent = p ? p->GetComponent<engine::NavMeshAgent>() : nullptr;
+        if (!agent || !agent->isActiveAndEnabled() || agent->pathPending() || agent->hasPath()) continue;
+        // Arrived (or never had a way): off somewhere else.
+        glm::vec3 to;
+        if (RandomPointOnMesh(to)) agent->SetDestination(to);
+    }
+}
+
+void CrowdTestController::PlaceCamera() {
+    engine::GameObject* cameraObject = Camera.Get();
+    auto* camera = cameraObject ? cameraObject->GetComponent<engine::render::Camera>()
+                                : engine::FindObjectOfType<engine::render::Camera>();
+    engine::GameObject* e = env.Get();
+    if (!camera || !e) return;
+    if (auto* settings = e->GetComponent<engine::render::RenderSettings>(); settings && settings->fog)
+        camera->backgroundColor = settings->fogColor;  // the sky meets the fog at the horizon
+    engine::Transform& t = camera->transform();
+    if (View == "Street") {
+        if (engine::GameObject* street = e->FindChild("StreetView")) {
+            t.SetPosition(street->transform().position());
+            t.SetRotation(street->transform().rotation());
+        }
+        camera->fieldOfView = kStreetFieldOfView;
+        return;
+    }
+    if (View != "Vantage") engine::Log::Warning("CrowdTest: unknown view " + View + ", using a vantage point");
+    auto roofs = Vantages();
+    if (roofs.empty()) return;
+    int n = static_cast<int>(roofs.size());
+    engine::GameObject* roof = roofs[static_cast<std::size_t>(((VantageIndex % n) + n) % n)];
+    t.SetPosition(roof->transform().position() + glm::vec3(0.0f, kEyeHeight, 0.0f));
+    t.SetRotation(roof->transform().rotation());
+    camera->fieldOfView = kVantageFieldOfView;
+}
+
+void CrowdTestController::Register(engine::TypeBuilder<CrowdTestController>& t) {
+    t.Field("Environment", &CrowdTestController::Environment);
+    t.Field("People", &CrowdTestController::People);
+    t.Field("PersonTemplate", &CrowdTestController::PersonTemplate);
+    t.Field("View", &CrowdTestController::View);
+    t.Field("VantageIndex", &CrowdTestController::VantageIndex);
+    t.Field("Seed", &CrowdTestController::Seed);
+    t.Field("Camera", &CrowdTestController::Camera);
+    t.Method("SetEnvironment", &CrowdTestController::SetEnvironment);
+    t.Method("SetPeople", &CrowdTestController::SetPeople);
+    t.Method("UseVantageCamera", &CrowdTestController::UseVantageCamera);
+    t.Method("UseVantage", &CrowdTestController::UseVantage);
+    t.Method("UseStreetCamera", &CrowdTestController::UseStreetCamera);
+}
+
+void RegisterSandboxTypes() { engine::TypeRegistry::Register<CrowdTestController>("CrowdTestController"); }
+
+}  // namespace game

@@ -1,0 +1,98 @@
+// Pictures of every city in the crowd test scene, from a rooftop and from the street, saved under
+// build/screenshots/ as city-<name>-vantage.png and city-<name>-street.png; each must show a city and its people.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <unistd.h>
+
+#include "GlContext.h"
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneComponents.h"
+#include "game/sandbox/CrowdTestController.h"
+
+namespace {
+
+using render_testing::Picture;
+
+std::filesystem::path ScreenshotFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (ec ? std::filesystem::current_path() : exe.parent_path()) / "screenshots";
+}
+
+/// People whose middle falls inside the camera's picture.
+int PeopleInView(const game::CrowdTestController& crowd, const engine::render::Camera& camera, float aspect) {
+    glm::mat4 clip = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+    int n = 0;
+    for (const auto& person : crowd.crowd()) {
+        engine::GameObject* p = person.Get();
+        if (!p) continue;
+        glm::vec4 c = clip * glm::vec4(p->transform().position() + glm::vec3(0, 0.9f, 0), 1.0f);
+        if (c.w > 0 && std::abs(c.x) < c.w && std::abs(c.y) < c.w) ++n;
+    }
+    return n;
+}
+
+TEST(CityScreenshots, EveryCityFromARooftopAndFromTheStreet) {
+    render_testing::OffscreenWindow offscreen;
+    ASSERT_TRUE(offscreen.opened) << "no GLES 3.0 context on SDL's offscreen driver (Mesa's EGL and GLES packages)";
+    auto data = std::filesystem::temp_directory_path() / ("longshot-city-shots-" + std::to_string(getpid()));
+    std::filesystem::remove_all(data);
+
+    app::Options options;
+    options.headless = true;  // virtual clock: the same pictures on every run
+    options.dataDir = data.string();
+    app::GameApp game(options, std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
+    glm::ivec2 size = offscreen.window.DrawableSize();
+    engine::Input::SetScreenSize(glm::vec2(size));
+    engine::render::Renderer renderer;
+    ASSERT_TRUE(renderer.Ready());
+    renderer.Install(game.World());
+    ASSERT_TRUE(game.Start());
+    std::ostringstream out;
+    app::Driver driver(game, out);
+    std::string error;
+    ASSERT_TRUE(driver.Execute({"load", "CrowdTest"}, error)) << error;
+    const bool people = std::filesystem::exists(std::filesystem::path(LONGSHOT_SOURCE_DIR) /
+                                                "assets/Resources/Citizen/tall-l.json");
+
+    const struct { const char* environment; const char* name; int vantage; } cities[] = {
+        {"Environments/PortCalder", "portcalder", 3},
+        {"Environments/Castelmora", "castelmora", 0},
+        {"Environments/Meridian", "meridian", 0},
+    };
+    for (const auto& city : cities) {
+        SCOPED_TRACE(city.name);
+        ASSERT_TRUE(driver.Execute({"call", "CrowdTest", "CrowdTestController.SetEnvironment", city.environment}, error))
+            << error;
+        driver.Frames(240);  // four seconds: the crowd is spread out and walking
+        auto* crowd = engine::FindObjectOfType<game::CrowdTestController>();
+        auto* camera = engine::FindObjectOfType<engine::render::Camera>();
+        ASSERT_NE(crowd, nullptr);
+        ASSERT_NE(camera, nullptr);
+        for (const char* view : {"vantage", "street"}) {
+            SCOPED_TRACE(view);
+            if (std::string(view) == "vantage")
+                ASSERT_TRUE(driver.Execute({"call", "CrowdTest", "CrowdTestController.UseVantage",
+                                            std::to_string(city.vantage)}, error)) << error;
+            else
+                ASSERT_TRUE(driver.Execute({"call", "CrowdTest", "CrowdTestController.UseStreetCamera"}, error)) << error;
+            driver.Frames(1);
+            renderer.DrawFrame(glm::vec2(size));
+            Picture picture{engine::render::Renderer::ReadPixels(size), size.x, size.y};
+            std::string file = std::string("city-") + city.name + "-" + view + ".png";
+            EXPECT_TRUE(engine::render::Renderer::SaveScreenshot(ScreenshotFolder() / file, size));
+            EXPECT_GT(picture.CountDifferentFromCorner(), size.x * size.y / 4) << "mostly sky: " << file;
+            if (people) EXPECT_GE(PeopleInView(*crowd, *camera, float(size.x) / float(size.y)), 3) << file;
+        }
+    }
+    game.Shutdown();
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace
