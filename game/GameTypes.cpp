@@ -3,6 +3,7 @@
 
 #include "game/data/DataTypes.h"
 #include "game/screens/ScreensTypes.h"
+#include "game/sandbox/CrowdTestController.h"
 #include "game/ads/AdsManager.h"
 #include "game/wallet/WalletTypes.h"
 
@@ -13,6 +14,7 @@ void RegisterGameTypes() {
     RegisterScreensTypes();
     RegisterWalletTypes();
     RegisterAdsTypes();
+    RegisterSandboxTypes();
 }
 
 void AddGameState(nlohmann::json& state) {
