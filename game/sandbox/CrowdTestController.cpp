@@ -13,7 +13,9 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Material.h"
 #include "engine/render/SceneComponents.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace game {
 
@@ -138,6 +140,10 @@ void CrowdTestController::SpawnCrowd() {
     auto person = engine::Resources::LoadTemplate(PersonTemplate);
     if (!person) return;
     std::uniform_real_distribution<float> turn(0.0f, 360.0f);
+    std::vector<engine::render::MaterialRef> bodies;
+    for (const auto& path : Materials)
+        if (auto m = engine::render::Material::Load(path)) bodies.push_back(std::move(m));
+    std::uniform_int_distribution<std::size_t> body(0, bodies.empty() ? 0 : bodies.size() - 1);
     for (int i = 0; i < People; ++i) {
         glm::vec3 at;
         if (!RandomPointOnMesh(at)) break;
@@ -147,6 +153,8 @@ void CrowdTestController::SpawnCrowd() {
         p->SetActive(true);
         people.emplace_back(p);
         if (auto* animator = p->GetComponentInChildren<engine::Animator>()) animator->SetBool("Walk", true);
+        if (auto* skin = p->GetComponentInChildren<engine::render::SkinnedMeshRenderer>(true); skin && !bodies.empty())
+            skin->SetMaterial(bodies[body(random)]);
         glm::vec3 to;
         if (auto* agent = p->GetComponent<engine::NavMeshAgent>(); agent && RandomPointOnMesh(to))
             agent->SetDestination(to);
@@ -191,6 +199,12 @@ void CrowdTestController::PlaceCamera() {
     camera->fieldOfView = kVantageFieldOfView;
 }
 
+std::vector<std::string> CrowdTestController::DefaultMaterials() {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 12; ++i) paths.push_back((i < 10 ? "Materials/body-0" : "Materials/body-") + std::to_string(i));
+    return paths;
+}
+
 void CrowdTestController::Register(engine::TypeBuilder<CrowdTestController>& t) {
     t.Field("Environment", &CrowdTestController::Environment);
     t.Field("People", &CrowdTestController::People);
@@ -198,6 +212,7 @@ void CrowdTestController::Register(engine::TypeBuilder<CrowdTestController>& t) 
     t.Field("View", &CrowdTestController::View);
     t.Field("VantageIndex", &CrowdTestController::VantageIndex);
     t.Field("Seed", &CrowdTestController::Seed);
+    t.Field("Materials", &CrowdTestController::Materials);
     t.Field("Camera", &CrowdTestController::Camera);
     t.Method("SetEnvironment", &CrowdTestController::SetEnvironment);
     t.Method("SetPeople", &CrowdTestController::SetPeople);

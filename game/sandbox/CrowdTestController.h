@@ -24,6 +24,8 @@ public:
     std::string View = "Vantage";                          ///< "Vantage" (a rooftop) or "Street".
     int VantageIndex = 0;                                  ///< Which of the city's "Vantage" roofs.
     int Seed = 1;                                          ///< Same seed, same crowd: pictures repeat.
+    /// Body materials, one drawn at random for each person; empty leaves the template's own.
+    std::vector<std::string> Materials = DefaultMaterials();
     engine::Ref<engine::GameObject> Camera;
 
     void Start() override;
@@ -42,6 +44,7 @@ public:
     /// The city's rooftops marked "Vantage".
     std::vector<engine::GameObject*> Vantages() const;
 
+    static std::vector<std::string> DefaultMaterials();
     static void Register(engine::TypeBuilder<CrowdTestController>& t);
 
 private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include <DetourNavMeshQuery.h>
 
@@ -13,6 +14,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/render/SceneComponents.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/sandbox/CrowdTestController.h"
 #include "tests/scenario/ScenarioFixture.h"
 
@@ -154,6 +156,12 @@ TEST_F(City, TheCrowdWalksAndFindsNewDestinations) {
         ASSERT_NE(animator, nullptr);
         EXPECT_TRUE(animator->GetBool("Walk"));
     }
+    // Dressed from the pool, so the crowd is not fifty copies of one person.
+    std::set<const engine::render::Material*> bodies;
+    for (const auto& p : controller->crowd())
+        if (auto* skin = p.Get()->GetComponentInChildren<engine::render::SkinnedMeshRenderer>()) bodies.insert(skin->material.get());
+    EXPECT_GE(bodies.size(), 8u);
+    EXPECT_EQ(bodies.count(nullptr), 0u);
     EXPECT_GE(moved, 45);
     EXPECT_GE(walking, 45) << "people who arrived were not sent on";
 }

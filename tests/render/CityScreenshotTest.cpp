@@ -63,7 +63,7 @@ TEST(CityScreenshots, EveryCityFromARooftopAndFromTheStreet) {
 
     const struct { const char* environment; const char* name; int vantage; } cities[] = {
         {"Environments/PortCalder", "portcalder", 3},
-        {"Environments/Castelmora", "castelmora", 0},
+        {"Environments/Castelmora", "castelmora", 3},
         {"Environments/Meridian", "meridian", 0},
     };
     for (const auto& city : cities) {
@@ -88,7 +88,9 @@ TEST(CityScreenshots, EveryCityFromARooftopAndFromTheStreet) {
             std::string file = std::string("city-") + city.name + "-" + view + ".png";
             EXPECT_TRUE(engine::render::Renderer::SaveScreenshot(ScreenshotFolder() / file, size));
             EXPECT_GT(picture.CountDifferentFromCorner(), size.x * size.y / 4) << "mostly sky: " << file;
-            if (people) EXPECT_GE(PeopleInView(*crowd, *camera, float(size.x) / float(size.y)), 3) << file;
+            int inView = PeopleInView(*crowd, *camera, float(size.x) / float(size.y));
+            ::testing::Test::RecordProperty(file, inView);
+            if (people) EXPECT_GE(inView, 3) << file;
         }
     }
     game.Shutdown();

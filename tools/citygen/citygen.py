@@ -177,7 +177,7 @@ def port_calder():
     c.decor.append(box("Road", (0, 0.01, -18), (200, 0.02, 10), asphalt, False))
     for i in range(-9, 10):
         c.decor.append(box("Marking", (i * 10, 0.025, -18), (4, 0.02, 0.3), rgb("#e8e2c8"), False))
-    c.decor.append(box("QuayEdge", (0, 0.08, 9.7), (200, 0.16, 0.6), rgb("#d9c9a0"), False))
+    c.decor.append(box("QuayEdge", (0, 0.08, 9.7), (200, 0.16, 0.6), rgb("#a89c80"), False))
     # Warehouses along the back of the quay, with alleys between them.
     colors = ["#8c4a3c", "#a0643c", "#6f7a82", "#9a8a6a", "#7b5a4a", "#5f6e5c"]
     focus = (-10, 0, 0)
@@ -187,7 +187,7 @@ def port_calder():
                    rgb("#5a5550") if i % 2 else rgb("#4d4a46"), focus, vantage=(i in (2, 3, 5)),
                    windows=rgb("#3a3430"), floors=4.5, bay=4.0)
     # The harbour office: a taller tower at the pier's root, the best view over the quay.
-    c.building("HarbourOffice", -45, -8, 10, 10, 18, rgb("#c9b99a"), "flat", rgb("#8a7f6c"), (0, 0, 15),
+    c.building("HarbourOffice", -45, -8, 10, 10, 18, rgb("#c9b99a"), "flat", rgb("#8a7f6c"), (0, 0, -8),
                vantage=True, windows=rgb("#2c3a44"))
     # Fish market hall on the pier: open-sided, a roof on posts.
     for px in (-28, -12):
@@ -242,7 +242,7 @@ def port_calder():
     for z in (18, 30, 46):
         c.point("InitialS", -18, z)
     return c.template([48, 135, 0], rgb("#fff2dc"), 1.05, rgb("#8a96a8"), rgb("#b9c7d2"), 70, 420,
-                      ((-40, 1.7, 6), (20, 1.0, 0)))
+                      ((-16, 1.7, 18), (15, 3, -30)))
 
 
 # --- Castelmora: narrow streets of plaster houses under terracotta, a cathedral square with arcades ----------
@@ -263,6 +263,11 @@ def castelmora():
     c.building("BellTower", 16, 26, 7, 7, 30, rgb("#ddd3bf"), "flat", rgb("#c8bca6"), (-6, 0, -40), vantage=True,
                windows=rgb("#4a4038"), floors=6)
     c.decor.append(box("Dome", (-4, 22, 38), (9, 5, 9), rgb("#7f8f86"), False))
+    # The west front faces the square: a portal and a rose window.
+    c.decor.append(box("Portal", (0, 2.6, 26.8), (3.6, 5.2, 0.2), rgb("#3e3028"), False))
+    c.decor.append(box("PortalArch", (0, 5.6, 26.75), (5, 0.8, 0.3), rgb("#cfc4ae"), False))
+    c.decor.append(box("RoseWindow", (0, 11, 26.75), (3.2, 3.2, 0.2), rgb("#3f4a66"), False))
+    c.decor.append(box("RoseFrame", (0, 11, 26.85), (4.2, 4.2, 0.15), rgb("#cfc4ae"), False))
     # Arcades on the east and west sides of the square: pillars block, the gallery above is scenery.
     for side in (-1, 1):
         x = side * 22
@@ -295,10 +300,9 @@ def castelmora():
                        bay=2.6)
     # Cafe tables on the square, shutters of colour in the streets.
     for i in range(5):
-        c.props.append(box("CafeTable", (-12 + i * 3, 0.4, -15), (1.1, 0.8, 1.1), rgb("#f0ebe0")))
+        c.props.append(box("CafeTable", (-12 + i * 3, 0.37, -15), (0.8, 0.74, 0.8), rgb("#e6dfd0")))
         c.decor.append(box("Parasol", (-12 + i * 3, 2.4, -15), (2.4, 0.15, 2.4), rgb(["#9a2a2a", "#2a5a7a"][i % 2]), False))
-    for x in range(-14, 16, 5):
-        c.props.append(box("Bollard", (x, 0.45, -21), (0.4, 0.9, 0.4), rgb("#3a3632")))
+        c.decor.append(box("ParasolPole", (-12 + i * 3, 1.6, -15), (0.08, 1.6, 0.08), rgb("#3a3632"), False))
     # Streets run between the rows of houses: x = -62, -46, ... 66 and z = -75, -58, -42, -24, 58.
     for x in range(-70, 75, 16):
         c.point("Spawn", x, -42)
@@ -311,8 +315,8 @@ def castelmora():
     for x in range(-16, 17, 4):
         for z in (-12, 4, 14):
             c.point("InitialS", x, z)
-    return c.template([52, -140, 0], rgb("#ffe9c8"), 0.85, rgb("#7d7672"), rgb("#d3c6b4"), 60, 330,
-                      ((-15, 1.7, -19), (6, 5, 34)))
+    return c.template([50, 30, 0], rgb("#ffedd2"), 0.9, rgb("#857e7a"), rgb("#d6cfc4"), 60, 330,
+                      ((-8, 1.7, -25), (4, 6, 34)))
 
 
 # --- Meridian City: wide avenues between glass towers, a plaza with trees and a fountain --------------------
@@ -345,6 +349,15 @@ def meridian():
         c.props.append(box("Planter", (x, 0.5, z), (3, 1, 3), rgb("#8a8478")))
         c.decor.append(box("TreeTrunk", (x, 2, z), (0.5, 3, 0.5), rgb("#5a4432"), False))
         c.decor.append(box("TreeCrown", (x, 4.6, z), (3.6, 2.8, 3.6), rgb("#4f7d3e"), False))
+    # Boulevards of trees lead into the plaza from the four sides.
+    for t in range(-110, -39, 12):
+        if abs(t + 60) < 10:
+            continue  # not on the avenue
+        for side in (-6, 6):
+            for x, z in ((side, t), (side, -t), (t, side), (-t, side)):
+                c.props.append(box("Planter", (x, 0.4, z), (2, 0.8, 2), rgb("#8a8478")))
+                c.decor.append(box("TreeTrunk", (x, 1.8, z), (0.4, 2.4, 0.4), rgb("#5a4432"), False))
+                c.decor.append(box("TreeCrown", (x, 4.0, z), (2.8, 2.4, 2.8), rgb(["#4f7d3e", "#5d8a45"][(t // 12) % 2]), False))
     # Towers and mid-rise blocks in each city block (blocks are 44 wide between avenues).
     glass = ["#5d7f9a", "#6f8ea6", "#4f6e86", "#7f98aa", "#587890", "#8aa0ae"]
     stone = ["#b8b0a2", "#a49a8c", "#c4bcae", "#9a9690"]
@@ -399,7 +412,7 @@ def meridian():
         for z in (-9, 9):
             c.point("InitialS", x, z)
     return c.template([42, 30, 0], rgb("#fff6e8"), 0.9, rgb("#8e9aac"), rgb("#c3ccd6"), 90, 520,
-                      ((-5, 1.7, -48), (0, 4, 10)))
+                      ((-2.5, 1.7, -57), (0, 3, 10)))
 
 
 def main():
