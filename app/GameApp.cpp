@@ -3,8 +3,8 @@
 
 #include <unistd.h>
 
-#include "engine/content/Resources.h"
 #include "engine/anim/Animator.h"
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -30,9 +30,9 @@ void RegisterAllTypes() {
     if (done) return;
     done = true;
     engine::ui::RegisterUiTypes();
-    engine::RegisterAnimTypes();
     engine::RegisterPhysicsTypes();
     engine::RegisterNavTypes();
+    engine::RegisterAnimTypes();
     engine::render::RegisterRenderTypes();
     game::RegisterGameTypes();
 }
