@@ -54,6 +54,11 @@ void CrowdTestController::SetPeople(int count) {
     SpawnCrowd();
 }
 
+void CrowdTestController::SetRadius(float radius) {
+    Radius = std::max(0.0f, radius);
+    SetPeople(People);
+}
+
 void CrowdTestController::UseVantageCamera() {
     View = "Vantage";
     PlaceCamera();
@@ -122,10 +127,20 @@ void CrowdTestController::Rebuild() {
 }
 
 bool CrowdTestController::RandomPointOnMesh(glm::vec3& out) {
-    std::uniform_real_distribution<float> x(boundsMin.x, boundsMax.x), z(boundsMin.z, boundsMax.z);
+    glm::vec3 lo = boundsMin, hi = boundsMax;
+    glm::vec3 centre = env ? env->transform().position() : glm::vec3(0.0f);
+    if (Radius > 0) {
+        lo = glm::max(lo, centre - glm::vec3(Radius));
+        hi = glm::min(hi, centre + glm::vec3(Radius));
+    }
+    if (lo.x > hi.x || lo.z > hi.z) return false;
+    std::uniform_real_distribution<float> x(lo.x, hi.x), z(lo.z, hi.z);
     // Sampled close to street level only, so roofs and container tops are never chosen.
-    for (int i = 0; i < kPointTries; ++i)
-        if (engine::NavMesh::SamplePosition({x(random), 0.0f, z(random)}, out, 0.8f)) return true;
+    for (int i = 0; i < kPointTries; ++i) {
+        glm::vec3 at(x(random), 0.0f, z(random));
+        if (Radius > 0 && glm::distance(glm::vec2(at.x, at.z), glm::vec2(centre.x, centre.z)) > Radius) continue;
+        if (engine::NavMesh::SamplePosition(at, out, 0.8f)) return true;
+    }
     return false;
 }
 
@@ -211,11 +226,13 @@ void CrowdTestController::Register(engine::TypeBuilder<CrowdTestController>& t) 
     t.Field("PersonTemplate", &CrowdTestController::PersonTemplate);
     t.Field("View", &CrowdTestController::View);
     t.Field("VantageIndex", &CrowdTestController::VantageIndex);
+    t.Field("Radius", &CrowdTestController::Radius);
     t.Field("Seed", &CrowdTestController::Seed);
     t.Field("Materials", &CrowdTestController::Materials);
     t.Field("Camera", &CrowdTestController::Camera);
     t.Method("SetEnvironment", &CrowdTestController::SetEnvironment);
     t.Method("SetPeople", &CrowdTestController::SetPeople);
+    t.Method("SetRadius", &CrowdTestController::SetRadius);
     t.Method("UseVantageCamera", &CrowdTestController::UseVantageCamera);
     t.Method("UseVantage", &CrowdTestController::UseVantage);
     t.Method("UseStreetCamera", &CrowdTestController::UseStreetCamera);

@@ -23,6 +23,8 @@ public:
     std::string PersonTemplate = "Citizen/tall-l";
     std::string View = "Vantage";                          ///< "Vantage" (a rooftop) or "Street".
     int VantageIndex = 0;                                  ///< Which of the city's "Vantage" roofs.
+    /// People keep within this distance of the city's origin (its square or plaza); 0 lets them roam the whole mesh.
+    float Radius = 0.0f;
     int Seed = 1;                                          ///< Same seed, same crowd: pictures repeat.
     /// Body materials, one drawn at random for each person; empty leaves the template's own.
     std::vector<std::string> Materials = DefaultMaterials();
@@ -34,6 +36,8 @@ public:
     /// Replaces the city (and its crowd) with the template at `path`.
     void SetEnvironment(std::string path);
     void SetPeople(int count);
+    /// Respawns the crowd within `radius` of the city's origin (0: anywhere).
+    void SetRadius(float radius);
     void UseVantageCamera();
     /// The `index`-th rooftop of the city, counted in the template's order (wraps round).
     void UseVantage(int index);

@@ -142,8 +142,14 @@ TEST_F(City, TheCrowdWalksAndFindsNewDestinations) {
     auto* controller = Open("Environments/Castelmora");
     ASSERT_NE(controller, nullptr);
     ASSERT_EQ(controller->crowd().size(), 50u);
+    ASSERT_GT(controller->Radius, 0.0f) << "the scene keeps its crowd near the square";
     std::vector<glm::vec3> start;
-    for (const auto& p : controller->crowd()) start.push_back(p.Get()->transform().position());
+    for (const auto& p : controller->crowd()) {
+        start.push_back(p.Get()->transform().position());
+        EXPECT_LT(glm::length(glm::vec2(start.back().x, start.back().z)), controller->Radius + 1.0f);
+        glm::vec3 to = p.Get()->GetComponent<engine::NavMeshAgent>()->destination();
+        EXPECT_LT(glm::length(glm::vec2(to.x, to.z)), controller->Radius + 1.0f);
+    }
     Run("frames 600");  // ten seconds: short trips are over, their walkers are off again
     int moved = 0, walking = 0;
     for (std::size_t i = 0; i < start.size(); ++i) {

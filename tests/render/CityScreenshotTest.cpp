@@ -64,7 +64,7 @@ TEST(CityScreenshots, EveryCityFromARooftopAndFromTheStreet) {
     const struct { const char* environment; const char* name; int vantage; } cities[] = {
         {"Environments/PortCalder", "portcalder", 3},
         {"Environments/Castelmora", "castelmora", 3},
-        {"Environments/Meridian", "meridian", 0},
+        {"Environments/Meridian", "meridian", 3},
     };
     for (const auto& city : cities) {
         SCOPED_TRACE(city.name);

@@ -253,6 +253,8 @@ def castelmora():
     c.decor.append(box("SquareStone", (0, 0.01, 0), (48, 0.02, 40), rgb("#c2b49a"), False))
     for i in range(-5, 6):
         c.decor.append(box("SquareBand", (i * 4.4, 0.02, 0), (0.35, 0.02, 40), rgb("#a89a82"), False))
+    for i in range(-4, 5):
+        c.decor.append(box("SquareBand", (0, 0.021, i * 4.4), (48, 0.02, 0.35), rgb("#a89a82"), False))
     plaster = ["#d8b07a", "#c98e62", "#e2c99a", "#c7a58a", "#b9836a", "#e0bfa0", "#cfa070", "#d6c4a6"]
     roof = ["#b0502e", "#a4472a", "#bf5f36", "#9a4428"]
     focus = (0, 0, 0)
