@@ -210,6 +210,10 @@ TEST(NavMeshBuildTest, SceneSourcesMakeTheMeshAndBuildingsBlockIt) {
     GameObject* hidden = GameObject::Create("Hidden");  // inactive sources are left out
     hidden->AddComponent<NavMeshSource>()->size = {1, 20, 30};
     hidden->SetActive(false);
+    GameObject* razed = GameObject::Create("Razed");  // destroyed this frame: already out of the world
+    razed->transform().SetPosition({10, 3, 10});
+    razed->AddComponent<NavMeshSource>()->size = {4, 6, 4};
+    Object::Destroy(razed);
     ASSERT_TRUE(NavMesh::BuildFromScene());
     glm::vec3 onMesh;
     EXPECT_TRUE(NavMesh::SamplePosition({10, 0, 10}, onMesh, 0.5f));
