@@ -12,6 +12,7 @@ std::string UsageText() {
            "  --data-dir DIR        keep the player's data in DIR (default $XDG_DATA_HOME/longshot)\n"
            "  --culture NAME        device culture: en-US, en-GB, de-DE, fr-FR, es-ES, ru-RU\n"
            "  --clock \"YYYY-MM-DD HH:MM:SS\"  start the wall clock here (headless; default now)\n"
+           "  --scene NAME          start in another scene than the splash (tests and the CrowdTest scene)\n"
            "  --size WxH            window size (default 1280x720)\n"
            "  --fullscreen          start fullscreen (F11 toggles)\n"
            "  --help                this text\n";

@@ -37,7 +37,7 @@ void AddWalletState(nlohmann::json& state) {
     state["coin"] = coins ? nlohmann::json(coins->Coin()) : nlohmann::json(nullptr);
     state["diamond"] = diamonds ? nlohmann::json(diamonds->Diamond()) : nlohmann::json(nullptr);
     state["energy"] = energy ? nlohmann::json(energy->Energy()) : nlohmann::json(nullptr);
-    state["remainingTime"] = EnergyManager::RemainingTime;
+    state["remainingTime"] = energy ? nlohmann::json(EnergyManager::RemainingTime) : nlohmann::json(nullptr);
 }
 
 }  // namespace game
