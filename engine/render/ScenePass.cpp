@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Gl.h"
 #include "engine/render/SceneComponents.h"
+#include "engine/render/SceneShading.h"
 #include "engine/render/Shader.h"
 
 namespace engine::render {
@@ -34,48 +35,28 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 300 es
-precision mediump float;
+const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform bool uTextured;
 uniform sampler2D uTexture;
-uniform bool uLit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCamera;
-uniform bool uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
     vec4 base = uTextured ? uColor * texture(uTexture, vUv) : uColor;
-    vec3 rgb = base.rgb;
-    if (uLit) {
-        float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
-        rgb *= uAmbient + uLightColor * diffuse;
-    }
-    if (uFog) {
-        float d = length(vWorld - uCamera);
-        float clear = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        rgb = mix(uFogColor, rgb, clear);
-    }
-    fragColor = vec4(rgb, base.a);
+    fragColor = vec4(Shade(base.rgb, vNormal, vWorld), base.a);
 }
 )";
 
 }  // namespace
 
 ScenePass::ScenePass() : skinned(std::make_unique<SkinnedPass>()) {
-    program = LinkProgram("scene", kVertex, kFragment);
+    program = LinkProgram("scene", kVertex, FragmentWithShading(kFragment).c_str());
     if (!program) return;
     auto u = [this](const char* name) { return glGetUniformLocation(program, name); };
-    uModel = u("uModel"), uNormal = u("uNormal"), uViewProj = u("uViewProj"), uColor = u("uColor"), uLit = u("uLit");
-    uLightDir = u("uLightDir"), uLightColor = u("uLightColor"), uAmbient = u("uAmbient"), uCamera = u("uCamera");
-    uFog = u("uFog"), uFogColor = u("uFogColor"), uFogRange = u("uFogRange");
+    uModel = u("uModel"), uNormal = u("uNormal"), uViewProj = u("uViewProj"), uColor = u("uColor");
+    shading.Find(program);
     uTextured = u("uTextured"), uTexture = u("uTexture");
 }
 
@@ -91,22 +72,9 @@ int ScenePass::Draw(glm::vec2 screen) {
     std::stable_sort(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
     std::vector<MeshRenderer*> renderers = FindObjectsOfType<MeshRenderer>();
 
-    RenderSettings defaults;
-    RenderSettings* found = FindObjectOfType<RenderSettings>();
-    const RenderSettings& settings = found ? *found : defaults;
-    glm::vec3 lightDir(0.0f, -1.0f, 0.0f), lightColor(0.0f);
-    if (Light* light = FindObjectOfType<Light>()) {
-        lightDir = glm::normalize(light->transform().forward());
-        lightColor = glm::vec3(light->color) * std::max(0.0f, light->intensity);
-    }
-
+    SceneLighting lighting = SceneLighting::Find();
     glUseProgram(program);
-    glUniform3fv(uLightDir, 1, glm::value_ptr(lightDir));
-    glUniform3fv(uLightColor, 1, glm::value_ptr(lightColor));
-    glUniform3fv(uAmbient, 1, glm::value_ptr(glm::vec3(settings.ambientLight)));
-    glUniform1i(uFog, settings.fog ? 1 : 0);
-    glUniform3fv(uFogColor, 1, glm::value_ptr(glm::vec3(settings.fogColor)));
-    glUniform2f(uFogRange, settings.fogStartDistance, settings.fogEndDistance);
+    shading.SetLighting(lighting);
     glUniform1i(uTexture, 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
@@ -130,7 +98,7 @@ int ScenePass::Draw(glm::vec2 screen) {
         }
         glm::mat4 viewProj = camera->ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * camera->ViewMatrix();
         glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(uCamera, 1, glm::value_ptr(camera->transform().position()));
+        shading.SetCamera(camera->transform().position());
         for (MeshRenderer* mr : renderers) {
             const Model* model = models.Get(mr->mesh);
             if (!model) continue;
@@ -140,16 +108,14 @@ int ScenePass::Draw(glm::vec2 screen) {
             glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
             for (const Model::Part& part : model->Parts()) {
                 glUniform4fv(uColor, 1, glm::value_ptr(mr->color * part.baseColor));
-                glUniform1i(uLit, mr->lit && part.lit ? 1 : 0);
+                shading.SetLit(mr->lit && part.lit);
                 glUniform1i(uTextured, part.texture ? 1 : 0);
                 if (part.texture) glBindTexture(GL_TEXTURE_2D, part.texture);
                 part.mesh->Draw();
                 ++draws;
             }
         }
-        draws += skinned->Draw({lightDir, lightColor, glm::vec3(settings.ambientLight), settings.fog,
-                                glm::vec3(settings.fogColor), {settings.fogStartDistance, settings.fogEndDistance}},
-                               viewProj, camera->transform().position());
+        draws += skinned->Draw(lighting, viewProj, camera->transform().position());
         glUseProgram(program);
         ++drawn;
     }

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/Model.h"
+#include "engine/render/SceneShading.h"
 #include "engine/render/SkinnedPass.h"
 
 namespace engine::render {
@@ -25,9 +26,8 @@ public:
 
 private:
     unsigned program = 0;
-    int uModel = -1, uNormal = -1, uViewProj = -1, uColor = -1, uLit = -1, uLightDir = -1, uLightColor = -1,
-        uAmbient = -1, uCamera = -1, uFog = -1, uFogColor = -1, uFogRange = -1,
-        uTextured = -1, uTexture = -1;
+    int uModel = -1, uNormal = -1, uViewProj = -1, uColor = -1, uTextured = -1, uTexture = -1;
+    ShadingUniforms shading;
     ModelCache models;
     std::unique_ptr<SkinnedPass> skinned;
     int draws = 0;

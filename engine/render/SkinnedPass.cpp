@@ -45,32 +45,13 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 300 es
-precision mediump float;
+const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-uniform bool uLit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCamera;
-uniform bool uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-    vec3 rgb = vColor.rgb;
-    if (uLit) {
-        float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
-        rgb *= uAmbient + uLightColor * diffuse;
-    }
-    if (uFog) {
-        float d = length(vWorld - uCamera);
-        float clear = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        rgb = mix(uFogColor, rgb, clear);
-    }
-    fragColor = vec4(rgb, vColor.a);
+    fragColor = vec4(Shade(vColor.rgb, vNormal, vWorld), vColor.a);
 }
 )";
 
@@ -110,13 +91,12 @@ struct SkinnedPass::Body {
 SkinnedPass::SkinnedPass() {
     std::string vertex = kVertex;
     vertex.replace(vertex.find("MAX_JOINTS"), 10, std::to_string(SkinnedMeshRenderer::kMaxJoints));
-    program = LinkProgram("skinned", vertex.c_str(), kFragment);
+    program = LinkProgram("skinned", vertex.c_str(), FragmentWithShading(kFragment).c_str());
     if (!program) return;
     auto u = [this](const char* name) { return glGetUniformLocation(program, name); };
     uModel = u("uModel"), uNormal = u("uNormal"), uViewProj = u("uViewProj"), uJoints = u("uJoints");
-    uColors = u("uColors"), uLit = u("uLit"), uLightDir = u("uLightDir"), uLightColor = u("uLightColor");
-    uAmbient = u("uAmbient"), uCamera = u("uCamera"), uFog = u("uFog"), uFogColor = u("uFogColor");
-    uFogRange = u("uFogRange");
+    uColors = u("uColors");
+    shading.Find(program);
 }
 
 SkinnedPass::~SkinnedPass() {
@@ -190,13 +170,8 @@ int SkinnedPass::Draw(const SceneLighting& lighting, const glm::mat4& viewProj, 
     if (renderers.empty()) return 0;
     glUseProgram(program);
     glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(uCamera, 1, glm::value_ptr(camera));
-    glUniform3fv(uLightDir, 1, glm::value_ptr(lighting.lightDir));
-    glUniform3fv(uLightColor, 1, glm::value_ptr(lighting.lightColor));
-    glUniform3fv(uAmbient, 1, glm::value_ptr(lighting.ambient));
-    glUniform1i(uFog, lighting.fog ? 1 : 0);
-    glUniform3fv(uFogColor, 1, glm::value_ptr(lighting.fogColor));
-    glUniform2f(uFogRange, lighting.fogRange.x, lighting.fogRange.y);
+    shading.SetCamera(camera);
+    shading.SetLighting(lighting);
 
     static std::set<const Rig*> reported;
     int drawn = 0;
@@ -226,7 +201,7 @@ int SkinnedPass::Draw(const SceneLighting& lighting, const glm::mat4& viewProj, 
         glm::vec4 colors[5] = {m.color * r->color, m.lowerColor * r->color, m.skinColor * r->color,
                                m.shoeColor * r->color, m.hairColor * r->color};
         glUniform4fv(uColors, 5, glm::value_ptr(colors[0]));
-        glUniform1i(uLit, r->lit ? 1 : 0);
+        shading.SetLit(r->lit);
         glBindVertexArray(body->vao);
         glDrawArrays(GL_TRIANGLES, 0, body->count);
         ++drawn;

@@ -6,21 +6,13 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/SceneShading.h"
+
 namespace engine {
 struct Rig;
 }
 
 namespace engine::render {
-
-/// The light and fog of the frame, as the scene pass found them.
-struct SceneLighting {
-    glm::vec3 lightDir{0.0f, -1.0f, 0.0f};
-    glm::vec3 lightColor{0.0f};
-    glm::vec3 ambient{0.35f, 0.37f, 0.42f};
-    bool fog = false;
-    glm::vec3 fogColor{0.6f, 0.65f, 0.7f};
-    glm::vec2 fogRange{20.0f, 300.0f};
-};
 
 class SkinnedPass {
 public:
@@ -37,8 +29,8 @@ private:
     struct Body;
     const Body* BodyOf(const Rig& rig);
     unsigned program = 0;
-    int uModel = -1, uNormal = -1, uViewProj = -1, uJoints = -1, uColors = -1, uLit = -1, uLightDir = -1,
-        uLightColor = -1, uAmbient = -1, uCamera = -1, uFog = -1, uFogColor = -1, uFogRange = -1;
+    int uModel = -1, uNormal = -1, uViewProj = -1, uJoints = -1, uColors = -1;
+    ShadingUniforms shading;
     std::map<const Rig*, std::unique_ptr<Body>> bodies;
 };
 
