@@ -27,6 +27,8 @@ namespace render = engine::render;
 
 namespace {
 
+using render_testing::ScreenshotFolder;
+
 constexpr double kFrame = 1.0 / 60.0;
 
 class PeopleTest : public ::testing::Test {
@@ -186,12 +188,6 @@ TEST(MaterialTest, BrokenMaterialsAreReportedAndThePoolLoads) {
         for (glm::vec3 other : shirts) EXPECT_GT(glm::length(glm::vec3(m->color) - other), 0.25f) << path;
         shirts.push_back(glm::vec3(m->color));
     }
-}
-
-std::filesystem::path ScreenshotFolder() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (ec ? std::filesystem::current_path() : exe.parent_path()) / "screenshots";
 }
 
 class PeoplePictureTest : public PeopleTest {

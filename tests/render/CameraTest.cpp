@@ -22,6 +22,7 @@ namespace {
 
 using engine::GameObject;
 using render_testing::Picture;
+using render_testing::ScreenshotFolder;
 namespace render = engine::render;
 
 class CameraTest : public ::testing::Test {
@@ -60,12 +61,6 @@ protected:
     engine::World world;
     render::Renderer renderer;
 };
-
-std::filesystem::path ScreenshotFolder() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (ec ? std::filesystem::current_path() : exe.parent_path()) / "screenshots";
-}
 
 TEST_F(CameraTest, TwoCamerasInDepthOrderWithTheUiOnTop) {
     GameObject* sun = GameObject::Create("Sun");

@@ -6,24 +6,14 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "GlContext.h"
-#include "app/Driver.h"
-#include "app/GameApp.h"
+#include "RenderedGame.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SceneComponents.h"
 #include "game/sandbox/CrowdTestController.h"
 
 namespace {
 
 using render_testing::Picture;
-
-std::filesystem::path ScreenshotFolder() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (ec ? std::filesystem::current_path() : exe.parent_path()) / "screenshots";
-}
 
 /// People whose middle falls inside the camera's picture.
 int PeopleInView(const game::CrowdTestController& crowd, const engine::render::Camera& camera, float aspect) {
@@ -39,23 +29,10 @@ int PeopleInView(const game::CrowdTestController& crowd, const engine::render::C
 }
 
 TEST(CityScreenshots, EveryCityFromARooftopAndFromTheStreet) {
-    render_testing::OffscreenWindow offscreen;
-    ASSERT_TRUE(offscreen.opened) << "no GLES 3.0 context on SDL's offscreen driver (Mesa's EGL and GLES packages)";
-    auto data = std::filesystem::temp_directory_path() / ("longshot-city-shots-" + std::to_string(getpid()));
-    std::filesystem::remove_all(data);
-
-    app::Options options;
-    options.headless = true;  // virtual clock: the same pictures on every run
-    options.dataDir = data.string();
-    app::GameApp game(options, std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
-    glm::ivec2 size = offscreen.window.DrawableSize();
-    engine::Input::SetScreenSize(glm::vec2(size));
-    engine::render::Renderer renderer;
-    ASSERT_TRUE(renderer.Ready());
-    renderer.Install(game.World());
-    ASSERT_TRUE(game.Start());
-    std::ostringstream out;
-    app::Driver driver(game, out);
+    render_testing::RenderedGame run;
+    ASSERT_TRUE(run.Start("city-shots"));
+    app::Driver& driver = *run.driver;
+    glm::ivec2 size = run.size;
     std::string error;
     ASSERT_TRUE(driver.Execute({"load", "CrowdTest"}, error)) << error;
     const bool people = std::filesystem::exists(std::filesystem::path(LONGSHOT_SOURCE_DIR) /
@@ -77,24 +54,21 @@ TEST(CityScreenshots, EveryCityFromARooftopAndFromTheStreet) {
         ASSERT_NE(camera, nullptr);
         for (const char* view : {"vantage", "street"}) {
             SCOPED_TRACE(view);
+            std::vector<std::string> call = {"call", "CrowdTest", "CrowdTestController.UseStreetCamera"};
             if (std::string(view) == "vantage")
-                ASSERT_TRUE(driver.Execute({"call", "CrowdTest", "CrowdTestController.UseVantage",
-                                            std::to_string(city.vantage)}, error)) << error;
-            else
-                ASSERT_TRUE(driver.Execute({"call", "CrowdTest", "CrowdTestController.UseStreetCamera"}, error)) << error;
+                call = {"call", "CrowdTest", "CrowdTestController.UseVantage", std::to_string(city.vantage)};
+            ASSERT_TRUE(driver.Execute(call, error)) << error;
             driver.Frames(1);
-            renderer.DrawFrame(glm::vec2(size));
-            Picture picture{engine::render::Renderer::ReadPixels(size), size.x, size.y};
             std::string file = std::string("city-") + city.name + "-" + view + ".png";
-            EXPECT_TRUE(engine::render::Renderer::SaveScreenshot(ScreenshotFolder() / file, size));
+            Picture picture = run.Shoot(file);
             EXPECT_GT(picture.CountDifferentFromCorner(), size.x * size.y / 4) << "mostly sky: " << file;
             int inView = PeopleInView(*crowd, *camera, float(size.x) / float(size.y));
             ::testing::Test::RecordProperty(file, inView);
-            if (people) EXPECT_GE(inView, 3) << file;
+            if (people) {
+                EXPECT_GE(inView, 3) << file;
+            }
         }
     }
-    game.Shutdown();
-    std::filesystem::remove_all(data);
 }
 
 }  // namespace

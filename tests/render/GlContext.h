@@ -4,11 +4,19 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "engine/platform/SdlWindow.h"
 
 namespace render_testing {
+
+/// build/screenshots/, next to the test program: where the pictures of every test are left.
+inline std::filesystem::path ScreenshotFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (ec ? std::filesystem::current_path() : exe.parent_path()) / "screenshots";
+}
 
 /// Opens an offscreen 1280x720 window; tests assert on opened() first.
 struct OffscreenWindow {

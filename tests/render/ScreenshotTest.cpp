@@ -6,12 +6,8 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "GlContext.h"
-#include "app/Driver.h"
-#include "app/GameApp.h"
+#include "RenderedGame.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
 
@@ -19,30 +15,12 @@ namespace {
 
 using render_testing::Picture;
 
-std::filesystem::path ScreenshotFolder() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (ec ? std::filesystem::current_path() : exe.parent_path()) / "screenshots";
-}
-
 TEST(Screenshots, SplashAndEveryScreenShowTheirTitle) {
-    render_testing::OffscreenWindow offscreen;
-    ASSERT_TRUE(offscreen.opened) << "no GLES 3.0 context on SDL's offscreen driver (Mesa's EGL and GLES packages)";
-    auto data = std::filesystem::temp_directory_path() / ("longshot-screens-" + std::to_string(getpid()));
-    std::filesystem::remove_all(data);
-
-    app::Options options;
-    options.headless = true;  // virtual clock: the same pictures on every run
-    options.dataDir = data.string();
-    app::GameApp game(options, std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
-    glm::ivec2 size = offscreen.window.DrawableSize();
-    engine::Input::SetScreenSize(glm::vec2(size));
-    engine::render::Renderer renderer;
-    ASSERT_TRUE(renderer.Ready());
-    renderer.Install(game.World());
-    ASSERT_TRUE(game.Start());
-    std::ostringstream out;
-    app::Driver driver(game, out);
+    render_testing::RenderedGame run;
+    ASSERT_TRUE(run.Start("screens"));
+    app::GameApp& game = *run.game;
+    app::Driver& driver = *run.driver;
+    glm::ivec2 size = run.size;
 
     const struct { const char* scene; const char* file; } shots[] = {
         {"Splash", "splash.png"},           {"MainMenu", "mainmenu.png"},   {"MissionScreen", "missionscreen.png"},
@@ -55,9 +33,7 @@ TEST(Screenshots, SplashAndEveryScreenShowTheirTitle) {
             ASSERT_TRUE(driver.Execute({"load", shot.scene}, error)) << error;
         }
         driver.Frames(2);
-        renderer.DrawFrame(glm::vec2(size));
-        Picture picture{engine::render::Renderer::ReadPixels(size), size.x, size.y};
-        EXPECT_TRUE(engine::render::Renderer::SaveScreenshot(ScreenshotFolder() / shot.file, size));
+        Picture picture = run.Shoot(shot.file);
 
         EXPECT_GT(picture.CountDifferentFromCorner(), size.x * size.y / 500) << "the picture is blank";
         engine::GameObject* title = engine::GameObject::FindPath("Canvas/Title");
@@ -84,9 +60,7 @@ TEST(Screenshots, SplashAndEveryScreenShowTheirTitle) {
         driver.Frames(2);
         auto* dropdown = engine::ui::Dropdown::OpenList();
         ASSERT_NE(dropdown, nullptr) << "the tap opened the list";
-        renderer.DrawFrame(glm::vec2(size));
-        Picture picture{engine::render::Renderer::ReadPixels(size), size.x, size.y};
-        EXPECT_TRUE(engine::render::Renderer::SaveScreenshot(ScreenshotFolder() / "language-dropdown.png", size));
+        Picture picture = run.Shoot("language-dropdown.png");
         ASSERT_FALSE(dropdown->options.empty());
         for (int i = 0; i < static_cast<int>(dropdown->options.size()); ++i) {
             engine::ui::Rect row = dropdown->OptionScreenRect(i);
@@ -95,8 +69,6 @@ TEST(Screenshots, SplashAndEveryScreenShowTheirTitle) {
                 << "option " << i << " (" << dropdown->options[i] << ") shows its text";
         }
     }
-    game.Shutdown();
-    std::filesystem::remove_all(data);
 }
 
 }  // namespace

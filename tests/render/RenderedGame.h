@@ -1,0 +1,67 @@
+// The game run headless (virtual clock, so every run gives the same pictures) and drawn into an offscreen
+// window, with an automation driver: for tests that take pictures of whole scenes.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "GlContext.h"
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+
+namespace render_testing {
+
+struct RenderedGame {
+    OffscreenWindow offscreen;
+    std::filesystem::path data;
+    std::unique_ptr<app::GameApp> game;
+    std::unique_ptr<engine::render::Renderer> renderer;
+    std::ostringstream out;
+    std::unique_ptr<app::Driver> driver;
+    glm::ivec2 size{0};
+
+    /// Starts the game in a fresh data folder named after `name`; fails when there is no GL context.
+    ::testing::AssertionResult Start(const std::string& name) {
+        if (!offscreen.opened)
+            return ::testing::AssertionFailure() << "no GLES 3.0 context on SDL's offscreen driver (Mesa's EGL and GLES packages)";
+        data = std::filesystem::temp_directory_path() / ("longshot-" + name + "-" + std::to_string(getpid()));
+        std::filesystem::remove_all(data);
+        app::Options options;
+        options.headless = true;
+        options.dataDir = data.string();
+        game = std::make_unique<app::GameApp>(options, std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
+        size = offscreen.window.DrawableSize();
+        engine::Input::SetScreenSize(glm::vec2(size));
+        renderer = std::make_unique<engine::render::Renderer>();
+        if (!renderer->Ready()) return ::testing::AssertionFailure() << "the renderer did not start";
+        renderer->Install(game->World());
+        if (!game->Start()) return ::testing::AssertionFailure() << "the first scene did not load";
+        driver = std::make_unique<app::Driver>(*game, out);
+        return ::testing::AssertionSuccess();
+    }
+
+    /// Draws the current frame, saves it as build/screenshots/FILE and gives its pixels.
+    Picture Shoot(const std::string& file) {
+        renderer->DrawFrame(glm::vec2(size));
+        Picture picture{engine::render::Renderer::ReadPixels(size), size.x, size.y};
+        EXPECT_TRUE(engine::render::Renderer::SaveScreenshot(ScreenshotFolder() / file, size)) << file;
+        return picture;
+    }
+
+    ~RenderedGame() {
+        driver.reset();
+        if (game) game->Shutdown();
+        renderer.reset();
+        game.reset();
+        std::error_code ec;
+        if (!data.empty()) std::filesystem::remove_all(data, ec);
+    }
+};
+
+}  // namespace render_testing
