@@ -43,6 +43,28 @@ void AdsManager::ShowRewardedVedioAd_Quenda(RewardType rewardType, std::int32_t 
     RememberReward(rewardType, value);
 }
 
+void AdsManager::onVideoCompleted() {
+    if (onRewardedVedioCallBack_Quenda.Count() == 0) return;
+    _rewardedVedioResult = RewardedVedioResult::Completed;
+    onRewardedVedioCallBack_Quenda.Raise(RewardedVedioResult::Completed, _rewardType, _valueOfReward);
+}
+
+void AdsManager::HandleShowResult(ShowResult result) {
+    switch (result) {
+        case ShowResult::Failed:
+            return engine::Log::Error("The ad failed to be shown.");
+        case ShowResult::Skipped:
+            return engine::Log::Error("The ad was skipped before reaching the end.");
+        case ShowResult::Finished:
+            engine::Log::Error("The Pelmar Rewarded Vedio ad was successfully shown.");
+            _rewardedVedioResult = RewardedVedioResult::Completed;
+            if (onRewardedVedioCallBack.Count() == 0) return;
+            onRewardedVedioCallBack.Raise(RewardedVedioResult::Completed, _rewardType, _valueOfReward);
+            engine::Log::Debug("Pelmar Rewarded Video Call Back ---- In Ads Manager");
+            return;
+    }
+}
+
 void AdsManager::Register(engine::TypeBuilder<AdsManager>& t) {
     t.Field("TestMode", &AdsManager::TestMode);
     t.Field("norvikAppId", &AdsManager::norvikAppId);
@@ -54,6 +76,7 @@ void AdsManager::Register(engine::TypeBuilder<AdsManager>& t) {
     t.Field("placementId2", &AdsManager::placementId2);
     t.Field("AppID", &AdsManager::AppID);
     t.Field("AppSignature", &AdsManager::AppSignature);
+    t.Method("onVideoCompleted", &AdsManager::onVideoCompleted);
 }
 
 void RegisterAdsTypes() { engine::TypeRegistry::Register<AdsManager>("AdsManager"); }

@@ -14,6 +14,10 @@ namespace game {
 class AdsManager : public engine::Component {
 public:
     using RewardVedio = game::RewardVedio;
+    /// The Quenda channel's own name for the same callback.
+    using RewardVedio_Quenda = game::RewardVedio;
+    /// How Pelmar reports a video it was asked to show.
+    enum class ShowResult { Failed, Skipped, Finished };
 
     static inline AdsManager* Instance = nullptr;
 
@@ -43,6 +47,12 @@ public:
     void ShowPelmarAdsRewardedVedio(RewardType rewardType, std::int32_t value);
     void ShowNorvikRewardedVedioAd(RewardType rewardType, std::int32_t value);
     void ShowRewardedVedioAd_Quenda(RewardType rewardType, std::int32_t value);
+
+    // Completions: only a finished video is reported, with the kind and amount of the pending request.
+    /// Quenda's video listener.
+    void onVideoCompleted();
+    /// Pelmar's result callback for a rewarded video.
+    void HandleShowResult(ShowResult result);
 
     void Awake() override;
     void OnDestroy() override;

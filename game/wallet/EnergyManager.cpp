@@ -28,7 +28,12 @@ std::string Number(double value) { return engine::Culture::Device().FormatNumber
 }  // namespace
 
 void EnergyManager::Awake() {
-    SetEnergy(engine::PlayerPrefs::GetInt(kEnergyKey, MaxEnergy));
+    std::int32_t stored = engine::PlayerPrefs::GetInt(kEnergyKey, MaxEnergy);
+    if (stored < 0) {
+        engine::Log::Warning("UserEnergy " + std::to_string(stored) + " is below 0; taken as 0");
+        stored = 0;
+    }
+    SetEnergy(stored);
     CheckRefill();
 }
 
@@ -90,10 +95,12 @@ void EnergyManager::CheckRefill() {
         interval = EnergyAddInterval = 10.0f;
     }
     const double elapsed = (nowSeconds - static_cast<double>(stamp->ToSeconds())) / 60.0;
-    // More units than the maximum cannot count, and capping keeps a clock moved by decades within int.
+    // More units than the room left cannot count, and capping keeps a clock moved by decades within int. The
+    // room is measured from the energy held, so a damaged negative value still fills up with time.
     const double due = std::floor(elapsed / interval);
-    const auto units = static_cast<std::int32_t>(std::clamp(due, 0.0, static_cast<double>(std::max(MaxEnergy, 1))));
-    SetEnergy(energy + units);
+    const double room = static_cast<double>(MaxEnergy) - static_cast<double>(energy);
+    const auto units = static_cast<std::int64_t>(std::clamp(due, 0.0, room));
+    SetEnergy(static_cast<std::int32_t>(energy + units));
     const double remainder = elapsed - due * interval;
     if (units > 0) {
         engine::Log::Debug("last " + Number(remainder));

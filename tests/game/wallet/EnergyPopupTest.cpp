@@ -1,4 +1,8 @@
 // The energy popup: the 15-diamond refill, and one unit for a completed rewarded video.
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Log.h"
 #include "game/wallet/EnergyBuyPopupController.h"
 #include "WalletFixture.h"
 
@@ -68,6 +72,40 @@ TEST_F(EnergyPopupTest, OnlyACompletedEnergyVideoPaysAndThenUnsubscribes) {
     EXPECT_EQ(channel.Count(), 0u);
     channel.Raise(RewardedVedioResult::Completed, RewardType::Energy, 1);
     EXPECT_EQ(energy->Energy(), 3);
+}
+
+// The manager reports a completion with the kind and amount of the latest request, so a request for coins
+// made elsewhere in between is not paid as energy.
+TEST_F(EnergyPopupTest, QuendaCompletionReportsThePendingRequest) {
+    Open(2, 0);
+    controller->WatchVideoClicked();
+    ads->onVideoCompleted();
+    EXPECT_EQ(energy->Energy(), 3);
+    EXPECT_EQ(ads->onRewardedVedioCallBack_Quenda.Count(), 0u);
+
+    controller->WatchVideoClicked();
+    ads->ShowRewardedVedioAd_Quenda(RewardType::Cash, 100);
+    ads->onVideoCompleted();
+    EXPECT_EQ(energy->Energy(), 3);
+    EXPECT_EQ(ads->onRewardedVedioCallBack_Quenda.Count(), 1u);
+}
+
+TEST_F(EnergyPopupTest, PelmarReportsOnlyAFinishedVideo) {
+    Open(2, 0);
+    std::vector<std::tuple<RewardedVedioResult, RewardType, int>> heard;
+    ads->onRewardedVedioCallBack.Subscribe(
+        [&](RewardedVedioResult r, RewardType t, std::int32_t v) { heard.emplace_back(r, t, v); });
+    ads->ShowPelmarAdsRewardedVedio(RewardType::Energy, 1);
+    engine::LogCapture log;
+    ads->HandleShowResult(AdsManager::ShowResult::Skipped);
+    ads->HandleShowResult(AdsManager::ShowResult::Failed);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(log.Contains("The ad was skipped before reaching the end."));
+    EXPECT_TRUE(log.Contains("The ad failed to be shown."));
+    ads->HandleShowResult(AdsManager::ShowResult::Finished);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], std::make_tuple(RewardedVedioResult::Completed, RewardType::Energy, 1));
+    EXPECT_TRUE(log.Contains("Pelmar Rewarded Video Call Back ---- In Ads Manager"));
 }
 
 TEST_F(EnergyPopupTest, WithoutAnAdManagerTheVideoButtonIsHarmless) {

@@ -1,5 +1,6 @@
 // Energy on the wall clock: the refill check at start-up, after a mission and on resume, the refill call,
 // stamps that cannot be trusted, and the countdown.
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -107,6 +108,45 @@ TEST_F(EnergyTest, ResumeCreditsTimeAwayAndReschedules) {
     EXPECT_EQ(EnergyManager::RemainingTime, 300);
     Wait(300.25);
     EXPECT_EQ(energy->Energy(), 5);
+}
+
+TEST_F(EnergyTest, CreditAndRefillWriteTheirDebugLines) {
+    Stored(2, 25);
+    engine::LogCapture log;
+    Launch();
+    auto has = [&](const std::string& line) {
+        return std::find(log.Lines().begin(), log.Lines().end(), line) != log.Lines().end();
+    };
+    EXPECT_TRUE(has("last 5"));
+    EXPECT_TRUE(has("new last 5"));
+    Wait(300.25);
+    EXPECT_TRUE(has("added on: " + Stamp(engine::WallClock::Now())));
+}
+
+// RemainingTime rounds the delay to the nearest second, halves to the even one: 598.5 s shows as 598.
+TEST_F(EnergyTest, RemainingTimeRoundsHalvesToEven) {
+    PlayerPrefs::SetInt("UserEnergy", 3);
+    PlayerPrefs::SetString("PrevDatee", Stamp(kStart.AddSeconds(-1)));
+    engine::WallClock::Advance(0.5);
+    Launch();
+    EXPECT_EQ(EnergyManager::RemainingTime, 598);
+}
+
+// A negative energy (a damaged save, or a caller that skipped its check) still fills up with time: the credit
+// is bounded by the room left, not by the maximum.
+TEST_F(EnergyTest, NegativeEnergyIsNeverStuckBelowTheMaximum) {
+    Stored(-3, 25);
+    engine::LogCapture log;
+    Launch();
+    EXPECT_TRUE(log.Contains("UserEnergy -3"));
+    EXPECT_EQ(energy->Energy(), 2);  // read as 0, then two units credited
+
+    energy->SetEnergy(-3);
+    PlayerPrefs::SetString("PrevDatee", Stamp(kStart.AddMinutes(-95)));
+    world->SetPaused(true);
+    world->SetPaused(false);
+    EXPECT_EQ(energy->Energy(), 5);
+    EXPECT_FALSE(PlayerPrefs::HasKey("PrevDatee"));
 }
 
 TEST_F(EnergyTest, NoEnergyLeftSpendsNothing) {
