@@ -27,15 +27,22 @@ void ScreenManager::Register(engine::TypeBuilder<ScreenManager>& t) { t.Field("A
 void ProgressSceneLoader::LoadScene(std::string sceneName) { StartCoroutine(BeginLoad(std::move(sceneName))); }
 
 engine::Routine ProgressSceneLoader::BeginLoad(std::string sceneName) {
+    if (operation) {
+        // A second tap while loading: a second load would replace the new scene again once it has arrived.
+        engine::Log::Debug("already loading \"" + operation->sceneName() + "\"; \"" + sceneName + "\" is not loaded");
+        co_return;
+    }
     operation = engine::SceneManager::LoadSceneAsync(sceneName);
+    // The routine follows its own load even if the public field is cleared meanwhile.
+    std::shared_ptr<engine::AsyncOperation> load = operation;
     while (true) {
-        bool done = operation->isDone();
-        UpdateProgressUI(operation->progress());
+        bool done = load->isDone();
+        UpdateProgressUI(load->progress());
         if (done) {
             operation.reset();
             co_return;
         }
-        if (operation->failed()) {
+        if (load->failed()) {
             // The scene could not be read: the platform has logged why. Stay on this screen.
             operation.reset();
             gameObject().SetActive(false);
@@ -68,12 +75,13 @@ bool LoadSceneWithProgress(const engine::Ref<engine::GameObject>& overlay, const
         engine::Log::Error("no loading overlay to load \"" + sceneName + "\"");
         return false;
     }
-    object->SetActive(true);
     auto* loader = object->GetComponent<ProgressSceneLoader>();
     if (!loader) {
+        // Not shown: an overlay with nothing loading behind it would cover the screen for good.
         engine::Log::Error(object->Path() + " has no ProgressSceneLoader");
         return false;
     }
+    object->SetActive(true);
     loader->StartCoroutine(loader->BeginLoad(sceneName));
     return true;
 }

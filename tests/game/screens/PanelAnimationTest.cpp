@@ -266,6 +266,29 @@ TEST_F(PanelAnimationTest, TurntableEasesTowardsItsTargetAngle) {
     EXPECT_NEAR(rifle->transform().eulerAngles().y, 90.0f, 0.5f);
 }
 
+TEST_F(PanelAnimationTest, TurntableFollowsTheAxisAndSwipesAgainstTheirDirection) {
+    engine::Input::Reset();
+    engine::Input::Install(world);
+    GameObject* rifle = GameObject::Create("Rifle");
+    auto* turntable = rifle->AddComponent<Rotate3DObject>();
+    Frames(1);
+    // A swipe of 60 pixels to the right in one frame turns the target by 60 x -30 x 1/60 degrees.
+    engine::Input::PushTouch(0, engine::TouchPhase::Began, {100, 100});
+    Frames(1);
+    engine::Input::PushTouch(0, engine::TouchPhase::Moved, {160, 100});
+    Frames(1);
+    EXPECT_NEAR(turntable->weaponTargetAngle, -30.0f, 1e-3f);
+    engine::Input::PushTouch(0, engine::TouchPhase::Ended, {160, 100});
+    Frames(2);
+    float afterSwipe = turntable->weaponTargetAngle;
+    EXPECT_NEAR(afterSwipe, -30.0f, 1e-3f) << "a finger at rest does not turn it";
+    engine::Input::PushAxisRaw("Horizontal", 1.0f);
+    Frames(30);
+    EXPECT_GT(turntable->weaponTargetAngle, afterSwipe);
+    EXPECT_LT(turntable->weaponTargetAngle, afterSwipe + 200.0f * 0.5f + 1e-3f);  // never faster than 200 per second
+    engine::Input::Reset();
+}
+
 TEST_F(PanelAnimationTest, GoExchangeReplacesTheStorePopupInOneFrame) {
     auto store = engine::Resources::LoadTemplate("Popups/StorePopup");
     ASSERT_NE(store, nullptr);
@@ -291,6 +314,23 @@ TEST_F(PanelAnimationTest, GoExchangeReplacesTheStorePopupInOneFrame) {
     Frames(1);
     EXPECT_FALSE(storeRef);
     EXPECT_NE(canvas->FindChild("ExchangePopup"), nullptr);
+}
+
+TEST_F(PanelAnimationTest, StorePopupGrowsOpenThroughTheScaleLerperOnItsRoot) {
+    // Screens hold the popup itself and grow it with the ScaleLerper they find on it.
+    auto store = engine::Resources::LoadTemplate("Popups/StorePopup");
+    ASSERT_NE(store, nullptr);
+    GameObject* popup = engine::Instantiate(*store, canvas);
+    ASSERT_NE(popup, nullptr);
+    popup->SetActive(false);
+    Frames(1);
+    auto* lerper = popup->GetComponent<ScaleLerper>();
+    ASSERT_NE(lerper, nullptr);
+    lerper->ScaleOut();
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_LT(engine::LocalScale(*popup).x, lerper->maxScale.x);
+    Frames(60);
+    EXPECT_EQ(engine::LocalScale(*popup), lerper->maxScale);
 }
 
 TEST_F(PanelAnimationTest, StorePopupWithoutExchangeTemplateStaysOpen) {
