@@ -197,16 +197,16 @@ TEST_F(LevelsTest, ASaveReadsBackAfterARestartAndTheManagerSavesWhenDestroyed) {
 }
 
 TEST_F(LevelsTest, ASaveWithFewerOrMoreEntriesMergesByPosition) {
-    // One city, its first group's first two missions; the second city's entry holds more than the campaign.
+    // One city, its first group's three missions; the second city's entry holds more than the campaign.
     engine::PlayerPrefs::SetString("LevelSaveData",
-                                   R"({"Cities":[ {"MissionGroups":[ {"Missions":[ "TRUE", "yes" ]} ]}, )"
+                                   R"({"Cities":[ {"MissionGroups":[ {"Missions":[ "TRUE", "yes", "FALSE" ]} ]}, )"
                                    R"({"MissionGroups":[ {"Missions":[ "false", "true", "true" ]}, {"Missions":[ "true" ]} ]}, )"
                                    R"({"MissionGroups":[ ]}, {"MissionGroups":[ {"Missions":[ "true" ]} ]} ]})");
     auto m = Launch(true, false, false);
     const auto& docks = m.levels->Cities[0]->MissionGroups[0]->Missions;
     EXPECT_TRUE(docks[0]->Completed);
     EXPECT_TRUE(docks[1]->Completed);  // any other non-empty text counts as won
-    EXPECT_FALSE(docks[2]->Completed);
+    EXPECT_FALSE(docks[2]->Completed);  // "false" in any letter case is false, as a player would read it
     EXPECT_FALSE(m.levels->Cities[1]->MissionGroups[0]->Missions[0]->Completed);
     EXPECT_FALSE(m.levels->Cities[2]->MissionGroups[0]->Missions[0]->Completed);
     EXPECT_EQ(Position(*m.levels), "0/0/2");
