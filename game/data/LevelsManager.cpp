@@ -60,7 +60,13 @@ void LevelsManager::ParseAllLevels(std::string_view source) {
         engine::Log::Error("LevelsManager: the campaign \"" + std::string(source) + "\" could not be read; keeping the campaign loaded before");
         return;
     }
-    Cities = ReadCampaign(*document, ReadSite(LogProblems(), std::string(source)));
+    auto cities = ReadCampaign(*document, ReadSite(LogProblems(), std::string(source)));
+    if (cities.empty()) {
+        // An empty campaign would be saved over the player's progress at the next save.
+        engine::Log::Error("LevelsManager: the campaign \"" + std::string(source) + "\" has no city; keeping the campaign loaded before");
+        return;
+    }
+    Cities = std::move(cities);
     campaignRead = true;
     if (SavedLevelDataJson.empty()) return;
 

@@ -288,5 +288,20 @@ TEST_F(LevelsTest, WithoutACampaignTheStoredProgressIsNotWiped) {
     EXPECT_EQ(engine::PlayerPrefs::GetString("LevelSaveData"), saved);
 }
 
+
+TEST_F(LevelsTest, ACampaignWithNoCityKeepsTheOneLoadedAndTheProgress) {
+    auto m = Launch(true, false, false);
+    m.levels->Cities[0]->MissionGroups[0]->Missions[0]->Completed = true;
+    m.levels->SaveGame();
+    const std::string saved = engine::PlayerPrefs::GetString("LevelSaveData");
+    auto before = m.levels->Cities;
+    engine::LogCapture log;
+    m.levels->ParseAllLevels("levels-empty");
+    EXPECT_TRUE(log.Contains("has no city"));
+    EXPECT_EQ(m.levels->Cities, before);
+    Restart();
+    EXPECT_EQ(engine::PlayerPrefs::GetString("LevelSaveData"), saved);
+}
+
 }  // namespace
 }  // namespace game::test
