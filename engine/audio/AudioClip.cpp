@@ -42,14 +42,14 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
     if (file.empty()) {
         Log::Error("Audio clip \"" + std::string(path) + "\" not found in the generated sounds or assets/");
     } else {
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) {
+        if (!SDL_LoadWAV(file.string().c_str(), &wav, &buffer, &length)) {
             Log::Error("Audio clip \"" + file.string() + "\" cannot be read: " + SDL_GetError());
         } else {
             SDL_AudioCVT cvt;
-            if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kChannels, kRate) < 0) {
+            if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, kChannels, kRate) < 0) {
                 Log::Error("Audio clip \"" + file.string() + "\" has a format that cannot be converted: " + SDL_GetError());
             } else {
                 std::vector<Uint8> work(static_cast<std::size_t>(length) * cvt.len_mult);
