@@ -2,6 +2,7 @@
 #include "game/GameTypes.h"
 
 #include "game/data/DataTypes.h"
+#include "game/gameplay/GameplayTypes.h"
 #include "game/screens/ScreensTypes.h"
 #include "game/sandbox/CrowdTestController.h"
 #include "game/ads/AdsManager.h"
@@ -13,6 +14,7 @@ void RegisterGameTypes() {
     RegisterDataTypes();
     RegisterScreensTypes();
     RegisterWalletTypes();
+    RegisterGameplayTypes();
     RegisterAdsTypes();
     RegisterSandboxTypes();
 }
@@ -20,6 +22,7 @@ void RegisterGameTypes() {
 void AddGameState(nlohmann::json& state) {
     AddDataState(state);
     AddWalletState(state);
+    AddGameplayState(state);
 }
 
 }  // namespace game

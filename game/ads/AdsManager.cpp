@@ -65,6 +65,18 @@ void AdsManager::HandleShowResult(ShowResult result) {
     }
 }
 
+// No network has anything ready yet, so each moment only reports that it was reached.
+void AdsManager::OnGamePause() { engine::Log::Debug("OnGamePause called ---- Zembric"); }
+void AdsManager::OnGameComplete() { engine::Log::Debug("OnGameComplete called ---- Zembric"); }
+void AdsManager::OnGameFail() { engine::Log::Debug("OnGameFail called ---- Zembric"); }
+void AdsManager::OnMoreGames() { engine::Log::Debug("OnMoreGames called ---- Zembric"); }
+void AdsManager::OnSettings() { engine::Log::Debug("OnSettings called ---- Zembric"); }
+void AdsManager::OnReplay() { engine::Log::Debug("OnReplay called ---- Zembric"); }
+void AdsManager::OnMainMenu() { engine::Log::Debug("OnMainMenu called ---- Zembric"); }
+void AdsManager::OnNextButton() { engine::Log::Debug("OnNextButton called ---- Zembric"); }
+void AdsManager::OnLoadingGameplay() { engine::Log::Debug("OnLoadingGameplay called ---- Zembric"); }
+void AdsManager::OnExit() { engine::Log::Debug("OnExit called ---- Zembric"); }
+
 void AdsManager::Register(engine::TypeBuilder<AdsManager>& t) {
     t.Field("TestMode", &AdsManager::TestMode);
     t.Field("norvikAppId", &AdsManager::norvikAppId);
@@ -77,6 +89,16 @@ void AdsManager::Register(engine::TypeBuilder<AdsManager>& t) {
     t.Field("AppID", &AdsManager::AppID);
     t.Field("AppSignature", &AdsManager::AppSignature);
     t.Method("onVideoCompleted", &AdsManager::onVideoCompleted);
+    t.Method("OnGamePause", &AdsManager::OnGamePause);
+    t.Method("OnGameComplete", &AdsManager::OnGameComplete);
+    t.Method("OnGameFail", &AdsManager::OnGameFail);
+    t.Method("OnMoreGames", &AdsManager::OnMoreGames);
+    t.Method("OnSettings", &AdsManager::OnSettings);
+    t.Method("OnReplay", &AdsManager::OnReplay);
+    t.Method("OnMainMenu", &AdsManager::OnMainMenu);
+    t.Method("OnNextButton", &AdsManager::OnNextButton);
+    t.Method("OnLoadingGameplay", &AdsManager::OnLoadingGameplay);
+    t.Method("OnExit", &AdsManager::OnExit);
 }
 
 void RegisterAdsTypes() { engine::TypeRegistry::Register<AdsManager>("AdsManager"); }

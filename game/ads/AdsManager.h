@@ -54,6 +54,18 @@ public:
     /// Pelmar's result callback for a rewarded video.
     void HandleShowResult(ShowResult result);
 
+    // The ten moments of play at which an interstitial or a video may be shown (AdsPlacement).
+    void OnGamePause();
+    void OnGameComplete();
+    void OnGameFail();
+    void OnMoreGames();
+    void OnSettings();
+    void OnReplay();
+    void OnMainMenu();
+    void OnNextButton();
+    void OnLoadingGameplay();
+    void OnExit();
+
     void Awake() override;
     void OnDestroy() override;
 

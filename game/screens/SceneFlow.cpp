@@ -94,6 +94,9 @@ void RegisterScreensTypes() {
     TypeRegistry::Register<ProgressSceneLoader>("ProgressSceneLoader");
     TypeRegistry::Register<LoadingScene>("LoadingScene");
     RegisterPanelAnimationTypes();
+    RegisterMainMenuTypes();
+    RegisterMissionScreenTypes();
+    RegisterWeaponScreenTypes();
 }
 
 }  // namespace game

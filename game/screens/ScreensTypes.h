@@ -3,4 +3,9 @@
 
 namespace game {
 void RegisterScreensTypes();
+
+// Each screen registers its own types (one file each, next to its components).
+void RegisterMainMenuTypes();
+void RegisterMissionScreenTypes();  // mission screen, map and top bar
+void RegisterWeaponScreenTypes();
 }

@@ -1,0 +1,23 @@
+// The aim's component types by name: look, limits and weapon motion.
+#include "engine/reflect/TypeBuilder.h"
+#include "game/gameplay/GameplayTypes.h"
+#include "game/gameplay/PlayerAnimations.h"
+#include "game/gameplay/PlayerLook.h"
+#include "game/gameplay/PlayerLookLimit.h"
+
+namespace game {
+
+void PlayerLookLimit::Register(engine::TypeBuilder<PlayerLookLimit>& t) {
+    t.Field("left", &PlayerLookLimit::left);
+    t.Field("right", &PlayerLookLimit::right);
+    t.Field("up", &PlayerLookLimit::up);
+    t.Field("down", &PlayerLookLimit::down);
+}
+
+void RegisterAimTypes() {
+    engine::TypeRegistry::Register<PlayerLookLimit>("PlayerLookLimit");
+    engine::TypeRegistry::Register<PlayerLook>("PlayerLook");
+    engine::TypeRegistry::Register<PlayerAnimations>("PlayerAnimations");
+}
+
+}  // namespace game

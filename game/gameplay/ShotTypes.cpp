@@ -1,0 +1,14 @@
+// The shot's component types by name: shooting and the bullet camera.
+#include "engine/reflect/TypeBuilder.h"
+#include "game/gameplay/CreateBullet.h"
+#include "game/gameplay/GameplayTypes.h"
+#include "game/gameplay/PlayerShooting.h"
+
+namespace game {
+
+void RegisterShotTypes() {
+    engine::TypeRegistry::Register<PlayerShooting>("PlayerShooting");
+    engine::TypeRegistry::Register<CreateBullet>("CreateBullet");
+}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+// The MainMenu component types by name.
+#include "engine/reflect/TypeBuilder.h"
+#include "game/screens/ScreensTypes.h"
+
+namespace game {
+
+void RegisterMainMenuTypes() {}
+
+}  // namespace game
