@@ -11,7 +11,7 @@ void PlayScreenController::ReloadFinished() {}
 void PlayScreenController::BulletCamActivated() {}
 void PlayScreenController::BulletCamDeactivated() {}
 void PlayScreenController::SucceedMission() {}
-void PlayScreenController::FailedMission(Enums::GameOverType) {}
+void PlayScreenController::FailedMission(Enums::GameOverType type) { LastFailure = type; }
 bool PlayScreenController::IsThereAnyTargetAlive() { return false; }
 void PlayScreenController::Register(engine::TypeBuilder<PlayScreenController>& t) {
     t.Field("SucceedPanel", &PlayScreenController::SucceedPanel);
