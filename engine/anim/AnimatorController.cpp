@@ -5,6 +5,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine {
 
@@ -98,12 +99,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::FromText(std::string_view text, std::string_view source) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        Log::Error("animator controller " + std::string(source) + ": not valid JSON");
+    std::string error;
+    auto j = ParseJson(text, error);
+    if (!j) {
+        Log::Error("animator controller " + std::string(source) + ": " + error);
         return nullptr;
     }
-    return FromJson(j, source);
+    return FromJson(*j, source);
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view path) {

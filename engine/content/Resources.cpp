@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine {
 namespace {
@@ -100,12 +101,13 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
         Log::Error("template \"" + std::string(path) + "\" not found: " + file.string());
         return nullptr;
     }
-    auto root = nlohmann::json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error("template " + file.string() + " is not a valid JSON object");
+    std::string error;
+    auto root = ParseJson(*text, error);
+    if (!root || !root->is_object()) {
+        Log::Error("template " + file.string() + " is not a valid JSON object" + (error.empty() ? "" : ": " + error));
         return nullptr;
     }
-    auto result = std::make_shared<const Template>(std::string(path), std::move(root));
+    auto result = std::make_shared<const Template>(std::string(path), std::move(*root));
     std::lock_guard lock(cache.mutex);
     cache.templates.emplace(std::string(path), result);
     return result;

@@ -1,6 +1,8 @@
 // Builds objects from scene files and templates: object by object, so a large scene can be spread over frames.
 #include "engine/content/SceneBuilder.h"
 
+#include <algorithm>
+
 #include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine {
 
@@ -75,6 +78,17 @@ void SceneBuilder::BuildOne(const Work& work) {
     // A child that stands for a whole template: its objects are built here, then the overrides applied.
     if (auto tpl = desc.find("template"); tpl != desc.end()) {
         std::string path = tpl->is_string() ? tpl->get<std::string>() : "";
+        if (std::find(templateChain.begin(), templateChain.end(), path) != templateChain.end() ||
+            templateChain.size() >= kMaxTemplateDepth) {
+            current = work.parent;
+            std::string chain;
+            for (const auto& name : templateChain) chain += name + " -> ";
+            bool loop = std::find(templateChain.begin(), templateChain.end(), path) != templateChain.end();
+            Error(std::string(loop ? "template \"" + path + "\" includes itself: "
+                                   : "templates nested deeper than " + std::to_string(kMaxTemplateDepth) + ": ") +
+                  chain + path);
+            return;
+        }
         auto asset = Resources::LoadTemplate(path);
         if (!asset) {
             current = work.parent;
@@ -83,6 +97,8 @@ void SceneBuilder::BuildOne(const Work& work) {
         }
         kept.push_back(asset);
         SceneBuilder inner(scene, "Resources/" + path + ".json");
+        inner.templateChain = templateChain;
+        inner.templateChain.push_back(path);
         inner.AddObject(asset->Root(), work.parent);
         inner.Step(1 << 30);
         inner.Finish();
@@ -99,7 +115,10 @@ void SceneBuilder::BuildOne(const Work& work) {
         return;
     }
 
-    auto object = std::unique_ptr<GameObject>(new GameObject(desc.value("name", std::string("GameObject")), &scene));
+    const auto name = desc.find("name");
+    const bool namedWell = name == desc.end() || name->is_string();
+    auto object = std::unique_ptr<GameObject>(new GameObject(
+        name != desc.end() && name->is_string() ? name->get<std::string>() : std::string("GameObject"), &scene));
     GameObject* raw = object.get();
     if (work.parent) {
         raw->parent_ = work.parent;
@@ -110,6 +129,7 @@ void SceneBuilder::BuildOne(const Work& work) {
     current = raw;
     if (!firstRoot) firstRoot = raw;
     ++built;
+    if (!namedWell) Error("name must be a string, not " + QuoteJson(*name));
 
     for (auto it = desc.begin(); it != desc.end(); ++it) {
         const std::string& key = it.key();
@@ -126,7 +146,7 @@ void SceneBuilder::BuildOne(const Work& work) {
                         : it->is_string()       ? Layers::NameToLayer(it->get<std::string>())
                                                 : -1;
             if (layer >= 0 && layer < Layers::kCount) raw->layer = layer;
-            else Error("layer must be a layer name or a number from 0 to 31, not " + it->dump());
+            else Error("layer must be a layer name or a number from 0 to 31, not " + QuoteJson(*it));
         } else if (key == "active") {
             if (it->is_boolean()) raw->activeSelf_ = it->get<bool>();
             else Error("active must be true or false");
@@ -228,6 +248,7 @@ GameObject* SceneBuilder::Instantiate(const Template& original, GameObject* pare
     // Built detached first so no lifecycle runs on a half-made tree, then moved in and made live.
     Scene staging("instantiate");
     SceneBuilder builder(staging, "Resources/" + original.Path() + ".json");
+    builder.templateChain.push_back(original.Path());
     builder.AddObject(original.Root(), nullptr);
     builder.Step(1 << 30);
     builder.Finish();

@@ -22,6 +22,9 @@ class Scene;
 /// `children` [object...]; or `{ "template": "Path", ...overrides of name, active, transform }`.
 class SceneBuilder : public LoadContext {
 public:
+    /// How many templates may nest inside one another. [Limit: 16]
+    static constexpr std::size_t kMaxTemplateDepth = 16;
+
     /// `file` names the source in error messages.
     SceneBuilder(Scene& scene, std::string file);
     ~SceneBuilder() override;
@@ -70,6 +73,9 @@ private:
     GameObject* firstRoot = nullptr;
     std::string currentFile;
     std::string currentField;
+    /// The templates this builder's objects are nested in, outermost first: a template met again inside
+    /// itself is refused instead of recursing without end.
+    std::vector<std::string> templateChain;
     int built = 0, total = 0, errors = 0;
 };
 

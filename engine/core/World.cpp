@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine {
 namespace {
@@ -33,9 +34,10 @@ std::optional<nlohmann::json> ReadSceneFile(const std::string& name) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("scene file " + path.string() + " is not a valid JSON object");
+    std::string error;
+    auto doc = ParseJson(text.str(), error);
+    if (!doc || !doc->is_object()) {
+        Log::Error("scene file " + path.string() + " is not a valid JSON object" + (error.empty() ? "" : ": " + error));
         return std::nullopt;
     }
     return doc;

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine {
 
@@ -74,13 +75,20 @@ void FieldCodec<Handlers>::Read(const nlohmann::json& j, Handlers& out, LoadCont
         if (entry.contains("arg")) {
             auto converted = ConvertValue(ValueFromJson(entry["arg"]), method->arg);
             if (!converted) {
-                ctx.Error("handler \"" + call + "\" takes " + ArgKindName(method->arg) + ", not " + entry["arg"].dump());
+                ctx.Error("handler \"" + call + "\" takes " + ArgKindName(method->arg) + ", not " + QuoteJson(entry["arg"]));
                 continue;
             }
             bound.hasArg = true;
             bound.arg = *converted;
         }
-        std::string target = entry.value("target", std::string());
+        std::string target;
+        if (auto t = entry.find("target"); t != entry.end()) {
+            if (!t->is_string()) {
+                ctx.Error("handler \"" + call + "\" target must be \"@id\", not " + QuoteJson(*t));
+                continue;
+            }
+            target = t->get<std::string>();
+        }
         // The call is stored first and its target filled in once every object of the file exists.
         out.AddCall(bound);
         std::size_t index = out.Calls().size() - 1;

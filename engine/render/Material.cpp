@@ -5,6 +5,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/JsonText.h"
 
 namespace engine::render {
 
@@ -49,9 +50,10 @@ std::shared_ptr<const Material> Material::Load(std::string_view path) {
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     std::shared_ptr<const Material> material;
     if (auto text = Resources::LoadText(path)) {
-        auto json = nlohmann::json::parse(*text, nullptr, false);
-        if (json.is_discarded()) Log::Error("material " + std::string(path) + " is not valid JSON");
-        else material = FromJson(json, path);
+        std::string error;
+        auto json = ParseJson(*text, error);
+        if (!json) Log::Error("material " + std::string(path) + ": " + error);
+        else material = FromJson(*json, path);
     }
     cache.emplace(std::string(path), material);
     return material;

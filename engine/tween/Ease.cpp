@@ -1,5 +1,6 @@
 // Easing curves over tweeny's Penner equations, evaluated on 0..1.
 #include "engine/tween/Ease.h"
+#include "engine/reflect/JsonText.h"
 
 #include <array>
 #include <cctype>
@@ -99,7 +100,7 @@ void FieldCodec<Ease>::Read(const nlohmann::json& j, Ease& out, LoadContext& ctx
             return;
         }
     }
-    ctx.Error("expected an easing curve such as \"Linear\", \"OutQuad\" or \"InOutBack\", not " + j.dump());
+    ctx.Error("expected an easing curve such as \"Linear\", \"OutQuad\" or \"InOutBack\", not " + QuoteJson(j));
 }
 
 }  // namespace engine

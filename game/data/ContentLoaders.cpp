@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/content/Resources.h"
+#include "engine/reflect/JsonText.h"
 
 namespace game {
 
@@ -39,12 +40,10 @@ void ReadReward(const nlohmann::json& rewards, std::string_view key, RewardVO& o
 }  // namespace
 
 std::optional<nlohmann::json> ParseDocument(const std::string& text, const ReadSite& site) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        site.Problem("not valid JSON (byte " + std::to_string(e.byte) + "): " + e.what());
-        return std::nullopt;
-    }
+    std::string error;
+    auto document = engine::ParseJson(text, error);
+    if (!document) site.Problem(error);
+    return document;
 }
 
 std::optional<nlohmann::json> LoadDocument(std::string_view resource, const ProblemSink& sink) {

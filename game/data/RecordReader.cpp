@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/JsonText.h"
 
 namespace game {
 
@@ -110,7 +111,7 @@ bool RecordReader::ReadInt(const nlohmann::json& value, std::int32_t& out) {
 }
 
 void RecordReader::Bad(std::string_view key, const nlohmann::json& value, std::string_view expected) const {
-    (site / key).Problem("\"" + std::string(key) + "\" holds " + value.dump() + ", expected " + std::string(expected) +
+    (site / key).Problem("\"" + std::string(key) + "\" holds " + engine::QuoteJson(value) + ", expected " + std::string(expected) +
                          "; the default is kept");
 }
 

@@ -201,6 +201,33 @@ TEST_F(SceneFileTest, UnreadableSceneFilesKeepTheCurrentScene) {
     EXPECT_TRUE(log.Contains("Scenes/NoObjects.json: a scene needs an \"objects\" list"));
 }
 
+TEST_F(SceneFileTest, HostileFilesAreErrorsNotCrashes) {
+    // Templates that include themselves, directly and through another, and wrongly typed names and targets.
+    assets.Write("Resources/Loop/Self.json", R"({ "name": "Self", "children": [ { "template": "Loop/Self" } ] })");
+    assets.Write("Resources/Loop/A.json", R"({ "name": "A", "children": [ { "template": "Loop/B" } ] })");
+    assets.Write("Resources/Loop/B.json", R"({ "name": "B", "children": [ { "template": "Loop/A" } ] })");
+    assets.Write("Resources/Loop/Huge.json", R"({ "name": "Huge", "ammo": 1e999 })");
+    assets.Write("Scenes/Hostile.json", R"({ "objects": [
+        { "name": "One", "children": [ { "template": "Loop/Self" } ] },
+        { "name": "Two", "children": [ { "template": "Loop/A" } ] },
+        { "name": 5 },
+        { "name": "Three", "children": [ { "template": "Loop/Huge" } ] },
+        { "name": "Gun", "components": [ { "type": "Turret", "onFire": [ { "call": "Turret.Fire", "target": 5 } ] } ] } ] })");
+    LogCapture log;
+    ASSERT_TRUE(world.LoadFirstScene("Hostile"));
+    const char* expected[] = {
+        "Resources/Loop/Self.json: One/Self: template \"Loop/Self\" includes itself: Loop/Self -> Loop/Self",
+        "Resources/Loop/B.json: Two/A/B: template \"Loop/A\" includes itself: Loop/A -> Loop/B -> Loop/A",
+        "Scenes/Hostile.json: GameObject: name must be a string, not 5",
+        "Loop/Huge.json is not a valid JSON object: a value out of range",
+        "Scenes/Hostile.json: Gun: Turret.onFire: handler \"Turret.Fire\" target must be \"@id\", not 5",
+    };
+    for (const char* line : expected) EXPECT_TRUE(log.Contains(line)) << "missing log line: " << line;
+    EXPECT_NE(GameObject::Find("One/Self"), nullptr);
+    EXPECT_NE(GameObject::Find("Two/A/B"), nullptr);
+    EXPECT_EQ(GameObject::Find("Two/A/B/A"), nullptr);
+}
+
 TEST_F(SceneFileTest, InstantiateKeepsAnInactiveTemplateInactiveAtTheGivenPose) {
     auto hidden = Resources::LoadTemplate("Props/Hidden");
     ASSERT_NE(hidden, nullptr);

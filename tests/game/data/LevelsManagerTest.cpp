@@ -218,6 +218,8 @@ TEST_F(LevelsTest, ACorruptSaveIsKeptAsideAndTheGameStartsFromTheCatalogue) {
         R"({"Cities":{"MissionGroups":[]}})",                                // wrong shape
         R"({"Cities":[ {"MissionGroups":[ {"Missions":[ "true", 1 ]} ]} ]})",  // an entry that is no flag
         R"("hello")",
+        R"({"Cities":[ {"MissionGroups":[ {"Missions":[ 1e999 ]} ]} ]})",  // a number no double holds
+        std::string(30000, '{') + std::string(30000, '}'),                // nested past any sane depth
     };
     for (const auto& text : cases) {
         engine::PlayerPrefs::DeleteAll();

@@ -126,6 +126,8 @@ TEST_F(WeaponsTest, ACorruptSaveIsKeptAsideAndTheCatalogueFlagsApply) {
         R"({"Weapons":{"Name":"M24"}})",                                 // wrong shape
         R"({"Weapons":[ {"Name":"M24", "Ammo":"many", "Purchased":"true"} ]})",  // a level that is no number
         R"({"Weapons":[ "M24" ]})",
+        R"({"Weapons":[{"Name":"Dragunov SVD","Ammo":1e999}]})",         // a number no double holds
+        std::string(30000, '[') + std::string(30000, ']'),                // nested past any sane depth
     };
     for (const auto& text : cases) {
         engine::PlayerPrefs::DeleteAll();
