@@ -47,6 +47,8 @@ bool ReadField(std::string_view text, std::size_t& pos, int minDigits, int maxDi
 
 }  // namespace
 
+const std::array<Culture, 6>& Culture::Known() { return Cultures(); }
+
 const Culture* Culture::Find(std::string_view name) {
     // Locale names carry an encoding (".UTF-8") or modifier ("@euro") after the culture itself.
     const std::size_t end = name.find_first_of(".@");

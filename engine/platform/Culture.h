@@ -1,5 +1,6 @@
 // The device culture: how dates, times and numbers are written for the player and read back from saves.
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ class Culture {
 public:
     /// nullptr when unknown. Accepts "de-DE", "de_DE", "de_DE.UTF-8", "de_DE@euro", in any letter case.
     static const Culture* Find(std::string_view name);
+    /// Every culture the game knows, en-US first.
+    static const std::array<Culture, 6>& Known();
     /// The culture chosen by SetDevice, else the one the environment names, else en-US.
     static const Culture& Device();
     /// An unknown name logs a warning and falls back to en-US.

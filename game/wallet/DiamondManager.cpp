@@ -1,16 +1,16 @@
 // Diamonds: read once at creation, written through at every assignment.
 #include "game/wallet/DiamondManager.h"
 
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/wallet/StoredBalance.h"
 
 namespace game {
 
-void DiamondManager::Awake() { diamond = engine::PlayerPrefs::GetInt("UserDiamond", 10); }
+void DiamondManager::Awake() { diamond = ReadStoredBalance("UserDiamond", 10); }
 
 void DiamondManager::SetDiamond(std::int32_t value) {
     diamond = value;
-    engine::PlayerPrefs::SetInt("UserDiamond", diamond);
+    WriteStoredBalance("UserDiamond", diamond);
     DiamondChanged.Raise(diamond);
 }
 

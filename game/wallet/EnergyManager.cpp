@@ -19,9 +19,47 @@ namespace {
 constexpr const char* kEnergyKey = "UserEnergy";
 constexpr const char* kStampKey = "PrevDatee";
 constexpr const char* kNoStamp = "nope";
+// The same moment in a form no culture changes, read first: a player who switches the phone's language
+// would otherwise lose the time away.
+constexpr const char* kNeutralStampKey = "PrevDateeUtc";
 
 void WriteStamp(const engine::DateTime& t) {
+    if (t.year < 1000 || t.year > 9999) {
+        engine::Log::Warning("the clock reads the year " + std::to_string(t.year) + "; no refill stamp is written");
+        return;
+    }
     engine::PlayerPrefs::SetString(kStampKey, engine::Culture::Device().FormatDateTime(t));
+    engine::PlayerPrefs::SetString(kNeutralStampKey, t.ToIso());
+}
+
+void ClearStamp() {
+    engine::PlayerPrefs::DeleteKey(kStampKey);
+    engine::PlayerPrefs::DeleteKey(kNeutralStampKey);
+}
+
+/// The stored stamp: the neutral form first, then the device culture, then every other known culture (a
+/// store written before the neutral key, on a phone whose language changed since). A reading in the future
+/// is passed over for the next culture's.
+std::optional<engine::DateTime> ReadStamp(const std::string& text, double nowSeconds) {
+    if (auto neutral = engine::DateTime::ParseIso(engine::PlayerPrefs::GetString(kNeutralStampKey, ""))) return neutral;
+    std::optional<engine::DateTime> future;
+    auto fits = [&](const engine::Culture& culture) -> std::optional<engine::DateTime> {
+        auto read = culture.ParseDateTime(text);
+        if (read && read->ToSeconds() > nowSeconds) {
+            if (!future) future = read;
+            return std::nullopt;
+        }
+        return read;
+    };
+    if (auto read = fits(engine::Culture::Device())) return read;
+    for (const engine::Culture& culture : engine::Culture::Known()) {
+        if (&culture == &engine::Culture::Device()) continue;
+        if (auto read = fits(culture)) {
+            engine::Log::Info("PrevDatee \"" + text + "\" read in culture " + culture.Name());
+            return read;
+        }
+    }
+    return future;
 }
 
 std::string Number(double value) { return engine::Culture::Device().FormatNumber(static_cast<float>(value)); }
@@ -47,6 +85,7 @@ void EnergyManager::SetEnergy(std::int32_t value) {
         CancelInvoke(&EnergyManager::AddEnergy);
         RemainingTime = 0;
         engine::PlayerPrefs::SetString(kStampKey, kNoStamp);
+        engine::PlayerPrefs::DeleteKey(kNeutralStampKey);
         energy = MaxEnergy;
     }
     engine::PlayerPrefs::SetInt(kEnergyKey, energy);
@@ -63,7 +102,7 @@ void EnergyManager::PlayGame() {
 }
 
 void EnergyManager::CheckRefill() {
-    if (energy >= MaxEnergy) return engine::PlayerPrefs::DeleteKey(kStampKey);
+    if (energy >= MaxEnergy) return ClearStamp();
 
     const double nowSeconds = engine::WallClock::NowSeconds();
     const engine::DateTime now = engine::DateTime::FromSeconds(static_cast<std::int64_t>(std::floor(nowSeconds)));
@@ -73,8 +112,8 @@ void EnergyManager::CheckRefill() {
         WriteStamp(now);
         stamp = now;
     } else {
-        stamp = engine::Culture::Device().ParseDateTime(text);
-        // A stamp from another culture, or one ahead of a clock that was set back, would stop the refill or
+        stamp = ReadStamp(text, nowSeconds);
+        // A stamp no known culture reads, or one ahead of a clock that was set back, would stop the refill or
         // take energy away; the interval starts over instead.
         if (!stamp) {
             engine::Log::Warning("PrevDatee \"" + text + "\" cannot be read in culture " +
@@ -109,7 +148,7 @@ void EnergyManager::CheckRefill() {
             WriteStamp(engine::DateTime::FromSeconds(start));
             engine::Log::Debug("new last " + Number((nowSeconds - static_cast<double>(start)) / 60.0));
         } else {
-            engine::PlayerPrefs::DeleteKey(kStampKey);
+            ClearStamp();
         }
     }
     if (energy < MaxEnergy) {
@@ -131,7 +170,7 @@ void EnergyManager::AddEnergy() {
         CancelInvoke(&EnergyManager::AddEnergy);
         Invoke(&EnergyManager::AddEnergy, delay);
     } else {
-        engine::PlayerPrefs::DeleteKey(kStampKey);
+        ClearStamp();
     }
 }
 

@@ -30,6 +30,21 @@ TEST_F(WalletTest, FreshInstallHoldsDefaultBalancesAndEverySetRaises) {
     EXPECT_EQ(diamonds->Diamond(), 3);
 }
 
+TEST_F(WalletTest, ANegativeStoredBalanceIsUsedAsZeroAndKeptUntilTheNextChange) {
+    engine::PlayerPrefs::SetInt("UserCoin", -1);
+    engine::PlayerPrefs::SetInt("UserDiamond", -40);
+    engine::LogCapture log;
+    Launch();
+    EXPECT_EQ(coins->Coin(), 0);
+    EXPECT_EQ(diamonds->Diamond(), 0);
+    EXPECT_TRUE(log.Contains("UserCoin holds -1 in the store; it is used as 0 until the next change"));
+    EXPECT_TRUE(log.Contains("UserDiamond holds -40 in the store"));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("UserCoin"), -1);
+    coins->SetCoin(coins->Coin() + 25);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("UserCoin"), 25);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("UserDiamond"), -40);
+}
+
 class ExchangeTest : public WalletTest {
 protected:
     void Open() {

@@ -18,7 +18,12 @@ protected:
     /// A previous run left `units` and a stamp `minutesAgo` old.
     void Stored(int units, double minutesAgo) {
         PlayerPrefs::SetInt("UserEnergy", units);
-        PlayerPrefs::SetString("PrevDatee", Stamp(kStart.AddMinutes(-minutesAgo)));
+        OldStamp(Stamp(kStart.AddMinutes(-minutesAgo)));
+    }
+    /// A store from before the culture-neutral stamp: "PrevDatee" alone.
+    static void OldStamp(const std::string& text) {
+        PlayerPrefs::SetString("PrevDatee", text);
+        PlayerPrefs::DeleteKey("PrevDateeUtc");
     }
     bool Pending() const { return energy->IsInvoking(&EnergyManager::AddEnergy); }
 };
@@ -126,7 +131,7 @@ TEST_F(EnergyTest, CreditAndRefillWriteTheirDebugLines) {
 // RemainingTime rounds the delay to the nearest second, halves to the even one: 598.5 s shows as 598.
 TEST_F(EnergyTest, RemainingTimeRoundsHalvesToEven) {
     PlayerPrefs::SetInt("UserEnergy", 3);
-    PlayerPrefs::SetString("PrevDatee", Stamp(kStart.AddSeconds(-1)));
+    OldStamp(Stamp(kStart.AddSeconds(-1)));
     engine::WallClock::Advance(0.5);
     Launch();
     EXPECT_EQ(EnergyManager::RemainingTime, 598);
@@ -142,7 +147,7 @@ TEST_F(EnergyTest, NegativeEnergyIsNeverStuckBelowTheMaximum) {
     EXPECT_EQ(energy->Energy(), 2);  // read as 0, then two units credited
 
     energy->SetEnergy(-3);
-    PlayerPrefs::SetString("PrevDatee", Stamp(kStart.AddMinutes(-95)));
+    OldStamp(Stamp(kStart.AddMinutes(-95)));
     world->SetPaused(true);
     world->SetPaused(false);
     EXPECT_EQ(energy->Energy(), 5);
@@ -166,12 +171,12 @@ TEST_F(EnergyTest, UntrustedStampsStartANewInterval) {
     const Case cases[] = {
         {"garbage", "yesterday-ish"},
         {"future", Stamp(kStart.AddMinutes(30))},
-        {"other culture", engine::Culture::Find("de-DE")->FormatDateTime(kStart.AddMinutes(-25))},
+        {"no culture's pattern", "2026/03/14 11:35:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PlayerPrefs::SetInt("UserEnergy", 2);
-        PlayerPrefs::SetString("PrevDatee", c.stamp);
+        OldStamp(c.stamp);
         engine::LogCapture log;
         Restart();
         EXPECT_EQ(energy->Energy(), 2);
@@ -180,6 +185,48 @@ TEST_F(EnergyTest, UntrustedStampsStartANewInterval) {
         EXPECT_TRUE(Pending());
         EXPECT_TRUE(log.Contains("PrevDatee"));
     }
+}
+
+// The phone's language changes between two runs: the time away is still credited, from the neutral stamp
+// or, in a store written before it, from another culture's pattern.
+TEST_F(EnergyTest, TheTimeAwaySurvivesACultureChange) {
+    engine::Culture::SetDevice("en-US");
+    Launch();
+    for (int i = 0; i < 5; ++i) energy->PlayGame();
+    EXPECT_EQ(PlayerPrefs::GetString("PrevDateeUtc"), kStart.ToIso());
+    engine::WallClock::MoveMinutes(25);
+    engine::Culture::SetDevice("de-DE");
+    Restart();
+    EXPECT_EQ(energy->Energy(), 2);
+    EXPECT_EQ(EnergyManager::RemainingTime, 300);
+    // The stamp moved on is written in the new culture beside the neutral one.
+    EXPECT_EQ(PlayerPrefs::GetString("PrevDatee"), engine::Culture::Find("de-DE")->FormatDateTime(kStart.AddMinutes(20)));
+    engine::WallClock::MoveMinutes(30);
+    engine::Culture::SetDevice("ru-RU");
+    Restart();
+    EXPECT_EQ(energy->Energy(), 5);
+    EXPECT_FALSE(PlayerPrefs::HasKey("PrevDateeUtc"));
+
+    // An old store: only "PrevDatee", written in en-US, read on a phone now set to de-DE.
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("UserEnergy", 1);
+    PlayerPrefs::SetString("PrevDatee", engine::Culture::Find("en-US")->FormatDateTime(engine::WallClock::Now().AddMinutes(-35)));
+    engine::Culture::SetDevice("de-DE");
+    engine::LogCapture log;
+    Restart();
+    EXPECT_EQ(energy->Energy(), 4);
+    EXPECT_TRUE(log.Contains("read in culture en-US"));
+    engine::Culture::ResetDevice();
+}
+
+TEST_F(EnergyTest, NoStampIsWrittenForAYearOutsideItsFourDigits) {
+    engine::WallClock::UseVirtualClock(engine::DateTime{10000, 1, 1, 0, 0, 0});
+    engine::LogCapture log;
+    Launch();
+    energy->PlayGame();
+    EXPECT_EQ(energy->Energy(), 4);
+    EXPECT_TRUE(log.Contains("the clock reads the year 10000; no refill stamp is written"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("PrevDateeUtc"));
 }
 
 TEST_F(EnergyTest, StampWrittenInOneCultureIsReadBackInTheSame) {
