@@ -137,8 +137,8 @@ TEST_F(City, WithoutThePersonTemplateTheStreetsStayEmptyWithOneLine) {
 }
 
 TEST_F(City, TheCrowdWalksAndFindsNewDestinations) {
-    if (!std::filesystem::exists(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets/Resources/Citizen/tall-l.json"))
-        GTEST_SKIP() << "no person template yet";
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets/Resources/Citizen/tall-l.json"))
+        << "the person template is missing";
     auto* controller = Open("Environments/Castelmora");
     ASSERT_NE(controller, nullptr);
     ASSERT_EQ(controller->crowd().size(), 50u);

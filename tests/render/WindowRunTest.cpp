@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         std::error_code ec;
         binary = fs::read_symlink("/proc/self/exe", ec).parent_path() / "longshot";
-        if (!fs::exists(binary)) GTEST_SKIP() << "the game binary is not built next to the tests";
+        ASSERT_TRUE(fs::exists(binary)) << "the game binary is always built next to the tests: " << binary;
         folder = fs::temp_directory_path() / ("longshot-window-" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);

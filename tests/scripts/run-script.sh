@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
 # Runs the game binary headless on a script with a fresh data folder and checks that every line of the
-# expectation file (a grep pattern) matches the printed line at the same position.
+# expectation file (a grep pattern) matches the printed line at the same position. A script line that says
+# exactly "restart" ends one run of the game and starts the next on the same data folder.
 # Usage: run-script.sh LONGSHOT SCRIPT EXPECTED
 set -u
 longshot=$1 script=$2 expected=$3
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-out=$("$longshot" --headless --data-dir "$data" --clock "2026-12-22 18:00:00" --script "$script" 2>"$data/stderr")
-status=$?
-if [[ $status -ne 0 ]]; then
-  echo "longshot exited with $status"; grep -v '^\[debug\]' "$data/stderr"; exit 1
-fi
+mkdir -p "$data/runs"
+runs=0
+while IFS= read -r line || [[ -n "$line" ]]; do
+  if [[ "$line" == "restart" ]]; then runs=$((runs + 1)); continue; fi
+  printf '%s\n' "$line" >> "$data/runs/$runs.txt"
+done < "$script"
+out=""
+for ((run = 0; run <= runs; run++)); do
+  part=$("$longshot" --headless --data-dir "$data/store" --clock "2026-12-22 18:00:00" --script "$data/runs/$run.txt" \
+         2>"$data/stderr")
+  status=$?
+  if [[ $status -ne 0 ]]; then
+    echo "run $((run + 1)) of $(basename "$script"): longshot exited with $status"; grep -v '^\[debug\]' "$data/stderr"; exit 1
+  fi
+  out+="${out:+$'\n'}$part"
+done
 mapfile -t got <<< "$out"
 mapfile -t want < "$expected"
 if [[ ${#got[@]} -ne ${#want[@]} ]]; then
@@ -21,4 +33,4 @@ for i in "${!want[@]}"; do
     echo "line $((i + 1)): expected /${want[$i]}/, got: ${got[$i]}"; exit 1
   fi
 done
-echo "1 passed, 0 failed"
+echo "$(basename "$script"): $((runs + 1)) run(s), ${#want[@]} printed lines matched"

@@ -133,7 +133,7 @@ TEST(GeneratedSounds, LoopsJoinWithoutAClick) {
     for (const char* clip : {"Sounds/theme.wav", "Sounds/city.wav"}) {
         SCOPED_TRACE(clip);
         auto sound = AudioClip::Load(clip);
-        if (!sound) GTEST_SKIP() << "sounds not generated in this build";
+        ASSERT_TRUE(sound) << "the build always generates this sound";
         const auto& s = sound->Samples();
         const std::size_t frames = sound->Frames();
         ASSERT_GT(frames, static_cast<std::size_t>(AudioClip::kRate));

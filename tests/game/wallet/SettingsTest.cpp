@@ -118,7 +118,7 @@ TEST_F(SettingsTest, BloodStoredOffShowsOffAndOnePressTurnsItOn) {
 
 TEST_F(SettingsTest, ThemePlaysOnAwakeInTheSilentDevice) {
     Start();
-    if (engine::AudioClip::Resolve("Sounds/theme.wav").empty()) GTEST_SKIP() << "sounds not generated";
+    ASSERT_FALSE(engine::AudioClip::Resolve("Sounds/theme.wav").empty()) << "the build always generates the theme";
     EXPECT_TRUE(theme->isPlaying());
     EXPECT_FALSE(city->isPlaying());
 }
