@@ -76,4 +76,11 @@ bool LogCapture::Contains(std::string_view fragment) const {
     return false;
 }
 
+int LogCapture::Count(std::string_view fragment) const {
+    int count = 0;
+    for (const auto& line : lines)
+        if (line.find(fragment) != std::string::npos) ++count;
+    return count;
+}
+
 }  // namespace engine

@@ -36,6 +36,8 @@ public:
 
     const std::vector<std::string>& Lines() const { return lines; }
     bool Contains(std::string_view fragment) const;
+    /// How many lines hold `fragment`.
+    int Count(std::string_view fragment) const;
     void Clear() { lines.clear(); }
 
 private:

@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/data/ContentLoaders.h"
-#include "game/data/LevelsManager.h"
 
 namespace game {
 
@@ -28,11 +27,6 @@ void LanguageManager::Awake() {
     if (!Activate(0) && !Languages.empty()) Activate(Languages.front()->Id);
 }
 
-void LanguageManager::Start() {
-    // The campaign manager may have been created after this one: make sure the campaign is in this language.
-    ReloadCampaign();
-}
-
 void LanguageManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
@@ -52,16 +46,9 @@ bool LanguageManager::Activate(int id) {
         }
     if (!found) return false;
     ActiveLanguage = found;
-    ReloadCampaign();
+    // The campaign manager follows this event and reads the campaign in the new language.
     LanguageChanged.Raise();
     return true;
-}
-
-void LanguageManager::ReloadCampaign() const {
-    LevelsManager* levels = LevelsManager::Instance;
-    if (!levels || !ActiveLanguage) return;
-    levels->ParseAllLevels(ActiveLanguage->LevelJsonName);
-    levels->UpdateActiveDatas();
 }
 
 void LanguageManager::ChangeLanguage(int id) {

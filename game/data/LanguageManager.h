@@ -30,7 +30,6 @@ public:
     std::string GetWord(std::string_view id) const;
 
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
 
     static void Register(engine::TypeBuilder<LanguageManager>& t);
@@ -38,7 +37,6 @@ public:
 private:
     void LoadLanguages();
     bool Activate(int id);
-    void ReloadCampaign() const;
 };
 
 }  // namespace game

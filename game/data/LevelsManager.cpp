@@ -5,6 +5,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/data/ContentLoaders.h"
 #include "game/data/KeepAside.h"
+#include "game/data/LanguageManager.h"
 #include "game/data/SaveText.h"
 
 namespace game {
@@ -29,11 +30,36 @@ void LevelsManager::Awake() {
     Instance = this;
     SavedLevelDataJson = engine::PlayerPrefs::GetString(kSaveKey, "");
     engine::Log::Debug("SavedLevelDataJson is :::::" + SavedLevelDataJson);
-    ParseAllLevels(kDefaultCampaign);
+    FollowLanguage();
+    ParseAllLevels(CampaignSource());
     UpdateSelectedMission();
 }
 
+void LevelsManager::Start() {
+    // A language manager created after this one (later on the same object) is followed from here; its
+    // language may already differ from the campaign read at Awake.
+    FollowLanguage();
+    if (CampaignSource() != loadedSource) OnLanguageChanged();
+}
+
+void LevelsManager::FollowLanguage() {
+    if (language || !LanguageManager::Instance) return;
+    language = LanguageManager::Instance;
+    language->LanguageChanged.Subscribe(this, &LevelsManager::OnLanguageChanged);
+}
+
+std::string LevelsManager::CampaignSource() const {
+    if (auto* manager = language.Get(); manager && manager->ActiveLanguage) return manager->ActiveLanguage->LevelJsonName;
+    return kDefaultCampaign;
+}
+
+void LevelsManager::OnLanguageChanged() {
+    ParseAllLevels(CampaignSource());
+    UpdateActiveDatas();
+}
+
 void LevelsManager::OnDestroy() {
+    if (auto* manager = language.Get()) manager->LanguageChanged.Unsubscribe(this, &LevelsManager::OnLanguageChanged);
     engine::Log::Debug("LevelsManager is destroyed, saving the game");
     SaveGame();
     if (Instance == this) Instance = nullptr;
@@ -68,6 +94,8 @@ void LevelsManager::ParseAllLevels(std::string_view source) {
     }
     Cities = std::move(cities);
     campaignRead = true;
+    loadedSource = std::string(source);
+    engine::Log::Debug("LevelsManager: read the campaign \"" + loadedSource + "\"");
     if (SavedLevelDataJson.empty()) return;
 
     ReadSite saveSite(LogProblems(), kSaveKey);

@@ -59,7 +59,10 @@ public:
     /// The progress text of the current campaign, in the saves' fixed text form.
     std::string CreateLevelDataJson() const;
 
+    /// Reads the campaign in the active language (the language manager's, when there is one) and follows its
+    /// LanguageChanged from then on; the campaign is read once per language, not once per caller.
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     static void Register(engine::TypeBuilder<LevelsManager>& t);
@@ -70,10 +73,16 @@ private:
     static MissionPtr FirstUnfinishedMission(const MissionGroupPtr& group);
     void EnterCity(const CityPtr& city);
 
+    void FollowLanguage();
+    void OnLanguageChanged();
+    /// The campaign resource in the active language ("levels-en" when no language manager is there).
+    std::string CampaignSource() const;
     bool campaignRead = false;  // false while no campaign resource could be read: nothing to save then
     CityPtr activeCity;
     MissionGroupPtr activeMissionGroup;
     MissionPtr activeMission;
+    std::string loadedSource;  // the campaign resource Cities came from
+    engine::Ref<class LanguageManager> language;  // the one whose LanguageChanged is followed
 };
 
 }  // namespace game

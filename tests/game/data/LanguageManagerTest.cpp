@@ -52,15 +52,28 @@ TEST_F(LanguageTest, TheStoredLanguageIsUsedAtTheNextStartWhicheverManagerComesF
     m.language->ChangeLanguage(2);
     Restart();
 
-    // The language manager is created before the campaign manager: Start reloads the campaign.
-    main = engine::GameObject::Create("MainScripts");
-    auto* language = main->AddComponent<LanguageManager>();
-    auto* levels = main->AddComponent<LevelsManager>();
-    EXPECT_EQ(language->ActiveLanguage->Id, 2);
-    EXPECT_EQ(levels->Cities[0]->Name, "Harbor");
-    Frame();
-    EXPECT_EQ(levels->Cities[0]->Name, "Hafen");
-    EXPECT_EQ(levels->ActiveCity()->Name, "Hafen");
+    // The language manager is created before the campaign manager (as in the first scene): the campaign is
+    // read once, in the stored language.
+    {
+        engine::LogCapture log;
+        main = engine::GameObject::Create("MainScripts");
+        auto* language = main->AddComponent<LanguageManager>();
+        auto* levels = main->AddComponent<LevelsManager>();
+        Frame();
+        EXPECT_EQ(language->ActiveLanguage->Id, 2);
+        EXPECT_EQ(levels->Cities[0]->Name, "Hafen");
+        EXPECT_EQ(levels->ActiveCity()->Name, "Hafen");
+        EXPECT_EQ(log.Count("LevelsManager: read the campaign"), 1);
+    }
+    // The other way round, the campaign manager follows the language from its Start.
+    Restart();
+    engine::LogCapture log;
+    auto m2 = Launch(true, false, true);
+    EXPECT_EQ(m2.levels->Cities[0]->Name, "Hafen");
+    EXPECT_EQ(m2.levels->ActiveCity()->Name, "Hafen");
+    EXPECT_EQ(log.Count("LevelsManager: read the campaign \"levels-de\""), 1);
+    m2.language->ChangeLanguage(0);
+    EXPECT_EQ(m2.levels->Cities[0]->Name, "Harbor");
 }
 
 TEST_F(LanguageTest, ChangingToTheActiveLanguageReloadsAndRaisesAgain) {
@@ -147,7 +160,7 @@ TEST_F(LanguageTest, TextItemsShowTheirWordAndFollowChanges) {
 
     engine::Object::Destroy(resume->GetComponent<LanguageItem>());
     Frame();
-    EXPECT_EQ(m.language->LanguageChanged.Count(), 2u);
+    EXPECT_EQ(m.language->LanguageChanged.Count(), 3u);  // the two items left and the campaign manager
     m.language->ChangeLanguage(0);
     EXPECT_EQ(play->text, "Play");
 }
