@@ -363,10 +363,26 @@ void PrefStore::DeleteAll() {
 void PrefStore::Save(std::string_view key) {
     if (!database) return;
     unsaved.emplace(key);
+    if (batchDepth > 0) return;
     for (auto it = unsaved.begin(); it != unsaved.end();) {
         if (!Write(*it)) return;
         it = unsaved.erase(it);
     }
+}
+
+void PrefStore::Flush() {
+    if (!database || unsaved.empty()) return;
+    if (database->Run("BEGIN IMMEDIATE", [](const char*) {}) != SQLITE_OK) {
+        Log::Error("Could not start a transaction in " + file.string() + ": " + sqlite3_errmsg(database->db));
+        return;  // kept unsaved; retried with the next write
+    }
+    bool written = true;
+    for (const auto& key : unsaved) written = Write(key) && written;
+    if (written && database->Run("COMMIT", [](const char*) {}) == SQLITE_OK) {
+        unsaved.clear();
+        return;
+    }
+    database->Run("ROLLBACK", [](const char*) {});
 }
 
 // Puts the in-memory state of one key into the database: its value, or its absence.

@@ -41,6 +41,22 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    /// While a batch lives, writes are held back; when the last open batch ends they reach the database in
+    /// one transaction, so a crash leaves either all of them or none (an exchange never takes diamonds
+    /// without paying coins). Batches nest.
+    class Batch {
+    public:
+        explicit Batch(PrefStore& store) : store(store) { ++store.batchDepth; }
+        ~Batch() {
+            if (--store.batchDepth == 0) store.Flush();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PrefStore& store;
+    };
+
     /// The database file; empty for a store that lives in memory only.
     const std::filesystem::path& File() const { return file; }
 
@@ -53,6 +69,8 @@ private:
     void Set(std::string_view key, Value value);
     void Save(std::string_view key);
     bool Write(const std::string& key);
+    /// Writes every unsaved key in one transaction.
+    void Flush();
 
     std::filesystem::path file;
     std::unique_ptr<Database> database;  // null for a store in memory only
@@ -60,6 +78,7 @@ private:
     // Keys whose last write failed (busy, disk full); retried with the next write so a passing fault
     // does not leave the file behind the game.
     std::set<std::string, std::less<>> unsaved;
+    int batchDepth = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/wallet/CoinManager.h"
 #include "game/wallet/DiamondManager.h"
@@ -46,12 +47,16 @@ void ExchangePopup::DiamondChanged() {
 }
 
 void ExchangePopup::Exchange() {
-    // The preview runs again so the coins paid always match the diamonds taken.
+    // The preview runs again so the label shows what is paid; the coins come from the same computation,
+    // never from the label, and both balances reach the store in one transaction.
     DiamondChanged();
     const std::int32_t diamonds = ClampedAmount();
-    const std::int64_t coins = CoinText ? ParseWholeNumber(CoinText->text).value_or(0) : 0;
-    if (DiamondMngr) DiamondMngr->SetDiamond(DiamondMngr->Diamond() - diamonds);
-    if (CoinMngr) CoinMngr->SetCoin(SaturatingAdd(CoinMngr->Coin(), coins));
+    const std::int64_t coins = static_cast<std::int64_t>(diamonds) * kCoinsPerDiamond;
+    {
+        engine::PrefStore::Batch together(engine::PlayerPrefs::Store());
+        if (DiamondMngr) DiamondMngr->SetDiamond(DiamondMngr->Diamond() - diamonds);
+        if (CoinMngr) CoinMngr->SetCoin(SaturatingAdd(CoinMngr->Coin(), coins));
+    }
     DisposePopup();
 }
 

@@ -1,5 +1,9 @@
 // Coins and diamonds persist and notify on every assignment; the exchange clamps what was typed.
+#include <filesystem>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -116,6 +120,42 @@ TEST_F(ExchangeTest, ExchangeNeverOverflowsTheCoinBalance) {
     exchange->Exchange();
     EXPECT_EQ(coins->Coin(), 2147483647);
     EXPECT_EQ(diamonds->Diamond(), 0);
+}
+
+TEST_F(ExchangeTest, TheCoinsPaidDoNotDependOnTheLabel) {
+    Open();
+    input->SetText("3");
+    exchange->CoinText = nullptr;  // a popup without its label still pays what the diamonds are worth
+    exchange->Exchange();
+    EXPECT_EQ(diamonds->Diamond(), 7);
+    EXPECT_EQ(coins->Coin(), 1060);
+}
+
+// The process dies between the exchange's two balance writes (right after the diamonds are set): the store
+// holds both old balances or both new ones, never diamonds taken without coins paid.
+TEST_F(ExchangeTest, AnExchangeKilledBetweenItsTwoWritesLosesNoDiamonds) {
+    auto dir = std::filesystem::temp_directory_path() / ("longshot-exchange-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const auto file = dir / "prefs.db";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::PlayerPrefs::Use(engine::PrefStore::Open(file));
+        Open();
+        diamonds->DiamondChanged.Subscribe([](int) { _exit(0); });
+        input->SetText("4");
+        exchange->Exchange();
+        _exit(3);  // not reached: the diamonds' event ends the process first
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    auto store = engine::PrefStore::Open(file);
+    const int storedDiamonds = store->GetInt("UserDiamond", 10), storedCoins = store->GetInt("UserCoin", 1000);
+    EXPECT_EQ(storedCoins - 1000, (10 - storedDiamonds) * 20) << storedDiamonds << " diamonds, " << storedCoins << " coins";
+    store.reset();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ExchangeTest, CloseButtonDestroysThePopupAndMovesNothing) {
