@@ -42,6 +42,9 @@ public:
     void Update() override;
 
     static void Register(engine::TypeBuilder<TargetScript>& t);
+
+private:
+    bool timingReported = false;  ///< A death at a forbidden moment is reported once.
 };
 
 }  // namespace game
