@@ -120,15 +120,15 @@ TEST_F(StreetTest, CiviliansComeEveryFiveSecondsOfGameTimeButNotWhileTimeStands)
     EXPECT_EQ(street->CitizensCreated, 1);
     Wait(5.0);
     EXPECT_EQ(street->CitizensCreated, 2);
-    scale = 0.0f;
+    SetScale(0.0f);
     Wait(20.0);
     EXPECT_EQ(street->CitizensCreated, 2) << "the spawn runs on game time";
-    scale = 1.0f;
+    SetScale(1.0f);
     Wait(4.8);
     EXPECT_EQ(street->CitizensCreated, 2);
     Wait(0.4);
     EXPECT_EQ(street->CitizensCreated, 3);
-    scale = 2.0f;
+    SetScale(2.0f);
     Wait(5.0);
     EXPECT_EQ(street->CitizensCreated, 5) << "twice as fast at time scale 2";
 }

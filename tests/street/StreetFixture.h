@@ -36,6 +36,7 @@ struct RoutePoint {
     glm::vec3 at;
     float time = 0.0f;
     bool canDie = true;
+    bool hasData = true;  ///< false: a broken point without its TargetActionData
 };
 
 struct TargetSpec {
@@ -75,12 +76,12 @@ struct Level {
                 const RoutePoint& r = targets[t].route[p];
                 std::string id = "t" + std::to_string(t) + "p" + std::to_string(p);
                 refs.push_back("@" + id);
+                json data = json::array();
+                if (r.hasData)
+                    data.push_back({{"type", "TargetActionData"}, {"Type", static_cast<int>(r.type)}, {"Time", r.time},
+                                    {"CanDie", r.canDie}});
                 points.push_back({{"name", "Point" + std::to_string(p)}, {"id", id},
-                                  {"transform", {{"position", at(r.at)}}},
-                                  {"components", json::array({{{"type", "TargetActionData"},
-                                                               {"Type", static_cast<int>(r.type)},
-                                                               {"Time", r.time},
-                                                               {"CanDie", r.canDie}}})}});
+                                  {"transform", {{"position", at(r.at)}}}, {"components", data}});
             }
             children.push_back({{"name", "Target" + std::to_string(t)}, {"tag", "TargetData"},
                                 {"components", json::array({{{"type", "TargetScript"},
@@ -170,6 +171,11 @@ protected:
         ASSERT_TRUE(driver->Run(in, "street", error)) << error;
     }
     /// Seconds of headless frames (1/60 s each).
+    /// Game time runs at `s` from the next frame on.
+    void SetScale(float s) {
+        scale = s;
+        engine::Time::SetTimeScale(s);
+    }
     void Wait(double seconds) { driver->Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
 
     nlohmann::json State() {
