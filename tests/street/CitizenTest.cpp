@@ -100,6 +100,19 @@ TEST_F(StreetTest, HundredHealthAgainstFortyDamageDiesOnTheThirdHit) {
     EXPECT_EQ(State()["targetsAlive"], 0);
 }
 
+TEST_F(StreetTest, WithoutASelectedRifleAHitDoesNoDamage) {
+    Level level;
+    level.initials = {{0, 0, 0}};
+    Open(level);
+    Wait(0.2);
+    game::WeaponsManager::Instance->SelectedWeapon = nullptr;
+    engine::LogCapture log;
+    Civilians().front()->Hit(false, true);
+    EXPECT_EQ(Civilians().front()->Health, 100);
+    EXPECT_FALSE(Civilians().front()->IsDead);
+    EXPECT_TRUE(log.Contains("no selected weapon"));
+}
+
 TEST_F(StreetTest, DeathFallsTheRightWayPaysTheHeadshotOnceAndACivilianFailsTheMission) {
     struct Case {
         bool civilian, isBack, isHeadshot;

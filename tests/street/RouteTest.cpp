@@ -187,6 +187,21 @@ TEST_F(StreetTest, AnEscapedTargetIsNeverCheckedForTiming) {
     EXPECT_EQ(Failure(), "Escaped");
 }
 
+TEST_F(StreetTest, AnEmptyRouteIsUsedUpAtOnceAndAShotOnItDoesNoHarm) {
+    Level level;
+    level.targets = {{0, {}}, {1, {{Action::Spawn, {0, 0, 0}}, {Action::Wait, {0, 0, 0}, 100.0f}, {Action::Walk, {0, 0, 20}}}}};
+    Open(level);
+    Wait(2.0 / 60);
+    EXPECT_TRUE(Target(0)->TargetEscaped);
+    EXPECT_FALSE(Target(1)->TargetEscaped);
+    AlarmTargets();
+    EXPECT_EQ(Target(0)->NextActionIndex, 0) << "no last point to run for";
+    Wait(1.0);
+    auto state = State();
+    EXPECT_EQ(state["targetsEscaped"], 1);
+    EXPECT_EQ(state["targetsAlive"], 1);
+}
+
 TEST_F(StreetTest, TargetCameraLooksAtTheFirstTargetAndTurnsToTheNextWhenItEscapes) {
     Level level;
     level.targets = {{0, {{Action::Spawn, {2, 0, 0}}, {Action::Wait, {2, 0, 0}, 1.0f}}},
