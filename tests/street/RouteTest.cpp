@@ -77,6 +77,9 @@ TEST_F(StreetTest, TargetAtTheEndOfItsRouteEscapesAndIsRemoved) {
         EXPECT_EQ(state["failure"], "Escaped");
         EXPECT_EQ(state["targetsEscaped"], 1);
         EXPECT_EQ(state["targetsAlive"], 0);
+        PlayScreen()->LastFailure.reset();
+        Wait(1.0);
+        EXPECT_TRUE(Failure().is_null()) << "an escape is reported once";
     }
 }
 
@@ -169,9 +172,11 @@ TEST_F(StreetTest, KillWhereTheLastPointForbidsDeathFailsWithTiming) {
         EXPECT_EQ(Failure(), c.failure);
         EXPECT_EQ(State()["targetsAlive"], 0);
         EXPECT_FALSE(Target(0)->TargetEscaped) << "a dead target's route stops";
+        // Reported once: a report made again would show after the play screen forgets the first.
+        PlayScreen()->LastFailure.reset();
         Wait(30.0);
         EXPECT_FALSE(Target(0)->TargetEscaped);
-        EXPECT_EQ(Failure(), c.failure);
+        EXPECT_TRUE(Failure().is_null());
     }
 }
 
