@@ -32,6 +32,7 @@ public:
     glm::vec3 DeathEndPos{0.0f};
     glm::vec3 DeathStartPos{0.0f};
     engine::Ref<PlayScreenController> PlayScrnCtrl;
+    /// Remaining health; 0 or less is dead. A target's is the mission's, set when it is bound.
     int Health = 100;
 
     void SetMaterial(engine::render::MaterialRef mat);

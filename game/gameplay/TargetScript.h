@@ -29,6 +29,7 @@ public:
     bool IsWalking = false;
     bool TargetEscaped = false;
     engine::Ref<PlayScreenController> PlayScrnCtrl;
+    /// Slot of this target's body in the street's material pool. [Limit: 0 .. pool size - 1, one target a slot]
     int MaterialIndex = 0;
     engine::Ref<TargetActionData> actionData;
 
@@ -42,6 +43,9 @@ public:
     void Update() override;
 
     static void Register(engine::TypeBuilder<TargetScript>& t);
+
+private:
+    bool timingReported = false;  ///< A death at a forbidden moment is reported once.
 };
 
 }  // namespace game

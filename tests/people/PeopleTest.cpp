@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "../render/GlContext.h"
+#include "app/GameApp.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Humanoid.h"
 #include "engine/content/Resources.h"
@@ -21,6 +22,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneComponents.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/gameplay/Citizen.h"
+#include "game/gameplay/MeshColliderUpdate.h"
 
 using namespace engine;
 namespace render = engine::render;
@@ -34,10 +37,7 @@ constexpr double kFrame = 1.0 / 60.0;
 class PeopleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterPhysicsTypes();
-        RegisterNavTypes();
-        RegisterAnimTypes();
-        render::RegisterRenderTypes();
+        app::RegisterAllTypes();
         Resources::SetAssetsRoot(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
         tmpl = Resources::LoadTemplate("Citizen/tall-l");
         ASSERT_NE(tmpl, nullptr);
@@ -95,7 +95,18 @@ TEST_F(PeopleTest, TemplateIsStoredInactiveWithItsCollidersAgentAndAnimator) {
     }
     for (const char* clip : {"idle", "walk", "run", "fallForward", "fallBackward"})
         EXPECT_NE(animator->rig()->FindClip(clip), nullptr) << clip;
+    // The person's own behaviour: the Citizen paints the body, whose precise collider is baked on demand.
+    auto* citizen = person->GetComponent<game::Citizen>();
+    ASSERT_NE(citizen, nullptr);
+    EXPECT_EQ(citizen->SMR.Get(), body);
+    EXPECT_EQ(citizen->Health, 100);
+    auto* update = body->gameObject().GetComponent<game::MeshColliderUpdate>();
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->meshRenderer.Get(), body);
+    EXPECT_EQ(update->collider.Get(), mesh);
+    EXPECT_FALSE(update->enabled()) << "the shot enables it around its test";
     EXPECT_FALSE(log.Contains("cannot")) << "the template's references all load";
+    EXPECT_FALSE(log.Contains("unknown")) << "every component type of the template exists";
 }
 
 TEST_F(PeopleTest, AnimatorFollowsTheFourParametersAndFallsWin) {
