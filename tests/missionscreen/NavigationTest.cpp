@@ -9,9 +9,9 @@
 namespace missionscreen {
 namespace {
 
-using Navigation = MissionScreenTest;
+using MissionNavigation = MissionScreenTest;
 
-TEST_F(Navigation, StartRuleAcrossAGroup) {
+TEST_F(MissionNavigation, StartRuleAcrossAGroup) {
     Open();
     game::MissionGroupPtr group = Levels().ActiveMissionGroup();
     ASSERT_TRUE(group);
@@ -51,7 +51,7 @@ TEST_F(Navigation, StartRuleAcrossAGroup) {
     EXPECT_TRUE(Pressable(kDetail + "StartButton"));
 }
 
-TEST_F(Navigation, PagesThroughAGroupWithItsRewardsAndCompletionMark) {
+TEST_F(MissionNavigation, PagesThroughAGroupWithItsRewardsAndCompletionMark) {
     Open();
     game::MissionGroupPtr group = Levels().ActiveMissionGroup();
     const int n = static_cast<int>(group->Missions.size());
@@ -77,7 +77,7 @@ TEST_F(Navigation, PagesThroughAGroupWithItsRewardsAndCompletionMark) {
     EXPECT_EQ(TextAt(kDetail + "LevelNumber"), std::to_string(n - 1) + total);
 }
 
-TEST_F(Navigation, CitiesFromFirstToLastWithTheClosedCityHidingTheDetail) {
+TEST_F(MissionNavigation, CitiesFromFirstToLastWithTheClosedCityHidingTheDetail) {
     Open();
     const auto& cities = Levels().Cities;
     ASSERT_GE(cities.size(), 3u);
@@ -109,7 +109,7 @@ TEST_F(Navigation, CitiesFromFirstToLastWithTheClosedCityHidingTheDetail) {
     EXPECT_NEAR(banner->ScreenRect().min.x, 0.0f, 0.5f);
 }
 
-TEST_F(Navigation, MapMarkersChooseTheGroup) {
+TEST_F(MissionNavigation, MapMarkersChooseTheGroup) {
     Open();
     game::CityPtr city = Levels().ActiveCity();
     ASSERT_GE(city->MissionGroups.size(), 2u);

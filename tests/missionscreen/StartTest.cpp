@@ -9,7 +9,7 @@
 namespace missionscreen {
 namespace {
 
-using Start = MissionScreenTest;
+using MissionStart = MissionScreenTest;
 
 /// Spreads a scene load over many frames, so the screen that started it can be watched meanwhile.
 struct SlowLoads {
@@ -18,7 +18,7 @@ struct SlowLoads {
     ~SlowLoads() { engine::SceneManager::asyncObjectsPerFrame = saved; }
 };
 
-TEST_F(Start, EnergyAboveZeroStartsWhateverTheCostReadsAndNoneOpensThePopup) {
+TEST_F(MissionStart, EnergyAboveZeroStartsWhateverTheCostReadsAndNoneOpensThePopup) {
     const struct {
         int energy;
         bool starts;
@@ -50,7 +50,7 @@ TEST_F(Start, EnergyAboveZeroStartsWhateverTheCostReadsAndNoneOpensThePopup) {
     }
 }
 
-TEST_F(Start, ASecondPressOnAnySwitchIsIgnoredSoEnergyIsSpentOnce) {
+TEST_F(MissionStart, ASecondPressOnAnySwitchIsIgnoredSoEnergyIsSpentOnce) {
     Open();
     ASSERT_EQ(Energy().Energy(), 5);
     engine::LogCapture log;
@@ -75,7 +75,7 @@ TEST_F(Start, ASecondPressOnAnySwitchIsIgnoredSoEnergyIsSpentOnce) {
     EXPECT_EQ(Energy().Energy(), 4);
 }
 
-TEST_F(Start, WeakRifleWarningOnlyBelowTheTargetsHealth) {
+TEST_F(MissionStart, WeakRifleWarningOnlyBelowTheTargetsHealth) {
     Open();
     game::WeaponsManager* weapons = game::WeaponsManager::Instance;
     ASSERT_TRUE(weapons && weapons->SelectedWeapon);
@@ -92,7 +92,7 @@ TEST_F(Start, WeakRifleWarningOnlyBelowTheTargetsHealth) {
     }
 }
 
-TEST_F(Start, WeakRifleWarningOpensThePopupThatLeadsToTheArsenal) {
+TEST_F(MissionStart, WeakRifleWarningOpensThePopupThatLeadsToTheArsenal) {
     Open();
     Levels().ActiveMission()->Health = game::WeaponsManager::Instance->SelectedWeapon->Damage() + 1;
     Levels().SetActiveMission(Levels().ActiveMission());

@@ -6,9 +6,9 @@
 namespace missionscreen {
 namespace {
 
-using TopBar = MissionScreenTest;
+using MissionTopBar = MissionScreenTest;
 
-TEST_F(TopBar, FollowsTheWalletsEvents) {
+TEST_F(MissionTopBar, FollowsTheWalletsEvents) {
     Open();
     EXPECT_EQ(TextAt(kBar + "Coins/Value"), "1000");
     EXPECT_EQ(TextAt(kBar + "Diamonds/Value"), "10");
@@ -28,7 +28,7 @@ TEST_F(TopBar, FollowsTheWalletsEvents) {
     EXPECT_EQ(TextAt(kBar + "Coins/Value"), "-5");
 }
 
-TEST_F(TopBar, EnergyPopupOnlyBelowFullAndTheStoreAlways) {
+TEST_F(MissionTopBar, EnergyPopupOnlyBelowFullAndTheStoreAlways) {
     Open();
     Run("tap Canvas/TopBar/Energy\nframes 1");
     EXPECT_EQ(At("Canvas/EnergyBuyPopup"), nullptr) << "full energy: nothing happens";
@@ -41,7 +41,7 @@ TEST_F(TopBar, EnergyPopupOnlyBelowFullAndTheStoreAlways) {
     EXPECT_TRUE(Shown("Canvas/StorePopup"));
 }
 
-TEST_F(TopBar, OneCountdownRunsAtATime) {
+TEST_F(MissionTopBar, OneCountdownRunsAtATime) {
     Open();
     EXPECT_FALSE(Shown(kBar + "Energy/Countdown")) << "nothing to count at full energy";
     Energy().PlayGame();
@@ -66,7 +66,7 @@ TEST_F(TopBar, OneCountdownRunsAtATime) {
     EXPECT_NEAR(before - game::EnergyManager::RemainingTime, 10, 1);
 }
 
-TEST_F(TopBar, LetsGoOfTheManagersWhenDestroyed) {
+TEST_F(MissionTopBar, LetsGoOfTheManagersWhenDestroyed) {
     Open();
     const auto coins = Coins().CoinChanged.Count(), diamonds = Diamonds().DiamondChanged.Count(),
                energy = Energy().EnergyChanged.Count();

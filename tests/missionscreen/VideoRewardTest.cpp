@@ -7,11 +7,11 @@
 namespace missionscreen {
 namespace {
 
-using Video = MissionScreenTest;
+using MissionVideo = MissionScreenTest;
 using game::RewardedVedioResult;
 using game::RewardType;
 
-TEST_F(Video, OnlyACompletedCoinVideoPays) {
+TEST_F(MissionVideo, OnlyACompletedCoinVideoPays) {
     Open();
     game::AdsManager& ads = Ads();
     Run("tap Canvas/Map/WatchVideo");
@@ -44,7 +44,7 @@ TEST_F(Video, OnlyACompletedCoinVideoPays) {
     EXPECT_EQ(TextAt(kBar + "Coins/Value"), "1100");
 }
 
-TEST_F(Video, PressingThreeTimesStillPaysOneVideoOnce) {
+TEST_F(MissionVideo, PressingThreeTimesStillPaysOneVideoOnce) {
     Open();
     game::AdsManager& ads = Ads();
     Run("tap Canvas/Map/WatchVideo\ntap Canvas/Map/WatchVideo\ntap Canvas/Map/WatchVideo");
@@ -55,7 +55,7 @@ TEST_F(Video, PressingThreeTimesStillPaysOneVideoOnce) {
     EXPECT_EQ(Coins().Coin(), 1100);
 }
 
-TEST_F(Video, AScreenThatIsGoneIsNotPaidThrough) {
+TEST_F(MissionVideo, AScreenThatIsGoneIsNotPaidThrough) {
     Open();
     game::AdsManager& ads = Ads();
     Run("tap Canvas/Map/WatchVideo");
@@ -72,7 +72,7 @@ TEST_F(Video, AScreenThatIsGoneIsNotPaidThrough) {
     EXPECT_EQ(Coins().Coin(), 1100);
 }
 
-TEST_F(Video, CoinsArePaidWithoutATopBarInTheScene) {
+TEST_F(MissionVideo, CoinsArePaidWithoutATopBarInTheScene) {
     Open();
     game::AdsManager& ads = Ads();
     engine::Object::Destroy(At("Canvas/TopBar"));
