@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "MissionScreenFixture.h"
+
 namespace missionscreen {
 namespace {
 
@@ -60,6 +62,31 @@ TEST(MissionScreenCaptions, ComeFromTheWordTablesInEveryLanguage) {
                 if (table.contains(word)) EXPECT_FALSE(table[word].get<std::string>().empty()) << word;
             }
         }
+    }
+}
+
+using MissionScreenLanguages = MissionScreenTest;
+
+TEST_F(MissionScreenLanguages, ALanguageChangeRewritesCaptionsAndMissionTexts) {
+    Open();
+    const nlohmann::json languages = Read(kAssets / "Resources/languages.json");
+    for (const auto& language : languages["Languages"]) {
+        SCOPED_TRACE(language["Name"].get<std::string>());
+        const auto& words = language["Words"];
+        const nlohmann::json campaign = Read(kAssets / "Resources" / (language["LevelJsonName"].get<std::string>() + ".json"));
+        const auto& city = campaign["Cities"][0];
+        const auto& group = city["MissionGroups"][0];
+        Run("call MainScripts LanguageManager.ChangeLanguage " + std::to_string(language["Id"].get<int>()) + "\nframes 1");
+        EXPECT_EQ(TextAt("Canvas/Title"), words["Missions"]);
+        EXPECT_EQ(TextAt("Canvas/BackButton/Caption"), words["Back"]);
+        EXPECT_EQ(TextAt(kDetail + "StartButton/Caption"), words["StartMission"]);
+        EXPECT_EQ(TextAt(kDetail + "BriefingCaption"), words["Briefing"]);
+        EXPECT_EQ(TextAt(kBar + "Coins/Caption"), words["Coins"]);
+        EXPECT_EQ(TextAt(kMap + "CityName"), city["Name"]);
+        EXPECT_EQ(TextAt(kMap + "Terrain/Marker0/Label"), group["Name"]);
+        EXPECT_EQ(TextAt(kDetail + "GroupName"), group["Name"]);
+        EXPECT_EQ(TextAt(kDetail + "MissionName"), group["Missions"][0]["Name"]);
+        EXPECT_EQ(TextAt(kDetail + "Description"), group["Missions"][0]["Description"]);
     }
 }
 
