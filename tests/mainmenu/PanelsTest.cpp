@@ -49,6 +49,11 @@ TEST_F(MenuTest, PrivacyPanelAtFirstLaunchOnlyUntilAccepted) {
         while (hit && hit != widget) hit = hit->parent();
         EXPECT_EQ(hit, widget) << free << " is covered";
     }
+    // The back key still asks to quit, and its panel comes over the consent.
+    Back();
+    Run("wait 0.5\ntap Canvas/ExitPanel/Window/NoButton\nwait 0.6");
+    EXPECT_FALSE(Shown("Canvas/ExitPanel"));
+    EXPECT_TRUE(Shown("Canvas/PrivacyPolicy"));
     Run("tap Canvas/PrivacyPolicy/Window/AcceptButton");
     EXPECT_FALSE(Shown("Canvas/PrivacyPolicy"));
     Run("print pref PrivacyPolicy");

@@ -68,11 +68,12 @@ TEST_F(MenuTest, SettingsOpenTheThreePagesOfTheBuildSettings) {
               engine::Application::Identifier());
     // The consent panel's link and the more-games panel's button open the same pages.
     std::size_t before = engine::Application::OpenedURLs().size();
+    menu->CloseSettingsPopup();
+    Run("wait 0.6");
     menu->OpenPrivacyLink();
     Run("tap Canvas/PrivacyPolicy/Window/ReadButton");
     Run("tap Canvas/PrivacyPolicy/Window/AcceptButton");
-    menu->CloseSettingsPopup();
-    Run("wait 0.6\ntap Canvas/BottomBar/MoreGamesButton\nwait 0.5\ntap Canvas/MoreGamesPanel/Window/OpenStoreButton");
+    Run("tap Canvas/BottomBar/MoreGamesButton\nwait 0.5\ntap Canvas/MoreGamesPanel/Window/OpenStoreButton");
     ASSERT_EQ(engine::Application::OpenedURLs().size(), before + 2);
     EXPECT_EQ(engine::Application::OpenedURLs()[before], game::PrivacyPolicyAddress());
     EXPECT_EQ(engine::Application::OpenedURLs()[before + 1], game::DeveloperPageAddress());
