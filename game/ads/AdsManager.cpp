@@ -65,6 +65,8 @@ void AdsManager::HandleShowResult(ShowResult result) {
     }
 }
 
+void AdsManager::HideBanner() {}
+
 // No network has anything ready yet, so each moment only reports that it was reached.
 void AdsManager::OnGamePause() { engine::Log::Debug("OnGamePause called ---- Zembric"); }
 void AdsManager::OnGameComplete() { engine::Log::Debug("OnGameComplete called ---- Zembric"); }

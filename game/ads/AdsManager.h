@@ -54,6 +54,9 @@ public:
     /// Pelmar's result callback for a rewarded video.
     void HandleShowResult(ShowResult result);
 
+    /// Hides the bottom banner; no banner is requested while the networks are not wired in.
+    void HideBanner();
+
     // The ten moments of play at which an interstitial or a video may be shown (AdsPlacement).
     void OnGamePause();
     void OnGameComplete();

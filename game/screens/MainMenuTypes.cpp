@@ -1,9 +1,14 @@
 // The MainMenu component types by name.
 #include "engine/reflect/TypeBuilder.h"
+#include "game/screens/MainMenuController.h"
 #include "game/screens/ScreensTypes.h"
+#include "game/screens/ShareManager.h"
 
 namespace game {
 
-void RegisterMainMenuTypes() {}
+void RegisterMainMenuTypes() {
+    engine::TypeRegistry::Register<MainMenuController>("MainMenuController");
+    engine::TypeRegistry::Register<ShareManager>("ShareManager");
+}
 
 }  // namespace game
