@@ -6,6 +6,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/reflect/MemberKey.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -78,9 +79,7 @@ private:
 
 template <class T>
 std::string_view Component::NameOf(void (T::*method)()) {
-    std::vector<unsigned char> key(sizeof(method));
-    std::memcpy(key.data(), &method, sizeof(method));
-    if (const MethodInfo* m = TypeRegistry::Of<T>().FindMethodByKey(key)) return m->name;
+    if (const MethodInfo* m = TypeRegistry::Of<T>().FindMethodByKey(KeyOf(method))) return m->name;
     return UnregisteredName();
 }
 

@@ -1,16 +1,20 @@
 // Multicast events: handlers run synchronously in subscription order, on a snapshot of the list.
 #pragma once
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/reflect/MemberKey.h"
 
 namespace engine {
 
 /// Subscribing twice calls twice; unsubscribing removes one subscription (the latest matching one).
 /// A handler that unsubscribes itself, or another, during a call is safe: the call goes on with the
-/// list as it was when the event was raised.
+/// list as it was when the event was raised. A member subscription of a world object (a component) holds
+/// a weak handle: once the object is gone the subscription is dropped, never called.
 template <class... Args>
 class Event {
 public:
@@ -19,15 +23,24 @@ public:
     /// Subscribes a free handler; the returned token unsubscribes it.
     int Subscribe(Handler handler) {
         int token = nextToken++;
-        entries.push_back({token, nullptr, {}, std::make_shared<Handler>(std::move(handler))});
+        entries.push_back({token, nullptr, {}, {}, std::make_shared<Handler>(std::move(handler))});
         return token;
     }
 
     /// Subscribes a member function of an object; Unsubscribe(object, method) removes it again.
     template <class T>
     void Subscribe(T* object, void (T::*method)(Args...)) {
-        auto handler = std::make_shared<Handler>([object, method](Args... args) { (object->*method)(args...); });
-        entries.push_back({nextToken++, object, KeyOf(method), std::move(handler)});
+        ObjectId weak;
+        std::shared_ptr<Handler> handler;
+        if constexpr (std::is_base_of_v<Object, T>) {
+            weak = static_cast<const Object*>(object)->Id();
+            handler = std::make_shared<Handler>([weak, method](Args... args) {
+                if (auto* alive = static_cast<T*>(Object::Lookup(weak))) (alive->*method)(args...);
+            });
+        } else {
+            handler = std::make_shared<Handler>([object, method](Args... args) { (object->*method)(args...); });
+        }
+        entries.push_back({nextToken++, object, weak, KeyOf(method), std::move(handler)});
     }
 
     void Unsubscribe(int token) {
@@ -37,6 +50,7 @@ public:
 
     template <class T>
     void Unsubscribe(T* object, void (T::*method)(Args...)) {
+        DropDead();
         auto key = KeyOf(method);
         auto it = std::find_if(entries.rbegin(), entries.rend(),
                                [&](const Entry& e) { return e.target == object && e.key == key; });
@@ -44,6 +58,7 @@ public:
     }
 
     void Raise(Args... args) const {
+        DropDead();
         if (entries.empty()) return;
         std::vector<std::shared_ptr<Handler>> snapshot;
         snapshot.reserve(entries.size());
@@ -51,24 +66,27 @@ public:
         for (const auto& handler : snapshot) (*handler)(args...);
     }
 
-    std::size_t Count() const { return entries.size(); }
+    /// Live subscriptions.
+    std::size_t Count() const {
+        DropDead();
+        return entries.size();
+    }
     void Clear() { entries.clear(); }
 
 private:
-    using Key = std::vector<unsigned char>;
     struct Entry {
         int token;
         const void* target;
-        Key key;
+        ObjectId weak;  ///< the subscribed object when it lives in the world; {} otherwise
+        MemberKey key;
         std::shared_ptr<Handler> handler;
     };
-    template <class M>
-    static Key KeyOf(M method) {
-        Key key(sizeof(M));
-        std::memcpy(key.data(), &method, sizeof(M));
-        return key;
+    // A dead object's address may be reused by a new one, so its entries must go before anyone compares
+    // targets again.
+    void DropDead() const {
+        std::erase_if(entries, [](const Entry& e) { return e.weak != ObjectId{} && !Object::Lookup(e.weak); });
     }
-    std::vector<Entry> entries;
+    mutable std::vector<Entry> entries;
     int nextToken = 1;
 };
 

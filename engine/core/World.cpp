@@ -21,7 +21,7 @@ namespace {
 
 World* gCurrent = nullptr;
 
-std::uint64_t KeyOf(const Object& o) {
+std::uint64_t TargetKey(const Object& o) {
     return (static_cast<std::uint64_t>(o.Id().index) << 32) | o.Id().generation;
 }
 
@@ -367,12 +367,12 @@ void World::ScheduleInvoke(Component& c, std::string method, float delay, float 
     }
     double due = gameTime + std::max(0.0f, delay);
     invokes[id] = {Ref<Component>(&c), std::move(method), due, rate};
-    invokesByTarget[KeyOf(c)].push_back(id);
+    invokesByTarget[TargetKey(c)].push_back(id);
     invokeHeap.push({due, invokeOrder++, id});
 }
 
 void World::CancelInvokes(const Component& c, const std::string* method) {
-    auto byTarget = invokesByTarget.find(KeyOf(c));
+    auto byTarget = invokesByTarget.find(TargetKey(c));
     if (byTarget == invokesByTarget.end()) return;
     auto& ids = byTarget->second;
     std::erase_if(ids, [&](std::uint64_t id) {
@@ -386,7 +386,7 @@ void World::CancelInvokes(const Component& c, const std::string* method) {
 }
 
 bool World::HasInvoke(const Component& c, const std::string* method) const {
-    auto byTarget = invokesByTarget.find(KeyOf(c));
+    auto byTarget = invokesByTarget.find(TargetKey(c));
     if (byTarget == invokesByTarget.end()) return false;
     for (std::uint64_t id : byTarget->second) {
         auto it = invokes.find(id);
@@ -420,7 +420,7 @@ void World::RunInvokes() {
             invokeHeap.push({it->second.due, invokeOrder++, top.id});
         } else {
             invokes.erase(it);
-            auto byTarget = invokesByTarget.find(KeyOf(*target));
+            auto byTarget = invokesByTarget.find(TargetKey(*target));
             if (byTarget != invokesByTarget.end()) {
                 std::erase(byTarget->second, top.id);
                 if (byTarget->second.empty()) invokesByTarget.erase(byTarget);

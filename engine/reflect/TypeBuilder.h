@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/MemberKey.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -29,12 +30,6 @@ std::remove_cvref_t<A> ArgFromValue(const Value& v) {
     else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return static_cast<D>(std::get<int>(v));
     else if constexpr (std::is_floating_point_v<D>) return static_cast<D>(std::get<float>(v));
     else return D(std::get<std::string>(v));
-}
-template <class M>
-std::vector<unsigned char> KeyOf(M method) {
-    std::vector<unsigned char> key(sizeof(M));
-    std::memcpy(key.data(), &method, sizeof(M));
-    return key;
 }
 }  // namespace detail
 
@@ -64,7 +59,7 @@ public:
         static_assert(std::is_base_of_v<C, T>);
         info.methods.push_back({std::move(name), ArgKind::None,
                                 [method](Component& c, const Value&) { (static_cast<T&>(c).*method)(); },
-                                detail::KeyOf(method)});
+                                KeyOf(method)});
         return *this;
     }
     template <class C, class R, class A>
@@ -74,7 +69,7 @@ public:
                                 [method](Component& c, const Value& v) {
                                     (static_cast<T&>(c).*method)(detail::ArgFromValue<A>(v));
                                 },
-                                detail::KeyOf(method)});
+                                KeyOf(method)});
         return *this;
     }
 

@@ -37,7 +37,7 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
     return nullptr;
 }
 
-const MethodInfo* TypeInfo::FindMethodByKey(const std::vector<unsigned char>& key) const {
+const MethodInfo* TypeInfo::FindMethodByKey(const MemberKey& key) const {
     for (const auto& m : methods)
         if (m.key == key) return &m;
     return nullptr;

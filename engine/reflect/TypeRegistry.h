@@ -12,6 +12,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/reflect/MemberKey.h"
 #include "engine/reflect/Value.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     std::function<void(Component&, const Value&)> call;  ///< The value is already of kind `arg`.
-    std::vector<unsigned char> key;                      ///< Bytes of the member pointer, to find it from code.
+    MemberKey key;                                       ///< Bytes of the member pointer, to find it from code.
 };
 
 /// A field that scene files may set.
@@ -52,7 +53,7 @@ struct TypeInfo {
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const MethodInfo* FindMethod(std::string_view methodName) const;
-    const MethodInfo* FindMethodByKey(const std::vector<unsigned char>& key) const;
+    const MethodInfo* FindMethodByKey(const MemberKey& key) const;
     /// Calls a method by name with an argument converted to its kind; logs and returns false when the
     /// method is unknown or the argument does not convert.
     bool Call(Component& component, std::string_view methodName, const Value& arg = {}) const;

@@ -1,10 +1,15 @@
-// Multicast events: subscription order, double subscription, and changes to the list during a call.
+// Multicast events: subscription order, double subscription, changes to the list during a call, and
+// subscriptions of components that are gone.
 #include "engine/core/Event.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -77,6 +82,31 @@ TEST(EventTest, HandlerMayClearTheEventItIsCalledFrom) {
     EXPECT_EQ(calls, 2);
     e.Raise();
     EXPECT_EQ(calls, 2);
+}
+
+// A component that subscribed and was destroyed without unsubscribing is dropped, not called.
+class HitCounter : public Component {
+public:
+    void OnHit(int damage) { total += damage; }
+    int total = 0;
+};
+
+TEST(EventTest, ADestroyedComponentsSubscriptionIsDroppedNotCalled) {
+    World world;
+    Event<int> hit;
+    auto* object = GameObject::Create("Counter");
+    auto* first = object->AddComponent<HitCounter>();
+    auto* second = GameObject::Create("Other")->AddComponent<HitCounter>();
+    hit.Subscribe(first, &HitCounter::OnHit);
+    hit.Subscribe(second, &HitCounter::OnHit);
+    hit.Raise(5);
+    EXPECT_EQ(first->total, 5);
+
+    Object::Destroy(object);
+    world.Step(1.0 / 60.0);  // destroyed at the end of the frame
+    EXPECT_EQ(hit.Count(), 1u);
+    hit.Raise(7);  // would call into the freed component
+    EXPECT_EQ(second->total, 12);
 }
 
 }  // namespace
