@@ -85,11 +85,14 @@ void GameController::Awake() {
     if (!asset) return Abandon("the level template " + path + " is missing or unreadable");
     person = engine::Resources::LoadTemplate(kPersonTemplate);
     if (!person) return Abandon(std::string("the person template ") + kPersonTemplate + " is missing or unreadable");
+    // A level may bring its own navigation mesh as it is created (a baked one); the last scene's must not
+    // stand in for it, and a level without one gets its streets built from the scene's walkable sources.
+    engine::NavMesh::Clear();
     level = engine::Instantiate(*asset);
     if (!level) return Abandon("the level template " + path + " made no object");
     if (!level->activeSelf()) level->SetActive(true);
-    // The streets the people walk are the level's; without them they stand where they are put.
-    if (!engine::NavMesh::BuildFromScene()) engine::Log::Warning("GameController: " + path + " gave no navigation mesh");
+    if (!engine::NavMesh::HasMesh() && !engine::NavMesh::BuildFromScene())
+        engine::Log::Warning("GameController: " + path + " gave no navigation mesh; its people stand where they are put");
 
     SpawnPoints = Tagged("Spawn");
     Player = engine::GameObject::FindGameObjectWithTag("Player");
