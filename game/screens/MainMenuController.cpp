@@ -9,6 +9,7 @@
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/Graphic.h"
 #include "game/ads/AdsManager.h"
 #include "game/screens/PanelAnimation.h"
 #include "game/screens/SceneFlow.h"
@@ -235,6 +236,27 @@ void MainMenuController::Unsubscribe() {
 
 void MainMenuController::RemoveCoinTest() {
     if (EnergyManager* energy = EnergyOnMainScripts()) energy->SetEnergy(energy->Energy() - 1);
+}
+
+// ---------------------------------------------------------------- MenuEnergyHud
+
+void MenuEnergyHud::Start() {
+    text = GetComponent<engine::ui::Text>();
+    source = EnergyOnMainScripts();
+    if (!text || !source) return engine::Log::Warning("MenuEnergyHud on " + gameObject().Path() + " needs a text and the EnergyManager");
+    source->EnergyChanged.Subscribe(this, &MenuEnergyHud::Show);
+    Show(source->Energy());
+}
+
+void MenuEnergyHud::OnDestroy() {
+    if (EnergyManager* energy = source.Get()) energy->EnergyChanged.Unsubscribe(this, &MenuEnergyHud::Show);
+}
+
+void MenuEnergyHud::Show(std::int32_t energy) {
+    EnergyManager* manager = source.Get();
+    engine::ui::Text* label = text.Get();
+    if (!manager || !label) return;
+    label->text = std::to_string(energy) + " / " + std::to_string(manager->MaxEnergy);
 }
 
 void MainMenuController::Register(engine::TypeBuilder<MainMenuController>& t) {

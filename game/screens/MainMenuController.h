@@ -10,9 +10,25 @@
 #include "engine/core/Object.h"
 #include "game/ads/RewardedVideo.h"
 
+namespace engine::ui {
+class Text;
+}
+
 namespace game {
 
 class EnergyManager;
+
+/// The menu's energy readout, "3 / 5" on the text of its own object, following every change of the energy.
+class MenuEnergyHud : public engine::Component {
+public:
+    void Start() override;
+    void OnDestroy() override;
+    void Show(std::int32_t energy);
+
+private:
+    engine::Ref<EnergyManager> source;
+    engine::Ref<engine::ui::Text> text;
+};
 
 class MainMenuController : public engine::Component {
 public:

@@ -9,6 +9,7 @@ namespace game {
 void RegisterMainMenuTypes() {
     engine::TypeRegistry::Register<MainMenuController>("MainMenuController");
     engine::TypeRegistry::Register<ShareManager>("ShareManager");
+    engine::TypeRegistry::Register<MenuEnergyHud>("MenuEnergyHud");
 }
 
 }  // namespace game

@@ -15,7 +15,7 @@ void Collect(engine::GameObject& object, std::vector<engine::GameObject*>& out) 
     for (const auto& child : object.children()) Collect(*child, out);
 }
 
-// Texts that are not words (besides the close crosses): the game's name, the live percentage and the chooser's own caption
+// Texts that are not words (besides the close crosses and the energy readouts): the game's name, the live percentage and the chooser's own caption
 // (the language's name in that language).
 const std::set<std::string> kNotWords = {"Canvas/Title", "Canvas/Loading/Percent", "Canvas/Language/Label"};
 
@@ -49,6 +49,10 @@ TEST_F(MenuTest, EveryCaptionIsAWordOfTheActiveLanguage) {
             if (!text) continue;
             const std::string path = o->Path();
             if (kNotWords.count(path) || text->text == "X") continue;
+            if (o->GetComponent<game::MenuEnergyHud>()) {
+                EXPECT_EQ(text->text, "5 / 5") << path;  // a number in every language
+                continue;
+            }
             auto* item = o->GetComponent<game::LanguageItem>();
             ASSERT_NE(item, nullptr) << path << " shows \"" << text->text << "\" without a word id";
             const auto& table = languages->ActiveLanguage->Words;

@@ -1,6 +1,7 @@
 // The main menu's energy video: only a completed Energy video pays, one unit, once per video, and a menu that
 // is gone neither receives nor pays for a later video.
 #include "engine/core/Log.h"
+#include "engine/ui/Graphic.h"
 #include "MenuFixture.h"
 
 namespace mainmenu {
@@ -51,6 +52,9 @@ TEST_F(MenuTest, OnlyACompletedEnergyVideoPaysAndTheHandlerStaysUntilThen) {
     EXPECT_EQ(energy->Energy(), 3);
     Run("print pref UserEnergy");
     EXPECT_EQ(Printed().back()["value"], 3);
+    // Both readouts, the header's and the panel's, followed.
+    for (const char* path : {"Canvas/Energy/Value", "Canvas/WatchVideoPanel/Window/Energy"})
+        EXPECT_EQ(engine::GameObject::FindPath(path)->GetComponent<engine::ui::Text>()->text, "3 / 5") << path;
 }
 
 TEST_F(MenuTest, ManyPressesBeforeOneVideoPayOnce) {
