@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -49,6 +50,10 @@ void TopBarController::OnDestroy() {
 void TopBarController::Update() {
     engine::GameObject* countdown = Countdown.Get();
     if (!countdown) return;
+    // Looking for other countdowns walks the whole scene (the play scene is large), so only a few times a second.
+    const double now = engine::Time::RealTime();
+    if (now < nextCountdownCheck) return;
+    nextCountdownCheck = now + kCountdownCheckInterval;
     const EnergyTimerController* own = countdown->GetComponent<EnergyTimerController>();
     bool other = false;
     for (const EnergyTimerController* timer : engine::FindObjectsOfType<EnergyTimerController>())

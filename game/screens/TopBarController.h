@@ -45,7 +45,11 @@ public:
 
     static void Register(engine::TypeBuilder<TopBarController>& t);
 
+    /// Real seconds between looks for another countdown. [Limit: > 0]
+    static constexpr double kCountdownCheckInterval = 0.2;
+
 private:
+    double nextCountdownCheck = 0.0;
     /// Where popups go: the root canvas above the bar (so they cover the whole screen).
     engine::GameObject* PopupParent() const;
 };
