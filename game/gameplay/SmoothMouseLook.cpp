@@ -36,6 +36,7 @@ void SmoothMouseLook::Update() {
     if (OnUI) {
         mouseX = PointerX;
         mouseY = PointerY;
+        PointerX = PointerY = 0.0f;  // each drag delta turns the view once
     } else {
         mouseX = engine::Input::GetAxisRaw("Mouse X");
         mouseY = engine::Input::GetAxisRaw("Mouse Y");

@@ -36,7 +36,7 @@ public:
     bool tpIdleCamRotate = false;
     float mouseX = 0.0f;
     float mouseY = 0.0f;
-    float PointerX = 0.0f;  ///< Drag input from UI_AIM: pointer delta / 10.
+    float PointerX = 0.0f;  ///< Drag input from UI_AIM: pointer delta / 10, used by one frame.
     float PointerY = 0.0f;
     bool canMouseLook = false;
     bool OnUI = false;  ///< Input from PointerX/PointerY instead of the mouse axes.

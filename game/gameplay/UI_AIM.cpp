@@ -15,9 +15,16 @@ void UI_AIM::Awake() {
     if (!playerAim) playerAim = engine::FindObjectOfType<SmoothMouseLook>();
 }
 
+// The delta is handed on from the handlers, which run before every Update of the frame, so the look turns
+// in the frame the finger moved whatever order the two components update in.
 void UI_AIM::Remember(const engine::ui::PointerEventData& event) {
     myData = event;
     eventFrame = engine::Time::FrameCount();
+    pointerPosition = event.delta;
+    if (SmoothMouseLook* aim = playerAim.Get()) {
+        aim->setAimValue(canMouseLook);
+        aim->setMouseData(pointerPosition);
+    }
 }
 
 void UI_AIM::OnBeginDrag(engine::ui::PointerEventData& event) {
@@ -34,18 +41,14 @@ void UI_AIM::OnDrag(engine::ui::PointerEventData& event) {
 
 void UI_AIM::OnEndDrag(engine::ui::PointerEventData& event) {
     engine::Log::Debug("OnEndDrag " + std::string(engine::ui::PointerButtonName(event.button)));
-    Remember(event);
     canMouseLook = false;
+    Remember(event);
 }
 
 void UI_AIM::Update() {
-    SmoothMouseLook* aim = playerAim.Get();
-    if (aim) aim->setAimValue(canMouseLook);
-    if (!myData) return;
-    // The event's current delta: a finger that sent nothing this frame has not moved, so a held drag does not
-    // keep turning the view with the last movement.
-    pointerPosition = eventFrame == engine::Time::FrameCount() ? myData->delta : glm::vec2(0.0f);
-    if (aim) aim->setMouseData(pointerPosition);
+    if (SmoothMouseLook* aim = playerAim.Get()) aim->setAimValue(canMouseLook);
+    // The remembered event's current delta: a finger that sent nothing this frame has not moved.
+    if (myData) pointerPosition = eventFrame == engine::Time::FrameCount() ? myData->delta : glm::vec2(0.0f);
 }
 
 void UI_AIM::Register(engine::TypeBuilder<UI_AIM>& t) {
