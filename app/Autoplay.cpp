@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SceneComponents.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -36,6 +37,7 @@ nlohmann::json AutoplayResult::ToJson() const {
 struct Autoplay::Sight {
     bool inMission = false;
     bool inControl = false;  ///< The briefing is closed and the game runs.
+    bool reloading = false;
     bool succeeded = false;
     bool failed = false;
     std::optional<std::string> failure;
@@ -105,6 +107,18 @@ std::optional<glm::vec2> SliderPoint(const engine::ui::Slider& slider, float val
     return glm::vec2(screen);
 }
 
+/// Whether the person shows: a body drawn, or nothing that draws at all (a bare marker still stands there).
+bool Drawn(const GameObject& person) {
+    auto meshes = person.GetComponentsInChildren<engine::render::MeshRenderer>(true);
+    auto bodies = person.GetComponentsInChildren<engine::render::SkinnedMeshRenderer>(true);
+    if (meshes.empty() && bodies.empty()) return true;
+    for (auto* m : meshes)
+        if (m->isActiveAndEnabled()) return true;
+    for (auto* b : bodies)
+        if (b->isActiveAndEnabled()) return true;
+    return false;
+}
+
 float Yaw(glm::vec3 d) { return glm::degrees(std::atan2(d.x, d.z)); }
 float Pitch(glm::vec3 d) { return -glm::degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f))); }
 
@@ -156,6 +170,7 @@ Autoplay::Sight Autoplay::Look() {
     if (!screen) return s;
     s.inMission = true;
     s.inControl = screen->IsGameStarted && !look->DontMove;
+    s.reloading = screen->IsReloading;  // the scope is forced full and the cartridges show empty
     s.succeeded = Shown(screen->SucceedPanel);
     s.failed = Shown(screen->FailedPanel);
     if (screen->LastFailure) s.failure = game::Enums::ToString(*screen->LastFailure);
@@ -174,6 +189,7 @@ Autoplay::Sight Autoplay::Look() {
     for (GameObject* target : GameObject::FindGameObjectsWithTag("Target")) {
         auto* person = target->GetComponent<game::Citizen>();
         if (person && person->IsDead) continue;  // a fallen body is plain to see
+        if (!Drawn(*target)) continue;
         s.targets.push_back({target, target->transform().position()});
     }
     return s;
@@ -306,7 +322,9 @@ void Autoplay::Act(const Sight& sight) {
         if (off < 4.0f && std::abs(sight.zoomValue - scope) > 0.05f) return SetZoom(sight, scope);
     }
 
-    if (sight.fireButton && elapsed - lastShot >= kFireInterval && ClearLine(sight, target, chest)) {
+    // The shot leaves when the tap is released, two frames on: judge the line against where the body will be.
+    const glm::vec3 chestThen = chest + velocity * static_cast<float>(2.0 * frameSeconds);
+    if (sight.fireButton && !sight.reloading && elapsed - lastShot >= kFireInterval && ClearLine(sight, target, chestThen)) {
         Tap(*sight.fireButton);
         ++result.shots;
         lastShot = elapsed;

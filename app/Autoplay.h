@@ -64,7 +64,7 @@ public:
     /// How high on a person the autoplayer aims: the chest, well inside the body. [Limit: metres]
     static constexpr float kAimHeight = 1.25f;
     /// How close the line must pass to that point before it fires. [Limit: metres]
-    static constexpr float kFireTolerance = 0.18f;
+    static constexpr float kFireTolerance = 0.15f;
     /// Least real time between two taps on the fire button (the rifle's cooldown is 0.3 s of game time).
     static constexpr double kFireInterval = 0.5;
 

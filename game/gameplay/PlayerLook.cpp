@@ -25,6 +25,14 @@ float PlayerLook::ZoomValue() const {
     return std::max(slider->value(), kMinZoomValue);
 }
 
+engine::ui::Slider* PlayerLook::FindZoomSlider() {
+    // The play screen's zoom slider is the one whose change applies the zoom; it is hidden until play starts.
+    for (engine::ui::Slider* slider : engine::FindObjectsOfType<engine::ui::Slider>(true))
+        for (const engine::HandlerCall& call : slider->onValueChanged.Calls())
+            if (call.method && call.method->name == "UpdateZoom") return slider;
+    return nullptr;
+}
+
 void PlayerLook::Start() {
     // By now the mission set-up has put the player at the vantage point with its rotation.
     glm::vec3 euler = transform().eulerAngles();
@@ -33,6 +41,7 @@ void PlayerLook::Start() {
     if (engine::GameObject* pos = engine::GameObject::FindGameObjectWithTag("PlayerPos"))
         PlayerLimit = pos->GetComponent<PlayerLookLimit>();
     if (!PlayerLimit) engine::Log::Warning("PlayerLook: no PlayerLookLimit on an object tagged \"PlayerPos\"; the view stays still");
+    if (!ZoomSlider) ZoomSlider = FindZoomSlider();
     if (!PlayScreenCtrl)
         if (engine::GameObject* screen = engine::GameObject::FindGameObjectWithTag("PlayScreenController"))
             PlayScreenCtrl = screen->GetComponent<PlayScreenController>();

@@ -43,6 +43,9 @@ public:
     /// The divisor of the look speed: the slider's value, at least kMinZoomValue (1 without a slider).
     float ZoomValue() const;
 
+    /// The slider whose value change calls UpdateZoom, hidden ones included; used when ZoomSlider is not set.
+    static engine::ui::Slider* FindZoomSlider();
+
     void Start() override;
     void Update() override;
 

@@ -288,6 +288,19 @@ TEST_F(LookTest, NothingTurnsBeforeTheGameStartsOrWhileLocked) {
     EXPECT_GT(look->PlayerYTargetAngle, 0.0f);
 }
 
+TEST_F(LookTest, WithoutASliderSetItTakesTheHiddenOneThatAppliesTheZoom) {
+    GameObject* zoomObject = GameObject::Create("PlayZoom");
+    auto* zoom = zoomObject->AddComponent<engine::ui::Slider>();
+    const engine::TypeInfo& type = engine::TypeRegistry::Of<PlayScreenController>();
+    zoom->onValueChanged.AddCall({&screen->gameObject(), &type,
+                                  type.FindMethod("UpdateZoom"), false, {}});
+    zoomObject->SetActive(false);  // shown only once play starts
+    look = player->AddComponent<PlayerLook>();
+    look->PlayScreenCtrl = screen;
+    Frames(1);
+    EXPECT_EQ(look->ZoomSlider.Get(), zoom) << "not the other slider of the scene";
+}
+
 TEST_F(LookTest, WithoutLimitsTheViewStaysStillAndSaysWhy) {
     engine::Object::Destroy(limit);
     Frames(1);
