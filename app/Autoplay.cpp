@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiTypes.h"
 #include "game/data/Enums.h"
+#include "game/gameplay/AimMath.h"
 #include "game/gameplay/Citizen.h"
 #include "game/gameplay/PlayScreenController.h"
 #include "game/gameplay/PlayerLook.h"
@@ -122,12 +123,8 @@ bool Drawn(const GameObject& person) {
 float Yaw(glm::vec3 d) { return glm::degrees(std::atan2(d.x, d.z)); }
 float Pitch(glm::vec3 d) { return -glm::degrees(std::asin(std::clamp(d.y, -1.0f, 1.0f))); }
 
-float Wrap(float degrees) {
-    degrees = std::fmod(degrees, 360.0f);
-    if (degrees > 180.0f) degrees -= 360.0f;
-    if (degrees < -180.0f) degrees += 360.0f;
-    return degrees;
-}
+/// An angle in degrees brought into (-180, 180].
+float Wrap(float degrees) { return game::aim::DeltaAngle(0.0f, degrees); }
 
 }  // namespace
 
@@ -200,20 +197,8 @@ AutoplayResult Autoplay::Run(double seconds) {
     elapsed = 0;
     const long long maxFrames = std::llround(seconds / frameSeconds);
     long long frames = 0;
-    glm::vec2 screen = Input::ScreenSize();
-    // The look finger rests on empty screen right of the zoom strip, where no widget would take it.
-    lookHome = {0.6f * screen.x, 0.5f * screen.y};
-    bool placed = false;
-    for (float fx : {0.6f, 0.7f, 0.5f, 0.8f, 0.4f})
-        for (float fy : {0.5f, 0.6f, 0.4f, 0.7f, 0.3f}) {
-            glm::vec2 p{fx * screen.x, fy * screen.y};
-            if (placed || engine::ui::EventSystem::WidgetAt(p)) continue;
-            lookHome = p;
-            placed = true;
-        }
     Sight sight = Look();
-    lastViewYaw = glm::degrees(std::atan2(sight.forward.x, sight.forward.z));
-    viewWound = lastViewYaw;
+    lastViewYaw = viewWound = Yaw(sight.forward);
     for (;;) {
         sight = Look();
         if (!sight.inMission) result.outcome = "left";
@@ -233,6 +218,17 @@ AutoplayResult Autoplay::Run(double seconds) {
     result.targetsLeft = static_cast<int>(sight.targets.size());
     result.failure = sight.failed ? sight.failure : std::nullopt;
     return result;
+}
+
+glm::vec2 Autoplay::FreeSpot() {
+    // Right of the zoom strip, on open screen where no widget would take the finger.
+    const glm::vec2 screen = Input::ScreenSize();
+    for (float fx : {0.6f, 0.7f, 0.5f, 0.8f, 0.4f})
+        for (float fy : {0.5f, 0.6f, 0.4f, 0.7f, 0.3f}) {
+            glm::vec2 p{fx * screen.x, fy * screen.y};
+            if (!engine::ui::EventSystem::WidgetAt(p)) return p;
+        }
+    return {0.6f * screen.x, 0.5f * screen.y};
 }
 
 void Autoplay::Tap(glm::vec2 at) {
@@ -256,6 +252,11 @@ void Autoplay::Act(const Sight& sight) {
     float shown = std::clamp(game::PlayerLook::kEaseRate * dt, 0.0f, 1.0f);
     pending.yaw *= 1.0f - shown;
     pending.pitch *= 1.0f - shown;
+    // The view's yaw is followed without wrapping, so a turn the long way round can be told from the short one.
+    const float viewYaw = Yaw(sight.forward);
+    const float viewTurned = Wrap(viewYaw - lastViewYaw);
+    viewWound += viewTurned;
+    lastViewYaw = viewYaw;
 
     if (tapDown) {  // a tap is a press and, one frame later, the release
         Input::PushTouch(kTapFinger, TouchPhase::Ended, *tapDown);
@@ -294,18 +295,14 @@ void Autoplay::Act(const Sight& sight) {
     // Lead a walking target by the time the eased view lags behind a steady turn.
     const glm::vec3 lead = chest + velocity / game::PlayerLook::kEaseRate;
     Turn error = TurnTo(sight.eye, sight.forward, lead);
-    // Yaw is followed without wrapping, the view's and the target's, so that a turn the long way round
-    // (the short one being past the vantage's limit) keeps its way once chosen.
-    const float viewYaw = glm::degrees(std::atan2(sight.forward.x, sight.forward.z));
+    // The target's yaw is followed without wrapping too, so a way round, once chosen, is kept.
     const float targetYaw = Wrap(viewYaw + error.yaw);
-    viewWound += Wrap(viewYaw - lastViewYaw);
     if (switched) targetWound = viewWound + error.yaw;
     else targetWound += Wrap(targetYaw - lastTargetYaw);
-    const bool pushing = std::abs(pending.yaw) > 1.0f && std::abs(targetWound - viewWound) > 5.0f;
-    stalled = pushing && std::abs(Wrap(viewYaw - lastViewYaw)) < 0.01f ? stalled + 1 : 0;
-    lastViewYaw = viewYaw;
     lastTargetYaw = targetYaw;
-    if (stalled > 30) {  // a player who finds the view stuck turns the other way
+    const bool pushing = std::abs(pending.yaw) > 1.0f && std::abs(targetWound - viewWound) > 5.0f;
+    stalled = pushing && std::abs(viewTurned) < 0.01f ? stalled + 1 : 0;
+    if (stalled > 30) {  // the short way is past the vantage's limit: a player who finds the view stuck turns back
         targetWound -= std::copysign(360.0f, targetWound - viewWound);
         stalled = 0;
         pending = {};  // what was dragged against the limit is lost
@@ -350,8 +347,8 @@ void Autoplay::Steer(const Sight& sight, Turn error) {
     Turn want{error.yaw - pending.yaw, error.pitch - pending.pitch};
     if (std::abs(want.yaw) < 0.005f && std::abs(want.pitch) < 0.005f) return;
     if (!lookDown) {  // the frame a finger goes down counts no movement
-        Input::PushTouch(kLookFinger, TouchPhase::Began, lookHome);
-        lookDown = lookHome;
+        lookDown = FreeSpot();
+        Input::PushTouch(kLookFinger, TouchPhase::Began, *lookDown);
         return;
     }
     const float dt = static_cast<float>(frameSeconds);

@@ -76,6 +76,7 @@ private:
     void SetZoom(const Sight& sight, float value);
     void Steer(const Sight& sight, Turn error);
     void LiftLookFinger();
+    static glm::vec2 FreeSpot();
     bool ClearLine(const Sight& sight, const SeenTarget& target, glm::vec3 chest) const;
 
     std::function<void()> frame;
@@ -90,7 +91,6 @@ private:
     static constexpr int kTapFinger = 2;
     std::optional<glm::vec2> tapDown;   ///< A tap pressed last frame, released this frame.
     std::optional<glm::vec2> lookDown;  ///< Where the look finger rests now, when it is down.
-    glm::vec2 lookHome{0.0f};           ///< Where it goes down.
     Turn pending;                       ///< Turn dragged in but not yet shown by the eased view.
 
     int stalled = 0;  ///< Frames the view has not turned while a drag pushed it.
