@@ -120,12 +120,22 @@ private:
     bool outward = true;
 };
 
+/// The widest sway a rifle has (a stability below 10), without the rifle catalogue behind it.
+class RangeSway : public engine::Component {
+public:
+    void Update() override {
+        float t = engine::Time::GameTime();
+        transform().SetLocalEulerAngles({std::sin(2.0f * t), 0.5f * std::sin(1.3f * t), 0.0f});
+    }
+};
+
 class AutoplayRange : public ::testing::Test {
 protected:
     void SetUp() override {
         app::RegisterAllTypes();
         engine::TypeRegistry::Register<RangeOfficer>("RangeOfficer");
         engine::TypeRegistry::Register<RangeWalker>("RangeWalker");
+        engine::TypeRegistry::Register<RangeSway>("RangeSway");
         std::random_device rd;
         dataDir = std::filesystem::temp_directory_path() / ("longshot-autoplay-" + std::to_string(rd()));
         std::filesystem::create_directories(dataDir);
@@ -215,7 +225,7 @@ TEST(AutoplayJudgement, TurnsAndDragsAsTheLookMeasuresThem) {
     EXPECT_NEAR(app::Autoplay::DragFor({3, 0}, 0.0f, 1.0f / 60.0f).x, 6.0f * 0.01f, 1e-5f);
 }
 
-TEST_F(AutoplayRange, WinsNearestFirstWithTapsAndAFingerWaitingForTheLineToClear) {
+TEST_F(AutoplayRange, WinsNearestFirstWithTapsAndAFingerWaitingForTheLineToClearThroughTheSway) {
     Open("AutoplayRange");
     auto line = Run("autoplay 60");
     ASSERT_TRUE(line.is_object());
@@ -229,7 +239,7 @@ TEST_F(AutoplayRange, WinsNearestFirstWithTapsAndAFingerWaitingForTheLineToClear
     EXPECT_EQ(officer->misses, 0);
     ASSERT_EQ(officer->felled.size(), 2u);
     EXPECT_EQ(officer->felled[0], "Near");
-    EXPECT_EQ(officer->felled[1], "Far") << "the walking one, far behind, second";
+    EXPECT_EQ(officer->felled[1], "Far") << "the running one, far behind, second";
     // The passer-by stood in the line to the near target for the first 4 s of game time.
     EXPECT_GT(officer->felledAt[0], 4.0f);
     // It looked wide to find them and through the scope to take them.
