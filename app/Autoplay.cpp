@@ -335,11 +335,14 @@ bool Autoplay::ClearLine(const Sight& sight, const SeenTarget& target, glm::vec3
     const float along = glm::dot(chest - sight.eye, dir);
     if (along <= 0.0f) return false;
     if (glm::distance(sight.eye + dir * along, chest) > kFireTolerance) return false;
-    // The first thing on the line must be the target: not a wall, not a passer-by.
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(sight.eye, dir, hit, along + 2.0f)) return false;
-    for (GameObject* o = hit.gameObject(); o; o = o->parent())
-        if (target.object == o) return true;
+    // The first thing on the line must be the target: not a wall, not a passer-by. What lies within arm's
+    // reach of the rifle (the parapet it rests on, the rig itself) is no cover.
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(sight.eye, dir, along + 2.0f)) {
+        if (hit.distance < kArmsReach) continue;
+        for (GameObject* o = hit.gameObject(); o; o = o->parent())
+            if (target.object == o) return true;
+        return false;
+    }
     return false;
 }
 

@@ -65,6 +65,8 @@ public:
     static constexpr float kAimHeight = 1.25f;
     /// How close the line must pass to that point before it fires. [Limit: metres]
     static constexpr float kFireTolerance = 0.15f;
+    /// Things nearer the rifle than this do not block its line. [Limit: metres]
+    static constexpr float kArmsReach = 1.5f;
     /// Least real time between two taps on the fire button (the rifle's cooldown is 0.3 s of game time).
     static constexpr double kFireInterval = 0.5;
 

@@ -17,6 +17,7 @@
 #include "app/GameApp.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -57,7 +58,9 @@ public:
         GameObject* view = GameObject::FindGameObjectWithTag("MainCamera");
         engine::RaycastHit hit;
         GameObject* struck = nullptr;
-        if (engine::Physics::Raycast(view->transform().position(), view->transform().forward(), hit, 500.0f))
+        // As the rifle's shot, only people stop it.
+        if (engine::Physics::Raycast(view->transform().position(), view->transform().forward(), hit, 500.0f,
+                                     1 << engine::Layers::kPossibleTarget))
             struck = hit.gameObject();
         if (struck && struck->CompareTag("Target")) {
             felled.push_back(struck->name);
@@ -242,7 +245,7 @@ TEST_F(AutoplayRange, WinsNearestFirstWithTapsAndAFingerWaitingForTheLineToClear
     EXPECT_EQ(officer->felled[1], "Far") << "the running one, far behind, second";
     // The passer-by stood in the line to the near target for the first 4 s of game time.
     EXPECT_GT(officer->felledAt[0], 4.0f);
-    // It looked wide to find them and through the scope to take them.
+    // The parapet in front of the rifle did not hold it back; it looked wide to find them and through the scope to take them.
     EXPECT_LE(officer->widestZoom, 0.1f);
     EXPECT_GE(officer->deepestZoom, 0.95f);
     // The fingers are lifted once it is done.
