@@ -218,7 +218,9 @@ TEST(AutoplayJudgement, TurnsAndDragsAsTheLookMeasuresThem) {
     for (const Row& r : rows) {
         app::Turn t = app::Autoplay::TurnTo({0, 0, 0}, r.forward, r.point);
         EXPECT_NEAR(std::abs(t.yaw), std::abs(r.yaw), 1e-3f);
-        if (std::abs(r.yaw) < 179.0f) EXPECT_NEAR(t.yaw, r.yaw, 1e-3f);
+        if (std::abs(r.yaw) < 179.0f) {
+            EXPECT_NEAR(t.yaw, r.yaw, 1e-3f);  // straight behind may come out as either sign
+        }
         EXPECT_NEAR(t.pitch, r.pitch, 1e-3f);
     }
     // The look turns delta x 30 x dt / zoom: at full zoom and 60 frames a second, 2 pixels a degree.
