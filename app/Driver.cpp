@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 
+#include "app/Autoplay.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -212,6 +213,19 @@ bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
         auto asset = engine::Resources::LoadTemplate(w[1]);
         if (!asset) return error = "no template " + w[1], false;
         if (!engine::Instantiate(*asset, parent)) return error = "template " + w[1] + " made no object", false;
+        return true;
+    }
+    if (cmd == "autoplay") {
+        if (!need(0, 1, "autoplay [SECONDS]")) return false;
+        double limit = 180;
+        if (w.size() == 2) {
+            auto s = ParseNumber(w[1]);
+            if (!s || *s < 0) return error = "autoplay needs seconds", false;
+            limit = *s;
+        }
+        if (!Autoplay::MissionInPlay()) return error = "autoplay needs a mission in play (no PlayerLook with a play screen)", false;
+        Autoplay player([this] { Frames(1); }, GameApp::kHeadlessFrame);
+        out << player.Run(limit).ToJson().dump() << std::endl;
         return true;
     }
     if (cmd == "quit") {

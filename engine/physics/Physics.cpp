@@ -41,8 +41,8 @@ struct NearestPerCollider : btCollisionWorld::RayResultCallback {
         auto [it, added] = nearest.try_emplace(r.m_collisionObject, Entry{r.m_hitFraction, n});
         if (!added && r.m_hitFraction < it->second.fraction) it->second = {r.m_hitFraction, n};
         m_collisionObject = r.m_collisionObject;
-        if (r.m_hitFraction < m_closestHitFraction) m_closestHitFraction = r.m_hitFraction;
-        // Returning 1 keeps the whole ray length, so hits beyond this one are reported too.
+        // The closest fraction stays at 1: Bullet skips every shape beyond it, so lowering it would lose the
+        // hits behind one the broadphase happened to meet first.
         return 1.0f;
     }
 };

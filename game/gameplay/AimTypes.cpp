@@ -4,6 +4,9 @@
 #include "game/gameplay/PlayerAnimations.h"
 #include "game/gameplay/PlayerLook.h"
 #include "game/gameplay/PlayerLookLimit.h"
+#include "game/gameplay/SmoothMouseLook.h"
+#include "game/gameplay/UI_AIM.h"
+#include "game/gameplay/WeaponStability.h"
 
 namespace game {
 
@@ -17,6 +20,9 @@ void PlayerLookLimit::Register(engine::TypeBuilder<PlayerLookLimit>& t) {
 void RegisterAimTypes() {
     engine::TypeRegistry::Register<PlayerLookLimit>("PlayerLookLimit");
     engine::TypeRegistry::Register<PlayerLook>("PlayerLook");
+    engine::TypeRegistry::Register<SmoothMouseLook>("SmoothMouseLook");
+    engine::TypeRegistry::Register<UI_AIM>("UI_AIM");
+    engine::TypeRegistry::Register<WeaponStability>("WeaponStability");
     engine::TypeRegistry::Register<PlayerAnimations>("PlayerAnimations");
 }
 

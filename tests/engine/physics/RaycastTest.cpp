@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/content/Resources.h"
 #include "engine/core/Component.h"
@@ -188,3 +191,19 @@ TEST_F(RaycastTest, CollidersFromATemplateKeepTheirFieldsLayerAndEnabledFlag) {
 }
 
 }  // namespace
+
+TEST_F(RaycastTest, AllHitsReportsWhatLiesBeyondANearHitFoundFirst) {
+    // Every order of creation, so whichever the broadphase meets first: each collider on the line is reported.
+    const char* orders[][3] = {{"A", "B", "C"}, {"C", "B", "A"}, {"B", "C", "A"}};
+    const std::map<std::string, float> at = {{"A", 2}, {"B", 6}, {"C", 12}};
+    for (auto& order : orders) {
+        std::vector<GameObject*> made;
+        for (const char* name : order) made.push_back(&Make<CapsuleCollider>(name, {0, 0, at.at(name)})->gameObject());
+        auto all = Physics::RaycastAll({0, 1, 0}, {0, 0, 1}, 100);
+        ASSERT_EQ(all.size(), 3u) << order[0] << order[1] << order[2];
+        EXPECT_EQ(all[0].gameObject()->name, "A");
+        EXPECT_EQ(all[2].gameObject()->name, "C");
+        for (GameObject* o : made) Object::Destroy(o);
+        world.Step(1.0 / 60);
+    }
+}

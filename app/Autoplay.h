@@ -1,0 +1,107 @@
+// The autoplayer for tests and soak runs: plays the mission in the play scene as a player would, with fingers
+// on the screen and taps on the buttons, seeing only the rendered world, until the mission ends or time is up.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace app {
+
+/// How a run ended, printed by the driver as one JSON line.
+struct AutoplayResult {
+    std::string outcome;  ///< "won", "failed", "timeout", or "left" (the play scene closed).
+    double seconds = 0;   ///< Real time played.
+    int shots = 0;        ///< Taps on the fire button.
+    int targetsLeft = 0;  ///< Living targets in sight at the end.
+    std::optional<std::string> failure;  ///< The reason the failure panel gave.
+
+    nlohmann::json ToJson() const;
+};
+
+/// A living target as the player sees it.
+struct SeenTarget {
+    engine::Ref<engine::GameObject> object;
+    glm::vec3 position{0.0f};  ///< Where its feet are.
+};
+
+/// Yaw and pitch, degrees; pitch positive down, as the look's angles.
+struct Turn {
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+};
+
+class Autoplay {
+public:
+    /// `frame` runs one frame of the game, `frameSeconds` long in real time.
+    Autoplay(std::function<void()> frame, double frameSeconds);
+
+    /// Whether the active scene holds a mission the autoplayer can play (a look rig with its play screen).
+    static bool MissionInPlay();
+    /// Plays for at most `seconds` of real time (counted in frames run).
+    AutoplayResult Run(double seconds);
+
+    // --- the player's judgement, public for tests ---
+
+    /// The nearest of `targets` to `eye`; the current one is kept while it is still among them, so a tie
+    /// does not make the aim hop. nullopt when there is none.
+    static std::optional<std::size_t> ChooseTarget(const std::vector<SeenTarget>& targets, glm::vec3 eye,
+                                                   const engine::Ref<engine::GameObject>& current);
+    /// The turn that brings a line looking along `forward` onto `point` seen from `eye`.
+    static Turn TurnTo(glm::vec3 eye, glm::vec3 forward, glm::vec3 point);
+    /// Finger travel in pixels that turns the look by `turn` in one frame of `dt` seconds at zoom `zoom`.
+    static glm::vec2 DragFor(Turn turn, float zoom, float dt);
+
+    /// How high on a person the autoplayer aims: the chest, well inside the body. [Limit: metres]
+    static constexpr float kAimHeight = 1.25f;
+    /// How close the line must pass to that point before it fires. [Limit: metres]
+    static constexpr float kFireTolerance = 0.15f;
+    /// Things nearer the rifle than this do not block its line. [Limit: metres]
+    static constexpr float kArmsReach = 1.5f;
+    /// Least real time between two taps on the fire button (the rifle's cooldown is 0.3 s of game time).
+    static constexpr double kFireInterval = 0.5;
+
+private:
+    struct Sight;
+    Sight Look();
+    void Act(const Sight& sight);
+    void Tap(glm::vec2 at);
+    void SetZoom(const Sight& sight, float value);
+    void Steer(const Sight& sight, Turn error);
+    void LiftLookFinger();
+    static glm::vec2 FreeSpot();
+    bool ClearLine(const Sight& sight, const SeenTarget& target, glm::vec3 chest) const;
+
+    std::function<void()> frame;
+    double frameSeconds;
+    double elapsed = 0;  ///< Real time played, counted in frames so a paused game cannot hold the run.
+    AutoplayResult result;
+    double lastShot = -1e9;
+    double lastZoomTap = -1e9;
+
+    // Fingers: one for the look, one for taps on buttons and the slider.
+    static constexpr int kLookFinger = 1;
+    static constexpr int kTapFinger = 2;
+    std::optional<glm::vec2> tapDown;   ///< A tap pressed last frame, released this frame.
+    std::optional<glm::vec2> lookDown;  ///< Where the look finger rests now, when it is down.
+    Turn pending;                       ///< Turn dragged in but not yet shown by the eased view.
+
+    int stalled = 0;  ///< Frames the view has not turned while a drag pushed it.
+    float lastViewYaw = 0.0f, lastTargetYaw = 0.0f;
+    float viewWound = 0.0f, targetWound = 0.0f;  ///< Yaws followed past +-180 without wrapping.
+
+    engine::Ref<engine::GameObject> current;  ///< The target being aimed at.
+    glm::vec3 lastSeen{0.0f};                 ///< Its position last frame, for its speed.
+    glm::vec3 velocity{0.0f};
+};
+
+}  // namespace app
