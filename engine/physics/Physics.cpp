@@ -41,9 +41,9 @@ struct NearestPerCollider : btCollisionWorld::RayResultCallback {
         auto [it, added] = nearest.try_emplace(r.m_collisionObject, Entry{r.m_hitFraction, n});
         if (!added && r.m_hitFraction < it->second.fraction) it->second = {r.m_hitFraction, n};
         m_collisionObject = r.m_collisionObject;
-        if (r.m_hitFraction < m_closestHitFraction) m_closestHitFraction = r.m_hitFraction;
-        // Returning 1 keeps the whole ray length, so hits beyond this one are reported too.
-        return 1.0f;
+        // The closest fraction stays at 1: Bullet clips the rest of the ray to it, which would drop the hits
+        // beyond this one on colliders it visits later.
+        return m_closestHitFraction;
     }
 };
 
