@@ -139,15 +139,10 @@ void PlayerShooting::Shoot() {
     if (SoundMngr && SoundMngr->Shoot) SoundMngr->Shoot->Play();
     timer = 0.0f;
     ++shotsFired;
-    std::vector<HitData> records;
     shootRay = {transform().position(), transform().forward()};
 
     shootHits = engine::Physics::RaycastAll(shootRay, range, possibleTargetMask);
-    for (const engine::RaycastHit& coarse : shootHits) {
-        shootHit = coarse;
-        HitData record;
-        if (TestPerson(coarse, record)) records.push_back(record);
-    }
+    std::vector<HitData> records = TestPeople();
 
     float delay = 0.0f;
     lastKillShot = false;
@@ -163,44 +158,67 @@ void PlayerShooting::Shoot() {
     Invoke(&PlayerShooting::DecreaseBullet, delay);
 }
 
-bool PlayerShooting::TestPerson(const engine::RaycastHit& coarse, HitData& record) {
-    engine::GameObject* person = coarse.gameObject();
-    if (!person || !(person->CompareTag("Citizen") || person->CompareTag("Target"))) return false;
-    engine::Log::Debug("Hit Object is  :::" + person->tag);
-
-    auto* body = person->GetComponentInChildren<engine::MeshCollider>(true);
-    auto* shaper = person->GetComponentInChildren<MeshColliderUpdate>(true);
-    auto* citizen = person->GetComponent<Citizen>();
-
-    coarse.collider->SetEnabled(false);
-    if (body) body->SetEnabled(true);
-    if (shaper) {
-        shaper->SetEnabled(true);
-        shaper->UpdateCollider();
-    }
-    glm::vec3 p1 = person->transform().InverseTransformPoint(coarse.point);
-
-    engine::RaycastHit precise;
-    // Only this person's own body counts: anything else on the precise layer is not where this person was hit.
-    bool touched = body && engine::Physics::Raycast(shootRay, precise, range, shootableMask) && precise.collider == body;
-    if (body) shootHit = touched ? precise : engine::RaycastHit{};
-    if (touched && citizen) {
-        record = HitData(citizen, p1.z < 0.0f, precise.distance, IsHeadHit(person->transform(), precise.point));
-        record.Point = precise.point;
-        record.Normal = precise.normal;
-        if (SettingsManager::IS_BLOOD_ACTIVE) {
-            engine::Log::Debug("IS_BLOOD_ACTIVE   :::" + person->tag);
-            LeaveBloodMark(*person, precise);
+std::vector<HitData> PlayerShooting::TestPeople() {
+    struct Candidate {
+        const engine::RaycastHit* coarse;
+        engine::GameObject* person;
+        engine::MeshCollider* body;
+        MeshColliderUpdate* shaper;
+        Citizen* citizen;
+        glm::vec3 p1;
+    };
+    // Every person on the coarse line gets the body of its current pose at once, and one ray on the precise
+    // layer tests them all: each body's own nearest hit is what a ray of its own would find, at the cost of
+    // one pass over the world instead of one per person.
+    std::vector<Candidate> people;
+    for (const engine::RaycastHit& coarse : shootHits) {
+        engine::GameObject* person = coarse.gameObject();
+        if (!person || !(person->CompareTag("Citizen") || person->CompareTag("Target"))) continue;
+        engine::Log::Debug("Hit Object is  :::" + person->tag);
+        Candidate c{&coarse, person, person->GetComponentInChildren<engine::MeshCollider>(true),
+                    person->GetComponentInChildren<MeshColliderUpdate>(true), person->GetComponent<Citizen>(),
+                    person->transform().InverseTransformPoint(coarse.point)};
+        coarse.collider->SetEnabled(false);
+        if (c.body) c.body->SetEnabled(true);
+        if (c.shaper) {
+            c.shaper->SetEnabled(true);
+            c.shaper->UpdateCollider();
         }
-    } else {
-        engine::Log::Debug("TargetHitList.Add is  not executed -----------Zembric}");
-        touched = false;
+        people.push_back(c);
+    }
+    std::vector<engine::RaycastHit> precise;
+    if (!people.empty()) precise = engine::Physics::RaycastAll(shootRay, range, shootableMask);
+
+    std::vector<HitData> records;
+    std::size_t next = 0;
+    for (const engine::RaycastHit& coarse : shootHits) {
+        shootHit = coarse;
+        if (next >= people.size() || people[next].coarse != &coarse) continue;  // not a person
+        const Candidate& c = people[next++];
+        // Only this person's own body counts: anything else on the precise layer is not where it was hit.
+        auto own = std::find_if(precise.begin(), precise.end(),
+                                [&](const engine::RaycastHit& h) { return c.body && h.collider == c.body; });
+        shootHit = own != precise.end() ? *own : engine::RaycastHit{};
+        if (own == precise.end() || !c.citizen) {
+            engine::Log::Debug("TargetHitList.Add is  not executed -----------Zembric}");
+            continue;
+        }
+        HitData record(c.citizen, c.p1.z < 0.0f, own->distance, IsHeadHit(c.person->transform(), own->point));
+        record.Point = own->point;
+        record.Normal = own->normal;
+        records.push_back(record);
+        if (SettingsManager::IS_BLOOD_ACTIVE) {
+            engine::Log::Debug("IS_BLOOD_ACTIVE   :::" + c.person->tag);
+            LeaveBloodMark(*c.person, *own);
+        }
     }
 
-    coarse.collider->SetEnabled(true);
-    if (body) body->SetEnabled(false);
-    if (shaper) shaper->SetEnabled(false);
-    return touched;
+    for (const Candidate& c : people) {
+        c.coarse->collider->SetEnabled(true);
+        if (c.body) c.body->SetEnabled(false);
+        if (c.shaper) c.shaper->SetEnabled(false);
+    }
+    return records;
 }
 
 void PlayerShooting::LeaveBloodMark(engine::GameObject& person, const engine::RaycastHit& precise) {

@@ -79,8 +79,8 @@ public:
 
 private:
     bool CanShoot() const;
-    /// The precise test of one coarse hit; a record when the body itself is on the line.
-    bool TestPerson(const engine::RaycastHit& coarse, HitData& record);
+    /// The precise test of the people on the coarse line: a record for each whose body itself is on it.
+    std::vector<HitData> TestPeople();
     void LeaveBloodMark(engine::GameObject& person, const engine::RaycastHit& precise);
     bool ResolveVictim(std::vector<HitData>& records);
     void Alarm();
