@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "ShotFixture.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -133,6 +134,53 @@ TEST_F(ShootingTest, BackAndHeadComeFromTheLocalHitPoints) {
         EXPECT_EQ(log.hits[0].isHeadshot, row.head);
         Object::Destroy(&c->gameObject());
         Frames(1);
+    }
+}
+
+TEST_F(ShootingTest, APersonOfTheStreetTemplateIsStruckInItsOwnBodyAndHead) {
+    // The street's own person: coarse capsule on the root, skinned body with its precise collider on "Body".
+    // The pose is baked here once; the person's own collider update bakes the same pose again.
+    struct Row {
+        float yaw, height;
+        bool hit, back, head;
+    };
+    const Row rows[] = {
+        {180.0f, 1.3f, true, false, false},  // chest, facing the barrel
+        {0.0f, 1.3f, true, true, false},     // chest, turned away
+        {180.0f, 1.72f, true, false, true},  // head
+        {180.0f, 1.86f, false, false, false},  // just over the head: no person there at all
+    };
+    auto tmpl = Resources::LoadTemplate("Citizen/tall-l");
+    ASSERT_NE(tmpl, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE("yaw " + std::to_string(row.yaw) + " height " + std::to_string(row.height));
+        NewStreet();
+        barrelObject->transform().localPosition = {0, row.height, 0};
+        PlayerShooting* s = Barrel();
+        GameObject* person = Instantiate(*tmpl, {0, 0, 10}, Transform::QuatFromEuler({0, row.yaw, 0}));
+        person->tag = "Target";
+        auto* citizen = person->GetComponent<Citizen>();
+        if (!citizen) citizen = person->AddComponent<Citizen>();
+        citizen->SetEnabled(false);
+        person->SetActive(true);
+        Frames(5);
+        auto* body = person->GetComponentInChildren<MeshCollider>(true);
+        ASSERT_NE(body, nullptr);
+        ASSERT_TRUE(person->GetComponent<Animator>()->BakeInto(*body));
+        Ready();
+        lethal = false;
+        s->Shoot();
+        ASSERT_EQ(log.hits.size(), row.hit ? 1u : 0u);
+        EXPECT_FALSE(body->enabled()) << "the precise body is off again";
+        EXPECT_TRUE(person->GetComponent<CapsuleCollider>()->enabled());
+        if (!row.hit) continue;
+        EXPECT_EQ(log.hits[0].who, citizen);
+        EXPECT_EQ(log.hits[0].isBack, row.back);
+        EXPECT_EQ(log.hits[0].isHeadshot, row.head);
+        EXPECT_NEAR(s->LastHits()[0].Point.y, row.height, 1e-3f);
+        float z = s->LastHits()[0].Point.z;
+        EXPECT_GT(z, 9.75f) << "on the body, not on the capsule around it (its front at 9.7)";
+        EXPECT_LT(z, 10.0f);
     }
 }
 
