@@ -7,14 +7,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <vector>
 
 #include "app/GameApp.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/Humanoid.h"
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/gameplay/Citizen.h"
@@ -28,7 +30,8 @@ using namespace engine;
 constexpr int kPeople = 300;
 constexpr double kFrame = 1.0 / 60.0;
 
-/// A street 16 units wide and 150 long, its people on a jittered grid, all walking. A shot down the middle of the
+/// A street 16 units wide and 150 long, its people (the street's person template) on a jittered grid, walking
+/// or running on the spot. A shot down the middle of the
 /// street crosses about a dozen of them: the worst line a sniper gets.
 struct Street {
     World world;
@@ -37,28 +40,22 @@ struct Street {
 
     Street() {
         app::RegisterAllTypes();
+        Resources::SetAssetsRoot(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
         Log::SetPrintLevel(LogLevel::Error);  // the shot's debug lines are not what is measured
         unsigned seed = 12345;
         auto next = [&] { return (seed = seed * 1103515245u + 12345u) / 65536u % 1000u / 1000.0f; };
+        auto person = Resources::LoadTemplate("Citizen/tall-l");
         for (int i = 0; i < kPeople; ++i) {
-            GameObject* p = GameObject::Create("Person");
-            p->SetActive(false);
+            glm::vec3 at{-7.5f + 15.0f * next(), 0, 5.0f + 150.0f * static_cast<float>(i) / kPeople};
+            GameObject* p = Instantiate(*person, at, Transform::QuatFromEuler({0, 360.0f * next(), 0}));
             p->tag = i % 30 == 0 ? "Target" : "Citizen";
-            p->layer = Layers::kPossibleTarget;
-            p->transform().localPosition = {-7.5f + 15.0f * next(), 0, 5.0f + 150.0f * static_cast<float>(i) / kPeople};
-            p->transform().localRotation = Transform::QuatFromEuler({0, 360.0f * next(), 0});
-            auto* capsule = p->AddComponent<CapsuleCollider>();
-            capsule->center = {0, 0.9f, 0};
-            capsule->radius = 0.3f;
-            capsule->height = 1.8f;
-            auto* animator = p->AddComponent<Animator>();
-            animator->SetController(Humanoid::SharedController());
-            animator->SetRig(Humanoid::SharedRig());
+            // The street's people stand where they are put: no navigation mesh here.
+            if (auto* agent = p->GetComponent<NavMeshAgent>()) agent->SetEnabled(false);
+            auto* citizen = p->GetComponent<game::Citizen>();
+            if (!citizen) citizen = p->AddComponent<game::Citizen>();
+            citizen->SetEnabled(false);
+            auto* animator = p->GetComponent<Animator>();
             animator->SetBool(i % 5 == 0 ? "Escape" : "Walk", true);
-            p->AddComponent<game::Citizen>()->SetEnabled(false);
-            GameObject* body = GameObject::Create("Body", p);
-            body->layer = Layers::kShootable;
-            body->AddComponent<MeshCollider>()->SetEnabled(false);
             p->SetActive(true);
             people.push_back(p);
             animators.push_back(animator);
