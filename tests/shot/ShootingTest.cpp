@@ -39,6 +39,13 @@ TEST_F(ShootingTest, ShotsWaitForTheCooldownAndARefusedShotDoesNothingAtAll) {
     EXPECT_EQ(log.runs, 1);
     EXPECT_EQ(log.escapes, 1);
 
+    // While the play screen says a reload runs, nothing fires either.
+    Ready();
+    screen->IsReloading = true;
+    s->Shoot();
+    EXPECT_EQ(s->ShotsFired(), 1);
+    screen->IsReloading = false;
+
     // The cooldown runs only while the game is started: a pause holds it.
     s->timer = 0.0f;
     screen->IsGameStarted = false;
