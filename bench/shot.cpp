@@ -149,7 +149,7 @@ void BM_PlayerShooting300People(benchmark::State& state) {
     barrel->transform().localPosition = {0, 1.3f, 0};
     auto* shooting = barrel->AddComponent<game::PlayerShooting>();
     auto weapon = std::make_shared<game::Weapon>();
-    weapon->BaseClipSize = 1000000;
+    weapon->BaseClipSize = game::PlayerShooting::kMaxClipSize;
     weapon->BaseReloadTime = 1;
     shooting->weapon = weapon;
     shooting->PlayScreenCtrl = screen;
@@ -162,6 +162,7 @@ void BM_PlayerShooting300People(benchmark::State& state) {
         barrel->transform().localPosition = line.origin;
         barrel->transform().LookAt(line.origin + line.direction);
         shooting->timer = 1.0f;
+        shooting->SetBulletCount(game::PlayerShooting::kMaxClipSize);
         auto t0 = std::chrono::steady_clock::now();
         shooting->Shoot();
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());

@@ -64,12 +64,10 @@ void PlayerShooting::Start() {
     int clipSize = weapon ? weapon->ClipSize() : kMinClipSize;
     float reloadTime = weapon ? weapon->ReloadTime() : 0.0f;
     if (!weapon) engine::Log::Warning("PlayerShooting: no selected weapon; the clip holds one cartridge");
-    if (clipSize < kMinClipSize) {
+    clipCapacity = std::clamp(clipSize, kMinClipSize, kMaxClipSize);
+    if (clipCapacity != clipSize)
         engine::Log::Warning("PlayerShooting: clip size " + std::to_string(clipSize) + " taken as " +
-                             std::to_string(kMinClipSize));
-        clipSize = kMinClipSize;
-    }
-    clipCapacity = clipSize;
+                             std::to_string(clipCapacity));
     float step = reloadTime / static_cast<float>(clipCapacity);
     if (!(step >= kMinReloadStep)) {  // also a reload time that is not a number
         if (weapon)
@@ -79,16 +77,30 @@ void PlayerShooting::Start() {
     }
     reloadStep = step;
 
+    CreateIcons();
+    SetBulletCount(clipCapacity);
+}
+
+void PlayerShooting::CreateIcons() {
     bullets.assign(static_cast<std::size_t>(clipCapacity), nullptr);
-    if (!Bullet) engine::Log::Warning("PlayerShooting: no cartridge icon template; the clip is not shown");
-    for (int i = 0; i < clipCapacity && Bullet; ++i) {
+    if (!Bullet) {
+        engine::Log::Warning("PlayerShooting: no cartridge icon template; the clip is not shown");
+        return;
+    }
+    float room = 0.0f;  // the holder's width; a long clip closes up to fit in it
+    if (engine::GameObject* holder = BulletHolder.Get())
+        if (auto* rect = holder->GetComponent<engine::ui::RectTransform>()) room = rect->LocalRect().size.x;
+    for (int i = 0; i < clipCapacity; ++i) {
         engine::GameObject* icon = engine::Instantiate(*Bullet, BulletHolder.Get());
         if (!icon) continue;
-        if (auto* rect = icon->GetComponent<engine::ui::RectTransform>())
-            rect->anchoredPosition.x = static_cast<float>(i) * (rect->sizeDelta.x + kIconGap);
+        if (auto* rect = icon->GetComponent<engine::ui::RectTransform>()) {
+            float pitch = rect->sizeDelta.x + kIconGap;
+            if (room > 0.0f && clipCapacity > 1 && pitch * static_cast<float>(clipCapacity) - kIconGap > room)
+                pitch = std::max(0.0f, room - rect->sizeDelta.x) / static_cast<float>(clipCapacity - 1);
+            rect->anchoredPosition.x = static_cast<float>(i) * pitch;
+        }
         bullets[static_cast<std::size_t>(i)] = icon;
     }
-    SetBulletCount(clipCapacity);
 }
 
 void PlayerShooting::Update() {

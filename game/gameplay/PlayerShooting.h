@@ -48,6 +48,8 @@ public:
 
     /// Smallest clip a rifle gets, whatever its statistics say. [Limit: cartridges]
     static constexpr int kMinClipSize = 1;
+    /// Largest clip, and so the most icons, a rifle gets; beyond it the catalogue is taken as broken. [Limit: cartridges]
+    static constexpr int kMaxClipSize = 100;
     /// Shortest time between two cartridges of a reload, so that it always ends. [Limit: seconds of game time]
     static constexpr float kMinReloadStep = 0.01f;
     /// First cartridge of a reload after the clip ran empty. [Limit: seconds of game time]
@@ -55,7 +57,7 @@ public:
 
     int BulletCount() const { return bulletCount; }
     void SetBulletCount(int value);
-    /// Cartridges the clip holds: the rifle's clip size, at least kMinClipSize.
+    /// Cartridges the clip holds: the rifle's clip size, within kMinClipSize..kMaxClipSize.
     int ClipCapacity() const { return clipCapacity; }
     /// Game seconds between two cartridges of a reload.
     float ReloadStep() const { return reloadStep; }
@@ -85,6 +87,7 @@ private:
     bool ResolveVictim(std::vector<HitData>& records);
     void Alarm();
     void StartReload();
+    void CreateIcons();
     void TintIcons();
 
     int bulletCount = 0;

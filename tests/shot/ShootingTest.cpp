@@ -247,6 +247,17 @@ TEST_F(ShootingTest, IconsShowTheClipAndTheLastCartridgeStartsTheReload) {
     EXPECT_EQ(log.reloadStarted, 1) << "the play screen is told once";
     EXPECT_TRUE(s->IsRefilling());
     EXPECT_EQ(color(0), glm::vec4(0, 0, 0, 0.3f));
+
+    // A long clip closes up to fit in the holder.
+    NewStreet();
+    auto* room = holder->AddComponent<ui::RectTransform>();
+    room->sizeDelta = {200, 60};
+    Barrel(20);
+    ASSERT_EQ(holder->children().size(), 20u);
+    auto* first = holder->children().front()->GetComponent<ui::RectTransform>();
+    auto* last = holder->children().back()->GetComponent<ui::RectTransform>();
+    EXPECT_FLOAT_EQ(first->anchoredPosition.x, 0.0f);
+    EXPECT_NEAR(last->anchoredPosition.x + last->sizeDelta.x, 200.0f, 1e-3f);
 }
 
 TEST_F(ShootingTest, AReloadBringsTheCartridgesBackOneByOneAndEndsOneStepAfterTheLast) {
@@ -297,6 +308,7 @@ TEST_F(ShootingTest, ABrokenClipSizeOrReloadTimeStillGivesAReloadThatEnds) {
         {4, -1.0f, 4, PlayerShooting::kMinReloadStep},
         {2, std::nanf(""), 2, PlayerShooting::kMinReloadStep},
         {1, 0.001f, 1, PlayerShooting::kMinReloadStep},
+        {100000, 2.0f, PlayerShooting::kMaxClipSize, 0.02f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("clip " + std::to_string(row.clip) + " reload " + std::to_string(row.reload));
