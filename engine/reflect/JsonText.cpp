@@ -1,6 +1,11 @@
 // Bounded JSON reading: a linear depth scan first, then the library's parser with all its exceptions caught.
 #include "engine/reflect/JsonText.h"
 
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace {
@@ -27,6 +32,48 @@ std::size_t TooDeepAt(std::string_view text) {
     return std::string_view::npos;
 }
 
+bool IsNumberChar(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+/// The text with every number too large for a double (1e999, valid JSON) turned into null, so the document
+/// still reads and the reader of that field reports a bad value (null is neither a number, a text nor a
+/// flag); nullopt when there is none (the usual case: nothing is copied).
+std::optional<std::string> NullHugeNumbers(std::string_view text) {
+    std::optional<std::string> out;
+    std::size_t copied = 0;
+    bool inString = false, escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && !(c >= '0' && c <= '9')) continue;
+        std::size_t end = i;
+        while (end < text.size() && IsNumberChar(text[end])) ++end;
+        const std::string token(text.substr(i, end - i));
+        const double value = std::strtod(token.c_str(), nullptr);
+        if (std::isinf(value)) {
+            Log::Warning("the number " + token.substr(0, 40) + " at byte " + std::to_string(i) +
+                         " is too large to hold; it is read as null");
+            if (!out) out.emplace();
+            out->append(text.substr(copied, i - copied));
+            out->append("null");
+            copied = end;
+        }
+        i = end - 1;
+    }
+    if (out) out->append(text.substr(copied));
+    return out;
+}
+
 }  // namespace
 
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& error) {
@@ -34,6 +81,8 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& erro
         error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels (byte " + std::to_string(at) + ")";
         return std::nullopt;
     }
+    const std::optional<std::string> nulled = NullHugeNumbers(text);
+    if (nulled) text = *nulled;
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {

@@ -15,7 +15,8 @@ namespace engine {
 constexpr int kMaxJsonDepth = 256;
 
 /// Parses `text` as one JSON document. On failure returns nullopt and says why in `error` (the byte or JSON
-/// pointer where it went wrong); never throws.
+/// pointer where it went wrong); never throws. A number too large for a double (1e999) is read as null, with
+/// a warning, so the document still loads and the field's reader reports the bad value.
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& error);
 
 /// A bad value as a message quotes it: its JSON form, cut to `maxChars` with "..." when longer.

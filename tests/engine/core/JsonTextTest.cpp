@@ -1,6 +1,7 @@
 // The bounded JSON rule every loader shares: hostile text is refused with a reason, never thrown or recursed on.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/reflect/JsonText.h"
 
 namespace engine {
@@ -20,8 +21,6 @@ TEST(JsonText, HostileTextIsRefusedWithAReason) {
         const char* reason;  // a part of the error; empty when the text must parse
     };
     const Case cases[] = {
-        {R"({"Weapons":[{"Name":"Dragunov SVD","Ammo":1e999}]})", "out of range"},
-        {R"({"EnergyConsume": -1e999})", "out of range"},
         {Nested(58000, "[", "]"), "nested deeper than 256 levels"},
         {Nested(20000, "{\"a\":", "}"), "nested deeper than 256 levels"},
         {Nested(kMaxJsonDepth, "[", "]"), ""},
@@ -39,6 +38,19 @@ TEST(JsonText, HostileTextIsRefusedWithAReason) {
             EXPECT_NE(error.find(c.reason), std::string::npos) << c.text.substr(0, 40) << ": " << error;
         }
     }
+}
+
+TEST(JsonText, ANumberNoDoubleHoldsIsReadAsNullSoTheFieldReportsIt) {
+    std::string error;
+    LogCapture log;
+    auto parsed = ParseJson(R"({"Ammo": 1e999, "Low": -2E+400, "Fine": 12.5e3, "Text": "1e999", "List": [1e999]})", error);
+    ASSERT_TRUE(parsed.has_value()) << error;
+    EXPECT_TRUE((*parsed)["Ammo"].is_null());
+    EXPECT_TRUE((*parsed)["Low"].is_null());
+    EXPECT_EQ((*parsed)["Fine"], 12500.0);
+    EXPECT_EQ((*parsed)["Text"], "1e999");
+    EXPECT_TRUE((*parsed)["List"][0].is_null());
+    EXPECT_TRUE(log.Contains("the number 1e999 at byte 9 is too large to hold; it is read as null"));
 }
 
 TEST(JsonText, QuotesAreShort) {

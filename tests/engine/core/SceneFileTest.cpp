@@ -219,7 +219,7 @@ TEST_F(SceneFileTest, HostileFilesAreErrorsNotCrashes) {
         "Resources/Loop/Self.json: One/Self: template \"Loop/Self\" includes itself: Loop/Self -> Loop/Self",
         "Resources/Loop/B.json: Two/A/B: template \"Loop/A\" includes itself: Loop/A -> Loop/B -> Loop/A",
         "Scenes/Hostile.json: GameObject: name must be a string, not 5",
-        "Loop/Huge.json is not a valid JSON object: a value out of range",
+        "Resources/Loop/Huge.json: Three/Huge: ammo: unknown key \"ammo\"",
         "Scenes/Hostile.json: Gun: Turret.onFire: handler \"Turret.Fire\" target must be \"@id\", not 5",
     };
     for (const char* line : expected) EXPECT_TRUE(log.Contains(line)) << "missing log line: " << line;
