@@ -125,48 +125,49 @@ class City:
 
     # ---- the street floor ----
 
-    def floor_height(self, x, z):
-        """Height of the walkable floor at (x, z), or None when a wall or nothing stands there."""
-        best = None
-        for b in self.solids:
-            if b.footprint_distance(x, z) == 0.0:
-                top = b.hi[1]
-                if best is None or top > best:
-                    best = top
-        if best is None or best > MAX_CLIMB:
+    def floor_height(self, x, z, level=0.0):
+        """Height of the walkable floor at (x, z) near the height `level` (the ground, or a roof), or None where a
+        wall rises or nothing stands."""
+        tops = [b.hi[1] for b in self.solids if b.lo[1] < level + MAX_CLIMB and b.footprint_distance(x, z) == 0.0]
+        if not tops:
             return None
-        return best
+        top = max(tops)
+        if top > level + MAX_CLIMB or top < level - MAX_CLIMB:
+            return None
+        return top
 
-    def walkable(self, x, z, clearance=CLEARANCE):
-        floor = self.floor_height(x, z)
+    def walkable(self, x, z, clearance=CLEARANCE, level=0.0):
+        floor = self.floor_height(x, z, level)
         if floor is None:
             return False
         for b in self.solids:
             if b.hi[1] > floor + MAX_CLIMB and b.lo[1] < floor + 1.8 and b.footprint_distance(x, z) < clearance:
                 return False
-        # The floor must reach round the point too: not on the lip of a quay.
+        # The floor must reach round the point too: not on the lip of a quay or a roof.
         for dx, dz in ((clearance, 0), (-clearance, 0), (0, clearance), (0, -clearance)):
-            f = self.floor_height(x + dx, z + dz)
+            f = self.floor_height(x + dx, z + dz, floor)
             if f is None or abs(f - floor) > MAX_CLIMB:
                 return False
         return True
 
-    def clear_walk(self, a, b, step=0.5):
-        """True when the straight line from a to b stays on free floor."""
-        d = math.hypot(b[0] - a[0], b[2] - a[2])
-        n = max(1, int(d / step))
-        return all(self.walkable(a[0] + (b[0] - a[0]) * i / n, a[2] + (b[2] - a[2]) * i / n, 0.5) for i in range(n + 1))
-
     def sight(self, eye, point):
         """True when nothing drawn stands between the eye and the point (people are not in the city)."""
+        return self.blocker(eye, point) is None
+
+    def blocker(self, eye, point):
+        """The first drawn box found between the eye and the point, or None."""
         d = [point[i] - eye[i] for i in range(3)]
         length = math.sqrt(sum(c * c for c in d))
         u = [c / length for c in d]
+        lo = [min(eye[i], point[i]) for i in range(3)]
+        hi = [max(eye[i], point[i]) for i in range(3)]
         for b in self.drawn:
-            # Boxes that hold the eye (the roof the shooter stands on) or the point (the floor) do not hide.
-            if b.footprint_distance(eye[0], eye[2]) == 0.0 and b.lo[1] <= eye[1] <= b.hi[1] + 0.1:
+            if any(b.hi[i] < lo[i] or b.lo[i] > hi[i] for i in range(3)):
+                continue
+            # The roof the shooter stands on (and its parapet right at the eye's feet) does not hide the street.
+            if b.footprint_distance(eye[0], eye[2]) < 0.8 and b.hi[1] <= eye[1] - 0.7:
                 continue
             t = b.ray(eye, u, length - 0.3)
             if t is not None and t > 0.5:
-                return False
-        return True
+                return b
+        return None

@@ -41,16 +41,16 @@ class Canvas:
             f.write(chunk(b"IEND", b""))
 
 
-def city_map(city, lo, hi, scale=3, step=1.0):
+def city_map(city, lo, hi, scale=3, step=1.0, level=0.0):
     cv = Canvas(lo, hi, scale)
     z = lo[1]
     while z < hi[1]:
         x = lo[0]
         while x < hi[0]:
-            f = city.floor_height(x, z)
+            f = city.floor_height(x, z, level)
             if f is None:
                 col = (40, 40, 48)
-            elif city.walkable(x, z, 0.4):
+            elif city.walkable(x, z, 0.4, level):
                 col = (200, 200, 190)
             else:
                 col = (120, 110, 100)

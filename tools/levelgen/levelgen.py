@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+# Writes the level templates assets/Resources/Levels/<city>/<group>/<mission>.json from missions.py, on the city
+# environments: the vantage tagged "PlayerPos" with its look limits, the street's "Spawn" exits and "InitialS"
+# crowd, and one "TargetData" per target with its route. Every point is checked against the city first (on free
+# floor, 40 to 150 units from the eye, the waits in plain view); a level that fails is not written.
+#   python3 tools/levelgen/levelgen.py [--maps DIR]     (then commit the JSON it writes)
+import argparse
+import json
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import citymodel  # noqa: E402
+import missions  # noqa: E402
+import pngmap  # noqa: E402
+
+OUT = os.path.join(citymodel.ROOT, "assets", "Resources", "Levels")
+EYE = 1.6           # the shooter's eye above the roof
+CHEST = 1.2         # where a person is aimed at, above the floor
+NEAR, FAR = 40.0, 150.0
+LOOK_MARGIN = 12    # degrees of look beyond the farthest route point in sight
+MAX_TURN = 90       # no vantage lets the shooter turn his back on the street
+ACTIONS = {"Spawn": 0, "Walk": 1, "Run": 2, "Wait": 3, "Speak": 4}
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+def look_angles(eye, at):
+    dx, dy, dz = at[0] - eye[0], at[1] - eye[1], at[2] - eye[2]
+    return math.degrees(math.atan2(-dy, math.hypot(dx, dz))), math.degrees(math.atan2(dx, dz))
+
+
+def wrap(deg):
+    return (deg + 180.0) % 360.0 - 180.0
+
+
+class Level:
+    def __init__(self, spec, city):
+        self.spec, self.city = spec, city
+        self.problems = []
+        # A vantage is one of the city's marked roofs, or a spot on a roof given as (x, roof height, z).
+        v = spec["vantage"] if isinstance(spec["vantage"], tuple) else city.vantages[spec["vantage"]]["position"]
+        self.eye = (v[0], v[1] + EYE, v[2])
+        self.points = []  # every route point: (target index, step index, kind, position)
+
+    def problem(self, text):
+        key = "%d/%d/%d" % (self.spec["city"], self.spec["group"], self.spec["mission"])
+        self.problems.append("Levels/%s: %s" % (key, text))
+
+    def route(self, t, target):
+        y = target.get("y", 0.0)
+        steps, here = [], None
+        for i, step in enumerate(target["route"]):
+            kind = step[0]
+            options = step[-1] if isinstance(step[-1], dict) else {}
+            if kind == "Wait":
+                if here is None:
+                    self.problem("%s waits before it appears" % target["name"])
+                    continue
+                steps.append(dict(kind=kind, pos=here, time=float(step[1]), can_die=options.get("CanDie", True)))
+                continue
+            x, z = step[1], step[2]
+            floor = self.city.floor_height(x, z, y)
+            if floor is None or not self.city.walkable(x, z, level=y):
+                self.problem("%s step %d (%s at %s, %s) is not on free floor" % (target["name"], i, kind, x, z))
+                floor = y
+            here = (x, floor, z)
+            steps.append(dict(kind=kind, pos=here, time=0.0, can_die=options.get("CanDie", True)))
+        if not steps or steps[0]["kind"] != "Spawn":
+            self.problem("%s: a route starts with Spawn" % target["name"])
+        if steps and not steps[-1]["can_die"]:
+            self.problem("%s: the last step must allow death" % target["name"])
+        for s in steps:
+            p = s["pos"]
+            chest = (p[0], p[1] + CHEST, p[2])
+            d = math.dist(self.eye, chest)
+            if not NEAR <= d <= FAR:
+                self.problem("%s: %s at (%.1f, %.1f) is %.1f from the eye, not %d-%d" %
+                             (target["name"], s["kind"], p[0], p[2], d, NEAR, FAR))
+            s["visible"] = self.city.sight(self.eye, chest)
+            if s["kind"] == "Wait" and not s["visible"]:
+                b = self.city.blocker(self.eye, chest)
+                self.problem("%s waits at (%.1f, %.1f) out of sight behind %s at (%.1f, %.1f, %.1f)" %
+                             (target["name"], p[0], p[2], b.name, b.center[0], b.center[1], b.center[2]))
+        return steps
+
+    def build(self):
+        spec, city = self.spec, self.city
+        routes = [self.route(t, target) for t, target in enumerate(spec["targets"])]
+        materials = [t["material"] for t in spec["targets"]]
+        if len(set(materials)) != len(materials):
+            self.problem("two targets share a material")
+
+        pitch, yaw = look_angles(self.eye, spec["look"])
+        # The limits frame the places a target can be shot at: every route point in sight, and the look point.
+        yaws, pitches = [0.0], [0.0]
+        for steps in routes:
+            for s in steps:
+                if not s["visible"]:
+                    continue
+                p, w = look_angles(self.eye, (s["pos"][0], s["pos"][1] + CHEST, s["pos"][2]))
+                yaws.append(wrap(w - yaw))
+                pitches.append(p - pitch)
+        def limit(v):
+            return min(MAX_TURN, int(math.ceil(max(0.0, v) + LOOK_MARGIN)))
+        limits = {"type": "PlayerLookLimit", "left": limit(-min(yaws)), "right": limit(max(yaws)),
+                  "up": limit(-min(pitches)), "down": limit(max(pitches))}
+
+        rng = random.Random(1000 * spec["city"] + 100 * spec["group"] + spec["mission"])
+        street = []
+        for x, z in spec["exits"]:
+            if not city.walkable(x, z):
+                self.problem("the exit (%s, %s) is not on free floor" % (x, z))
+            street.append({"name": "Exit", "tag": "Spawn", "transform": {"position": r3((x, 0, z))}})
+        crowd = []
+        for (x0, z0), (x1, z1), count in spec["crowd"]:
+            placed, tries = 0, 0
+            while placed < count and tries < count * 60:
+                tries += 1
+                x, z = round(rng.uniform(x0, x1), 1), round(rng.uniform(z0, z1), 1)
+                if not city.walkable(x, z) or any(math.dist((x, z), c) < 1.5 for c in crowd):
+                    continue
+                crowd.append((x, z))
+                placed += 1
+            if placed < count:
+                self.problem("only %d of %d people fit in the crowd at %s-%s" % (placed, count, (x0, z0), (x1, z1)))
+        for x, z in crowd:
+            street.append({"name": "Crowd", "tag": "InitialS", "transform": {"position": r3((x, 0, z))}})
+
+        targets = []
+        for t, (target, steps) in enumerate(zip(spec["targets"], routes)):
+            kids, refs = [], []
+            for i, s in enumerate(steps):
+                ident = "t%d-%d" % (t + 1, i)
+                refs.append("@" + ident)
+                data = {"type": "TargetActionData", "Type": ACTIONS[s["kind"]], "Time": s["time"], "CanDie": s["can_die"]}
+                kids.append({"name": "%d %s" % (i, s["kind"]), "id": ident,
+                             "transform": {"position": r3(s["pos"])}, "components": [data]})
+            targets.append({"name": "Target %d (%s)" % (t + 1, target["name"]), "tag": "TargetData",
+                            "components": [{"type": "TargetScript", "MaterialIndex": target["material"], "Route": refs}],
+                            "children": kids})
+
+        env = missions.CITIES[spec["city"]]
+        level = {
+            "name": "Level %d-%d-%d" % (spec["city"], spec["group"], spec["mission"]),
+            "components": [{"type": "LevelNavigation", "source": "Environments/" + env, "baked": "NavMeshes/" + env,
+                            "replacedPoints": "StreetPoints"}],
+            "children": [
+                {"template": "Environments/" + env},
+                {"name": "PlayerPos", "tag": "PlayerPos",
+                 "transform": {"position": r3(self.eye), "rotation": r3((pitch, yaw, 0))},
+                 "components": [limits]},
+                {"name": "Street", "children": street},
+                {"name": "Targets", "children": targets},
+            ],
+        }
+        self.routes, self.crowd, self.limits = routes, crowd, limits
+        return level
+
+    def summary(self):
+        n = sum(len(r) for r in self.routes)
+        seen = sum(1 for r in self.routes for s in r if s["visible"])
+        dists = [math.dist(self.eye, s["pos"]) for r in self.routes for s in r]
+        waits = [s["time"] for r in self.routes for s in r if s["kind"] == "Wait"]
+        return "%d targets, %d-%d away, %d/%d points in sight, waits %s, crowd %d, look L%d R%d U%d D%d" % (
+            len(self.routes), min(dists), max(dists), seen, n, "/".join("%g" % w for w in waits) or "none",
+            len(self.crowd), self.limits["left"], self.limits["right"], self.limits["up"], self.limits["down"])
+
+    def draw(self, path):
+        xs = [s["pos"][0] for r in self.routes for s in r] + [self.eye[0]] + [e[0] for e in self.spec["exits"]]
+        zs = [s["pos"][2] for r in self.routes for s in r] + [self.eye[2]] + [e[1] for e in self.spec["exits"]]
+        lo, hi = (min(xs) - 10, min(zs) - 10), (max(xs) + 10, max(zs) + 10)
+        cv = pngmap.city_map(self.city, lo, hi, scale=4, step=1.0, level=self.routes[0][0]["pos"][1])
+        colors = [(220, 40, 40), (40, 90, 220), (200, 120, 0)]
+        for t, steps in enumerate(self.routes):
+            for a, b in zip(steps, steps[1:]):
+                cv.line((a["pos"][0], a["pos"][2]), (b["pos"][0], b["pos"][2]), colors[t % 3])
+            for s in steps:
+                cv.dot(s["pos"][0], s["pos"][2], (0, 0, 0) if s["visible"] else (255, 0, 255), 2 if s["kind"] == "Wait" else 1)
+        for x, z in self.crowd:
+            cv.dot(x, z, (30, 30, 200), 1)
+        for x, z in self.spec["exits"]:
+            cv.dot(x, z, (30, 160, 30), 2)
+        cv.dot(self.eye[0], self.eye[2], (255, 255, 0), 3)
+        cv.save(path)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--maps", help="also write a top-down map of each level into this folder")
+    ap.add_argument("--only", help="only this level, as CITY/GROUP/MISSION")
+    args = ap.parse_args()
+    cities = {cid: citymodel.City(name) for cid, name in missions.CITIES.items()}
+    problems = []
+    for spec in missions.MISSIONS:
+        key = "%d/%d/%d" % (spec["city"], spec["group"], spec["mission"])
+        if args.only and key != args.only:
+            continue
+        level = Level(spec, cities[spec["city"]])
+        document = level.build()
+        print("%s: %s" % (key, level.summary()))
+        if args.maps:
+            os.makedirs(args.maps, exist_ok=True)
+            level.draw(os.path.join(args.maps, "level-%s.png" % key.replace("/", "-")))
+        if level.problems:
+            problems += level.problems
+            continue
+        path = os.path.join(OUT, str(spec["city"]), str(spec["group"]), "%d.json" % spec["mission"])
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            json.dump(document, f, indent=1)
+            f.write("\n")
+    for p in problems:
+        print("levelgen: " + p, file=sys.stderr)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
