@@ -18,6 +18,7 @@ import pngmap  # noqa: E402
 
 OUT = os.path.join(citymodel.ROOT, "assets", "Resources", "Levels")
 EYE = 1.6           # the shooter's eye above the roof
+EDGE = 0.35         # how far behind the roof's edge the eye stays (the parapet is 0.3 thick)
 CHEST = 1.2         # where a person is aimed at, above the floor
 NEAR, FAR = 40.0, 150.0
 LOOK_MARGIN = 12    # degrees of look beyond the farthest route point in sight
@@ -44,8 +45,30 @@ class Level:
         self.problems = []
         # A vantage is one of the city's marked roofs, or a spot on a roof given as (x, roof height, z).
         v = spec["vantage"] if isinstance(spec["vantage"], tuple) else city.vantages[spec["vantage"]]["position"]
-        self.eye = (v[0], v[1] + EYE, v[2])
+        self.eye = self.to_edge((v[0], v[1] + EYE, v[2]), spec["look"])
         self.points = []  # every route point: (target index, step index, kind, position)
+
+    def to_edge(self, eye, look):
+        """Moves the eye toward the look point to just behind the roof's edge, so the roof itself stays out of
+        the view: the shooter leans on the parapet."""
+        floor = eye[1] - EYE
+        roof = [b for b in self.city.solids if abs(b.hi[1] - floor) < 0.2 and b.footprint_distance(eye[0], eye[2]) == 0.0]
+        if not roof:
+            self.problem("the vantage at (%.1f, %.1f) stands on no roof" % (eye[0], eye[2]))
+            return eye
+        body = roof[0]
+        dx, dz = look[0] - eye[0], look[2] - eye[2]
+        n = math.hypot(dx, dz) or 1.0
+        dx, dz = dx / n, dz / n
+
+        def inside(x, z):
+            lx, _, lz = body.local((x, body.center[1], z))
+            return abs(lx) <= body.half[0] - EDGE and abs(lz) <= body.half[2] - EDGE
+
+        x, z = eye[0], eye[2]
+        while inside(x + dx * 0.05, z + dz * 0.05):
+            x, z = x + dx * 0.05, z + dz * 0.05
+        return (round(x, 2), eye[1], round(z, 2))
 
     def problem(self, text):
         key = "%d/%d/%d" % (self.spec["city"], self.spec["group"], self.spec["mission"])
