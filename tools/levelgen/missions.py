@@ -83,19 +83,19 @@ MISSIONS = [
          exits=[(-46, -32), (50, -30), (-42, 40), (44, 40), (0, 58), (2.5, -42)],
          crowd=[((-18, -16), (18, 18), 10)],
          targets=[dict(name="The spotter", material=PURPLE, route=[
-             ("Spawn", 16, 21), ("Walk", 6, 3), ("Wait", 10), ("Walk", 0, 24), ("Wait", 6), ("Walk", 16, 21)])]),
+             ("Spawn", 16, 21), ("Walk", 6, 3), ("Wait", 8), ("Walk", 0, 24), ("Wait", 6), ("Walk", 16, 21)])]),
     dict(city=2, group=0, mission=2, vantage=3, look=(0, 1, 20),
          exits=[(-42, 30), (44, 40), (-46, -32), (50, -30), (0, 58)],
          crowd=[((-14, 14), (14, 24), 12), ((-20, -10), (20, 12), 4)],
          targets=[dict(name="The first enforcer", material=CHARCOAL, route=[
-             ("Spawn", -40, 40), ("Walk", -6, 23), ("Wait", 15), ("Walk", -4, 14), ("Wait", 6), ("Walk", -42, 30)]),
+             ("Spawn", -40, 40), ("Walk", -6, 23), ("Wait", 12), ("Walk", -4, 14), ("Wait", 6), ("Walk", -42, 30)]),
                   dict(name="The second enforcer", material=BROWN, route=[
-             ("Spawn", 40, 40), ("Walk", 6, 23), ("Wait", 12), ("Walk", 10, 16), ("Wait", 8), ("Walk", 44, 40)])]),
+             ("Spawn", 40, 40), ("Walk", 6, 23), ("Wait", 10), ("Walk", 10, 16), ("Wait", 8), ("Walk", 44, 40)])]),
     dict(city=2, group=0, mission=3, vantage=0, look=(-4, 1, -14),
          exits=[(-46, -32), (17.5, -42), (-14, -42), (50, -30), (-42, 40)],
          crowd=[((-20, -20), (20, 10), 14)],
          targets=[dict(name="Matteo Sala", material=TEAL, route=[
-             ("Spawn", -46, -32), ("Walk", -18, -22), ("Walk", 1.6, -15.6), ("Wait", 18), ("Walk", 10, -22),
+             ("Spawn", -46, -32), ("Walk", -18, -22), ("Walk", 1.6, -15.6), ("Wait", 14), ("Walk", 10, -22),
              ("Walk", 17.5, -42)])]),
     # ---------------------------------------------------------------- Castelmora, The Old Bazaar
     dict(city=2, group=1, mission=0, vantage=1, look=(-19, 1, -2),
@@ -128,7 +128,7 @@ MISSIONS = [
          exits=[(4, -100), (5, 100), (100, 4), (60, -40), (60, 40), (-5, -60)],
          crowd=[((-28, -28), (28, 28), 14)],
          targets=[dict(name="Owen Pike", material=BLUE, route=[
-             ("Spawn", 4, -60), ("Walk", 8, -20), ("Walk", 18, -3), ("Wait", 12), ("Walk", 5, 60)])]),
+             ("Spawn", 4, -60), ("Walk", 8, -20), ("Walk", 18, -3), ("Wait", 9), ("Walk", 5, 60)])]),
     dict(city=3, group=0, mission=1, vantage=1, look=(55, 1, -5),
          exits=[(60, -100), (60, 100), (100, -5), (5, -60), (5, 60)],
          crowd=[((51, -30), (58, 30), 12), ((10, -15), (30, 15), 4)],
@@ -138,9 +138,9 @@ MISSIONS = [
          exits=[(5, -100), (5, 100), (100, 4), (-100, -5)],
          crowd=[((-28, -28), (28, 28), 10)],
          targets=[dict(name="The first director", material=CHARCOAL, y=20, route=[
-             ("Spawn", 46, -25), ("Walk", 38, -16), ("Wait", 14), ("Walk", 46, -25)]),
+             ("Spawn", 46, -25), ("Walk", 38, -16), ("Wait", 10), ("Walk", 46, -25)]),
                   dict(name="The second director", material=BROWN, y=20, route=[
-             ("Spawn", 47, -13), ("Walk", 40, -14), ("Wait", 10), ("Walk", 47, -13)])]),
+             ("Spawn", 47, -13), ("Walk", 40, -14), ("Wait", 8), ("Walk", 47, -13)])]),
     dict(city=3, group=0, mission=3, vantage=2, look=(-10, 1, 8),
          exits=[(-60, -100), (-60, 100), (5, 100), (100, 4), (-100, 5)],
          crowd=[((-28, -20), (28, 28), 16)],
