@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/nav/LevelNavigation.h"
 #include "engine/nav/NavMesh.h"
+#include "game/data/LevelsManager.h"
 
 namespace {
 
@@ -77,23 +78,47 @@ BENCHMARK_CAPTURE(BM_OpenLevel, Castelmora_rebuilt, "Levels/2/0/0", false)->Unit
 BENCHMARK_CAPTURE(BM_OpenLevel, Meridian_baked, "Levels/3/0/0", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenLevel, Meridian_rebuilt, "Levels/3/0/0", false)->Unit(benchmark::kMillisecond);
 
-/// The play scene as it stands: loaded by name and run to its first frame. Its set-up builds the active mission's
-/// level (by default Port Calder's first) once the street's set-up is in.
-void BM_OpenPlayScene(benchmark::State& state) {
+/// The play scene with the active mission's level, from the scene's name to its first frame. When the scene's own
+/// set-up does not build the level yet, it is built here right after the scene loads, as the set-up would.
+void BM_OpenPlayScene(benchmark::State& state, int city, int group, int mission) {
     app::GameApp& game = Game();
-    std::size_t levels = 0;
+    auto* levels = game::LevelsManager::Instance;
+    auto chosen = levels ? levels->GetCityWithId(city) : nullptr;
+    if (!chosen) {
+        state.SkipWithError("no campaign");
+        return;
+    }
+    levels->SetActiveCity(chosen);
+    for (const auto& g : chosen->MissionGroups)
+        if (g->Id == group) {
+            levels->SetActiveMissionGroup(g);
+            for (const auto& m : g->Missions)
+                if (m->Id == mission) levels->SetActiveMission(m);
+        }
+    const std::string path = "Levels/" + std::to_string(city) + "/" + std::to_string(group) + "/" + std::to_string(mission);
+    bool byScene = false;
     for (auto _ : state) {
         engine::Resources::ClearCache();
         engine::SceneManager::LoadScene("PlayScene");
         game.Frame(app::GameApp::kHeadlessFrame);
+        byScene = !engine::GameObject::FindGameObjectsWithTag("PlayerPos").empty();
+        if (!byScene) {
+            auto asset = engine::Resources::LoadTemplate(path);
+            if (!asset || !engine::Instantiate(*asset)) {
+                state.SkipWithError("the level did not build");
+                return;
+            }
+            game.Frame(app::GameApp::kHeadlessFrame);
+        }
         state.PauseTiming();
-        levels = engine::FindObjectsOfType<engine::LevelNavigation>().size();
         engine::NavMesh::Clear();
         state.ResumeTiming();
     }
-    state.counters["levels"] = static_cast<double>(levels);
+    state.counters["level_built_by_scene"] = byScene ? 1 : 0;
 }
-BENCHMARK(BM_OpenPlayScene)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenPlayScene, PortCalder, 0, 0, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenPlayScene, Castelmora, 2, 0, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenPlayScene, Meridian, 3, 0, 0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -276,6 +276,12 @@ private:
 
 // ---- levels ----
 
+/// Targets are close enough to be made out through the scope and far enough to need it. [Limit: units]
+constexpr float kNearestTarget = 40.0f;
+constexpr float kFarthestTarget = 150.0f;
+/// A look limit beyond half a turn would let the view wrap round. [Limit: degrees]
+constexpr int kMaxLookLimit = 180;
+
 /// How far a route or street point may stand from the navigation mesh: sideways, and up or down.
 constexpr float kOnMeshSideways = 0.5f;
 constexpr float kOnMeshUpDown = 1.0f;
@@ -385,8 +391,15 @@ private:
                                                 vantages[0].name + "\"); the shooter would stand at either");
             return;
         }
-        if (!Component(*vantages[0].json, "PlayerLookLimit"))
-            At(vantages[0].pointer).Problem("\"" + vantages[0].name + "\" has no PlayerLookLimit: the view could not turn");
+        const nlohmann::json* limits = Component(*vantages[0].json, "PlayerLookLimit");
+        if (!limits)
+            return At(vantages[0].pointer).Problem("\"" + vantages[0].name + "\" has no PlayerLookLimit: the view could not turn");
+        for (const char* side : {"left", "right", "up", "down"}) {
+            auto v = limits->find(side);
+            if (v != limits->end() && (!v->is_number_integer() || v->get<int>() < 0 || v->get<int>() > kMaxLookLimit))
+                At(vantages[0].pointer).Problem("\"" + vantages[0].name + "\": the look limit " + side + " is " + v->dump() +
+                                                ", not a whole number of degrees from 0 to " + std::to_string(kMaxLookLimit));
+        }
     }
 
     void CheckMesh() {
@@ -497,6 +510,16 @@ private:
                 At(p.pointer).Problem(who + ": the route point \"" + p.name + "\" at " + Where(p.position) +
                                       " is off the navigation mesh");
                 continue;
+            }
+            if (vantages.size() == 1) {
+                float d = glm::distance(vantages[0].position, p.position);
+                if (d < kNearestTarget || d > kFarthestTarget) {
+                    std::ostringstream text;
+                    text.precision(1);
+                    text << std::fixed << who << ": the route point \"" << p.name << "\" at " << Where(p.position) << " is " << d
+                         << " units from the vantage, not " << kNearestTarget << " to " << kFarthestTarget;
+                    At(p.pointer).Problem(text.str());
+                }
             }
             if (!first) first = &p;
             else if (!engine::navpaths::Reachable(first->position, p.position, kOnMeshSideways, kOnMeshUpDown))
