@@ -30,6 +30,34 @@ def r3(v):
     return [round(float(x), 3) for x in v]
 
 
+def material_pool():
+    """The play scene's body material pool as body numbers (Materials/body-07 -> 7), in its order: the `Materials`
+    of its GameController when the scene lists them, else every body material in number order."""
+    scene = os.path.join(citymodel.ROOT, "assets", "Scenes", "PlayScene.json")
+    found = []
+
+    def walk(node):
+        if isinstance(node, dict):
+            if node.get("type") == "GameController" and isinstance(node.get("Materials"), list) and not found:
+                found.append(node["Materials"])
+            for v in node.values():
+                walk(v)
+        elif isinstance(node, list):
+            for v in node:
+                walk(v)
+    if os.path.exists(scene):
+        with open(scene) as f:
+            walk(json.load(f))
+    if found:
+        return [int(os.path.basename(str(m)).split("-")[-1]) if str(m).rsplit("/", 1)[-1].startswith("body-") else -1
+                for m in found[0]]
+    folder = os.path.join(citymodel.ROOT, "assets", "Resources", "Materials")
+    return sorted(int(n[5:-5]) for n in os.listdir(folder) if n.startswith("body-") and n.endswith(".json"))
+
+
+POOL = material_pool()
+
+
 def look_angles(eye, at):
     dx, dy, dz = at[0] - eye[0], at[1] - eye[1], at[2] - eye[2]
     return math.degrees(math.atan2(-dy, math.hypot(dx, dz))), math.degrees(math.atan2(dx, dz))
@@ -117,6 +145,9 @@ class Level:
         materials = [t["material"] for t in spec["targets"]]
         if len(set(materials)) != len(materials):
             self.problem("two targets share a material")
+        for t in spec["targets"]:
+            if t["material"] not in POOL:
+                self.problem("%s wears body-%02d, which the play scene's material pool lacks" % (t["name"], t["material"]))
 
         pitch, yaw = look_angles(self.eye, spec["look"])
         # The limits frame the places a target can be shot at: every route point in sight, and the look point.
@@ -164,7 +195,8 @@ class Level:
                 kids.append({"name": "%d %s" % (i, s["kind"]), "id": ident,
                              "transform": {"position": r3(s["pos"])}, "components": [data]})
             targets.append({"name": "Target %d (%s)" % (t + 1, target["name"]), "tag": "TargetData",
-                            "components": [{"type": "TargetScript", "MaterialIndex": target["material"], "Route": refs}],
+                            "components": [{"type": "TargetScript", "MaterialIndex": POOL.index(target["material"])
+                                            if target["material"] in POOL else -1, "Route": refs}],
                             "children": kids})
 
         env = missions.CITIES[spec["city"]]

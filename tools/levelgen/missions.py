@@ -12,7 +12,8 @@
 # and a thin crowd; the last ones put armoured targets up to 120 units away, with waits of a few seconds, two
 # targets that split up, and a crowd of twenty and more around them.
 
-# Body materials of the play scene's pool, by name (the order of assets/Resources/Materials/body-*.json).
+# Body materials by colour: the number of assets/Resources/Materials/body-NN.json. levelgen writes each target's
+# MaterialIndex as the place of its material in the play scene's pool.
 RED, BLUE, YELLOW, GREEN, ORANGE, WHITE, PURPLE, TEAL, PINK, CHARCOAL, BROWN, SKY = range(12)
 
 # City ids of the campaign, and the environment each is built on.
