@@ -1,5 +1,6 @@
 // Pictures of one level of each city as the shooter first sees it from the vantage, with the crowd at its places
-// and each target where it first waits; saved under build/screenshots/ as level-<city>-<group>-<mission>.png.
+// and each target where it first waits; saved under build/screenshots/ as level-<city>-<group>-<mission>.png, and
+// through the scope on the first target as level-<city>-<group>-<mission>-scope.png.
 // From the starting view a target must already be in the picture: the player knows where to look.
 #include <gtest/gtest.h>
 
@@ -20,7 +21,8 @@ namespace {
 
 using engine::GameObject;
 
-constexpr float kFieldOfView = 50.0f;  // the unzoomed rifle view
+constexpr float kFieldOfView = 50.0f;      // the unzoomed rifle view
+constexpr float kScopeFieldOfView = 8.0f;  // well into the scope's zoom
 
 std::string Body(int index) { return (index < 10 ? "Materials/body-0" : "Materials/body-") + std::to_string(index); }
 
@@ -35,6 +37,18 @@ GameObject* Person(const engine::Template& person, glm::vec3 at, float yaw, int 
 bool InPicture(const engine::render::Camera& camera, float aspect, glm::vec3 at) {
     glm::vec4 c = camera.ProjectionMatrix(aspect) * camera.ViewMatrix() * glm::vec4(at + glm::vec3(0, 1.0f, 0), 1.0f);
     return c.w > 0 && std::abs(c.x) < 0.9f * c.w && std::abs(c.y) < 0.9f * c.w;
+}
+
+/// Pixels in the middle of the picture (a box a person fills through the scope) that differ from its corner.
+int ScopedFigure(const render_testing::Picture& picture) {
+    const auto* corner = picture.At(0, 0);
+    int n = 0;
+    for (int y = picture.height * 3 / 10; y < picture.height * 7 / 10; ++y)
+        for (int x = picture.width * 9 / 20; x < picture.width * 11 / 20; ++x) {
+            const auto* p = picture.At(x, y);
+            n += std::abs(p[0] - corner[0]) + std::abs(p[1] - corner[1]) + std::abs(p[2] - corner[2]) > 60;
+        }
+    return n;
 }
 
 TEST(LevelScreenshots, OneLevelOfEachCityFromItsVantage) {
@@ -69,6 +83,7 @@ TEST(LevelScreenshots, OneLevelOfEachCityFromItsVantage) {
 
         // Targets stand where they first wait, facing the street; the crowd at its places, in the other colours.
         std::vector<int> taken;
+        std::vector<glm::vec3> targetSpots;
         int targetsInView = 0;
         for (GameObject* data : GameObject::FindGameObjectsWithTag("TargetData")) {
             auto* script = data->GetComponent<game::TargetScript>();
@@ -81,6 +96,7 @@ TEST(LevelScreenshots, OneLevelOfEachCityFromItsVantage) {
                 }
             made.push_back(Person(*person, at, 180.0f, script->MaterialIndex));
             taken.push_back(script->MaterialIndex);
+            targetSpots.push_back(at);
             targetsInView += InPicture(*camera, aspect, at) ? 1 : 0;
         }
         std::mt19937 random(3);
@@ -99,6 +115,16 @@ TEST(LevelScreenshots, OneLevelOfEachCityFromItsVantage) {
         auto picture = run.Shoot("level-" + name + ".png");
         EXPECT_GT(picture.CountDifferentFromCorner(), run.size.x * run.size.y / 4) << "mostly sky";
         EXPECT_GE(targetsInView, 1) << "no target where the shooter first looks";
+
+        // Through the scope, on the first target: it must stand out from the street.
+        ASSERT_FALSE(targetSpots.empty());
+        glm::vec3 chest = targetSpots[0] + glm::vec3(0, 1.2f, 0);
+        glm::vec3 d = glm::normalize(chest - eye->transform().position());
+        eye->transform().SetRotation(engine::Transform::QuatFromEuler(
+            {glm::degrees(std::atan2(-d.y, std::hypot(d.x, d.z))), glm::degrees(std::atan2(d.x, d.z)), 0.0f}));
+        camera->fieldOfView = kScopeFieldOfView;
+        auto scoped = run.Shoot("level-" + name + "-scope.png");
+        EXPECT_GE(ScopedFigure(scoped), 400) << "no one stands in the middle of the scope";
 
         for (GameObject* o : made) {
             o->SetActive(false);
