@@ -60,10 +60,14 @@ TEST_F(Level, EveryLevelBuildsCleanlyOnItsBakedMesh) {
                 if (!std::filesystem::exists(engine::Resources::AssetsRoot() / "Resources" / (path + ".json"))) continue;
                 SCOPED_TRACE(path);
                 ++levels;
-                engine::LogCapture log;
+                std::vector<std::string> complaints;  // an unknown type, field, id or template; a rebuilt mesh
+                int listener = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
+                    if (level >= engine::LogLevel::Warning) complaints.push_back(line);
+                });
                 GameObject* root = Open(path);
+                engine::Log::RemoveListener(listener);
                 ASSERT_NE(root, nullptr);
-                for (const auto& line : log.Lines()) ADD_FAILURE() << line;  // no unknown field, id or template
+                for (const auto& line : complaints) ADD_FAILURE() << line;
 
                 auto* nav = root->GetComponent<engine::LevelNavigation>();
                 ASSERT_NE(nav, nullptr);
