@@ -20,11 +20,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/Citizen.h"
 #include "game/gameplay/GameController.h"
+#include "game/gameplay/PlayScreenController.h"
 
 namespace {
 
@@ -71,6 +73,12 @@ engine::GameObject* OpenLevel() {
     return asset ? engine::Instantiate(*asset) : nullptr;
 }
 
+/// Past the briefing, whenever it holds game time still: the player presses play.
+void Play() {
+    if (engine::Time::TimeScale() > 0.0f) return;
+    if (auto* screen = engine::FindObjectOfType<game::PlayScreenController>()) screen->StartGame();
+}
+
 int Alive() {
     int n = 0;
     for (auto* o : engine::GameObject::FindGameObjectsWithTag("Citizen")) {
@@ -110,6 +118,7 @@ void BM_LevelSoakGameController(benchmark::State& state) {
     ChooseMission();
     for (auto _ : state) {
         engine::GameObject* level = OpenLevel();
+        Play();
         // The scene's set-up, or one made here on the level when the scene has none yet.
         auto* controller = engine::FindObjectOfType<game::GameController>();
         if (!controller) controller = engine::GameObject::Create("GameController")->AddComponent<game::GameController>();
@@ -124,6 +133,7 @@ void BM_LevelSoakGameController(benchmark::State& state) {
                 ++soak.created;
             }
             soak.frameMs.push_back(TimedFrame());
+            Play();
         }
         soak.alive = Alive();
         soak.Report(state);
@@ -137,6 +147,7 @@ void BM_LevelSoakCrowd(benchmark::State& state) {
     ChooseMission();
     for (auto _ : state) {
         engine::GameObject* level = OpenLevel();
+        Play();
         auto person = engine::Resources::LoadTemplate("Citizen/tall-l");
         auto spawns = engine::GameObject::FindGameObjectsWithTag("Spawn");
         if (!person || spawns.empty()) {
@@ -167,6 +178,7 @@ void BM_LevelSoakCrowd(benchmark::State& state) {
                 }
             }
             soak.frameMs.push_back(TimedFrame());
+            Play();
         }
         soak.alive = static_cast<int>(std::count_if(crowd.begin(), crowd.end(), [](const auto& p) { return static_cast<bool>(p); }));
         soak.Report(state);
