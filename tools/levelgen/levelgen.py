@@ -248,6 +248,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--maps", help="also write a top-down map of each level into this folder")
     ap.add_argument("--only", help="only this level, as CITY/GROUP/MISSION")
+    ap.add_argument("--check", action="store_true",
+                    help="write nothing; exit 1 when a committed level differs from what would be written")
     args = ap.parse_args()
     cities = {cid: citymodel.City(name) for cid, name in missions.CITIES.items()}
     problems = []
@@ -265,10 +267,15 @@ def main():
             problems += level.problems
             continue
         path = os.path.join(OUT, str(spec["city"]), str(spec["group"]), "%d.json" % spec["mission"])
+        text = json.dumps(document, indent=1) + "\n"
+        if args.check:
+            old = open(path).read() if os.path.exists(path) else None
+            if old != text:
+                problems.append("Levels/%s: the committed level is not what levelgen writes (rerun it)" % key)
+            continue
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
-            json.dump(document, f, indent=1)
-            f.write("\n")
+            f.write(text)
     for p in problems:
         print("levelgen: " + p, file=sys.stderr)
     return 1 if problems else 0
