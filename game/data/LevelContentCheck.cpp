@@ -77,12 +77,20 @@ private:
             if (!v.is_number()) return fallback;
         return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
     }
-    static glm::mat4 Local(const nlohmann::json& object, glm::mat4 base = glm::mat4(1.0f)) {
-        auto t = object.find("transform");
-        if (t == object.end() || !t->is_object()) return base;
-        return glm::translate(glm::mat4(1.0f), Vec3(*t, "position", glm::vec3(0.0f))) *
-               glm::mat4_cast(engine::Transform::QuatFromEuler(Vec3(*t, "rotation", glm::vec3(0.0f)))) *
-               glm::scale(glm::mat4(1.0f), Vec3(*t, "scale", glm::vec3(1.0f)));
+    /// The local transform of `object`; a template child's `overrides` replace the template root's values key by
+    /// key, as the scene builder applies them.
+    static glm::mat4 Local(const nlohmann::json& object, const nlohmann::json* overrides = nullptr) {
+        glm::vec3 position(0.0f), euler(0.0f), scale(1.0f);
+        for (const nlohmann::json* o : {&object, overrides}) {
+            if (!o) continue;
+            auto t = o->find("transform");
+            if (t == o->end() || !t->is_object()) continue;
+            position = Vec3(*t, "position", position);
+            euler = Vec3(*t, "rotation", euler);
+            scale = Vec3(*t, "scale", scale);
+        }
+        return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(engine::Transform::QuatFromEuler(euler)) *
+               glm::scale(glm::mat4(1.0f), scale);
     }
 
     void FindNavigation() {
@@ -101,7 +109,7 @@ private:
             auto asset = tpl->is_string() ? engine::Resources::LoadTemplate(tpl->get<std::string>()) : nullptr;
             if (!asset) return At(pointer).Problem("the template " + tpl->dump() + " cannot be loaded");
             const nlohmann::json& root = asset->Root();
-            glm::mat4 world = parent * Local(object, Local(root));
+            glm::mat4 world = parent * Local(root, &object);
             WalkBody(root, "", world, true, depth + 1);
             return;
         }
