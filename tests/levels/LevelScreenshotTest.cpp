@@ -13,6 +13,7 @@
 #include "engine/render/SceneComponents.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "game/data/LevelsManager.h"
 #include "game/gameplay/TargetActionData.h"
 #include "game/gameplay/TargetScript.h"
 #include "tests/render/RenderedGame.h"
@@ -51,24 +52,49 @@ int ScopedFigure(const render_testing::Picture& picture) {
     return n;
 }
 
+/// Makes the mission the active one, as the mission screen does before it opens the play scene.
+bool Choose(int cityId, int groupId, int missionId) {
+    auto* levels = game::LevelsManager::Instance;
+    auto city = levels ? levels->GetCityWithId(cityId) : nullptr;
+    if (!city) return false;
+    levels->SetActiveCity(city);
+    for (const auto& group : city->MissionGroups)
+        if (group->Id == groupId)
+            for (const auto& mission : group->Missions)
+                if (mission->Id == missionId) {
+                    levels->SetActiveMissionGroup(group);
+                    levels->SetActiveMission(mission);
+                    return true;
+                }
+    return false;
+}
+
 TEST(LevelScreenshots, OneLevelOfEachCityFromItsVantage) {
     render_testing::RenderedGame run;
     ASSERT_TRUE(run.Start("level-shots"));
-    std::string error;
-    ASSERT_TRUE(run.driver->Execute({"load", "PlayScene"}, error)) << error;
-    run.driver->Frames(1);
-    // The street as the rifle sees it: the play scene's screens stay out of the picture.
-    for (auto* canvas : engine::FindObjectsOfType<engine::ui::Canvas>()) canvas->gameObject().SetActive(false);
     auto person = engine::Resources::LoadTemplate("Citizen/tall-l");
     ASSERT_TRUE(person);
     const float aspect = float(run.size.x) / float(run.size.y);
 
-    for (const char* path : {"Levels/0/0/0", "Levels/2/0/3", "Levels/3/1/2"}) {
-        SCOPED_TRACE(path);
-        auto asset = engine::Resources::LoadTemplate(path);
-        ASSERT_TRUE(asset);
-        GameObject* level = engine::Instantiate(*asset);
-        std::vector<GameObject*> made{level};
+    const struct { int city, group, mission; } levels[] = {{0, 0, 0}, {2, 0, 3}, {3, 1, 2}};
+    for (const auto& l : levels) {
+        std::string name = std::to_string(l.city) + "-" + std::to_string(l.group) + "-" + std::to_string(l.mission);
+        SCOPED_TRACE(name);
+        // The play scene of that mission: its set-up builds the level; where it does not yet, the level is built here.
+        ASSERT_TRUE(Choose(l.city, l.group, l.mission));
+        std::string error;
+        ASSERT_TRUE(run.driver->Execute({"load", "PlayScene"}, error)) << error;
+        run.driver->Frames(2);
+        std::vector<GameObject*> made;
+        if (GameObject::FindGameObjectsWithTag("PlayerPos").empty()) {
+            auto asset = engine::Resources::LoadTemplate("Levels/" + std::to_string(l.city) + "/" + std::to_string(l.group) +
+                                                         "/" + std::to_string(l.mission));
+            ASSERT_TRUE(asset);
+            made.push_back(engine::Instantiate(*asset));
+        }
+        const bool sceneHasCrowd = !GameObject::FindGameObjectsWithTag("Citizen").empty();
+        // The street as the rifle sees it: the play scene's screens stay out of the picture.
+        for (auto* canvas : engine::FindObjectsOfType<engine::ui::Canvas>()) canvas->gameObject().SetActive(false);
 
         auto vantage = GameObject::FindGameObjectsWithTag("PlayerPos");
         ASSERT_EQ(vantage.size(), 1u);
@@ -76,6 +102,7 @@ TEST(LevelScreenshots, OneLevelOfEachCityFromItsVantage) {
         made.push_back(eye);
         auto* camera = eye->AddComponent<engine::render::Camera>();
         camera->fieldOfView = kFieldOfView;
+        camera->depth = 1000;  // over the play scene's own cameras
         if (auto* settings = engine::FindObjectOfType<engine::render::RenderSettings>(); settings && settings->fog)
             camera->backgroundColor = settings->fogColor;
         eye->transform().SetPosition(vantage[0]->transform().position());
@@ -102,6 +129,7 @@ TEST(LevelScreenshots, OneLevelOfEachCityFromItsVantage) {
         std::mt19937 random(3);
         std::uniform_real_distribution<float> turn(0.0f, 360.0f);
         for (GameObject* place : GameObject::FindGameObjectsWithTag("InitialS")) {
+            if (sceneHasCrowd) break;  // the scene's set-up has placed its civilians already
             int material = 0;
             do material = static_cast<int>(random() % 12);
             while (std::find(taken.begin(), taken.end(), material) != taken.end());
@@ -110,8 +138,6 @@ TEST(LevelScreenshots, OneLevelOfEachCityFromItsVantage) {
             made.push_back(p);
         }
         run.driver->Frames(20);
-        std::string name = path + 7;  // "0/0/0"
-        std::replace(name.begin(), name.end(), '/', '-');
         auto picture = run.Shoot("level-" + name + ".png");
         EXPECT_GT(picture.CountDifferentFromCorner(), run.size.x * run.size.y / 4) << "mostly sky";
         EXPECT_GE(targetsInView, 1) << "no target where the shooter first looks";
