@@ -1,11 +1,13 @@
 // longshot-check ASSETS: loads the campaign, rifle and language resources as the game does, then the level of every
-// playable mission, and lists every fault, one per line as "file at /json/pointer: what is wrong". Exits 0 when the
+// playable mission, then builds every scene and template, and lists every fault, one per line as "file at /json/pointer: what is wrong". Exits 0 when the
 // content is sound.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 
+#include "app/GameApp.h"
 #include "engine/core/Log.h"
+#include "game/ContentBuild.h"
 #include "game/data/ContentCheck.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +24,9 @@ int main(int argc, char** argv) {
     engine::Log::SetPrintLevel(engine::LogLevel::Error);
     auto problems = game::CheckContent(root);
     for (auto& p : game::CheckLevels(root)) problems.push_back(std::move(p));
+    app::RegisterAllTypes();
+    engine::Log::SetPrintLevel(static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) + 1));  // reported below
+    for (auto& p : game::CheckScenesAndTemplates(root)) problems.push_back(std::move(p));
     for (const auto& p : problems) std::cout << (root / p.document).generic_string() << (p.pointer.empty() ? "" : " at " + p.pointer) << ": " << p.message << "\n";
     if (problems.empty()) {
         std::cout << "longshot-check: " << root.string() << ": content is sound\n";
