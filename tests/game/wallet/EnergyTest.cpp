@@ -219,6 +219,20 @@ TEST_F(EnergyTest, TheTimeAwaySurvivesACultureChange) {
     engine::Culture::ResetDevice();
 }
 
+TEST_F(EnergyTest, EnergySpentInEnUsIsCreditedAfterARestartFiftyFiveMinutesLaterInDeDe) {
+    engine::Culture::SetDevice("en-US");
+    Launch();
+    for (int i = 0; i < 5; ++i) energy->PlayGame();
+    EXPECT_EQ(energy->Energy(), 0);
+    world.reset();
+    engine::WallClock::MoveMinutes(55);
+    engine::Culture::SetDevice("de-DE");
+    world.emplace();
+    Launch();
+    EXPECT_EQ(energy->Energy(), 5);
+    engine::Culture::ResetDevice();
+}
+
 TEST_F(EnergyTest, NoStampIsWrittenForAYearOutsideItsFourDigits) {
     engine::WallClock::UseVirtualClock(engine::DateTime{10000, 1, 1, 0, 0, 0});
     engine::LogCapture log;
