@@ -12,6 +12,7 @@ using game::RewardType;
 
 TEST_F(MenuTest, WithoutAnAdManagerTheVideoButtonDoesNothing) {
     OpenMenu();
+    RemoveAds();
     ASSERT_EQ(game::AdsManager::Instance, nullptr);
     energy->SetEnergy(2);
     Run("tap Canvas/BottomBar/VideoButton\nwait 0.5\ntap Canvas/WatchVideoPanel/Window/WatchButton");
