@@ -82,7 +82,7 @@ void StandInNorvikBanner::LoadAd(const AdRequest&) {
 }
 
 void StandInNorvikBanner::Present() {
-    // Shown as soon as it has loaded, unless the game hid it meanwhile.
+    // Shown once it has loaded and the game has asked for it.
     if (hidden || view.Get()) return;
     view = OpenBanner("Norvik banner", position);
 }
@@ -198,7 +198,13 @@ void StandInQuenda::Initialize() {
     hasTop = hasBottom = false;
     listener = nullptr;
     splashRequests = 0;
-    splash.Load();
+    splashWanted = false;
+    // A splash asked for before it arrived is shown when it does.
+    splash.Load([this] {
+        if (!splashWanted) return;
+        splashWanted = false;
+        splash.Show(HouseAdTemplates::kInterstitial, 0.0f, {});
+    });
 }
 
 void StandInQuenda::ShowInterstitial() { interstitial.Show(HouseAdTemplates::kInterstitial, 0.0f, {}); }
@@ -211,7 +217,7 @@ void StandInQuenda::ShowRewardedVideo() {
 
 void StandInQuenda::ShowSplash() {
     ++splashRequests;
-    splash.Show(HouseAdTemplates::kInterstitial, 0.0f, {});
+    if (!splash.Show(HouseAdTemplates::kInterstitial, 0.0f, {})) splashWanted = splash.state() == StandInSlot::State::Loading;
 }
 
 void StandInQuenda::AddBanner(AdPosition position) {

@@ -57,7 +57,7 @@ private:
     StandInSlot slot;
     AdPosition position;
     engine::Ref<HouseAdView> view;
-    bool hidden = false;
+    bool hidden = true;  ///< Until the game asks for it: a banner would cover the menus' bottom bars.
 };
 
 class StandInNorvikInterstitial final : public NorvikInterstitial {
@@ -93,7 +93,7 @@ private:
 class StandInNorvik final : public NorvikNetwork {
 public:
     StandInNorvik(const AdsSettings& settings, std::mt19937& rolls)
-        : settings(settings), rolls(rolls), rewarded(settings, rolls) {}
+        : rewarded(settings, rolls), settings(settings), rolls(rolls) {}
     void Initialize(const std::string& appId) override { this->appId = appId; }
     std::shared_ptr<NorvikBanner> CreateBanner(const std::string& unitId, AdPosition position) override;
     std::shared_ptr<NorvikInterstitial> CreateInterstitial(const std::string& unitId) override;
@@ -133,8 +133,8 @@ public:
 class StandInQuenda final : public QuendaNetwork {
 public:
     StandInQuenda(const AdsSettings& settings, std::mt19937& rolls)
-        : settings(settings), splash("Quenda splash", settings.quenda, rolls),
-          interstitial("Quenda interstitial", settings.quenda, rolls), rewarded("Quenda rewarded video", settings.quenda, rolls) {}
+        : splash("Quenda splash", settings.quenda, rolls), interstitial("Quenda interstitial", settings.quenda, rolls),
+          rewarded("Quenda rewarded video", settings.quenda, rolls), settings(settings) {}
     ~StandInQuenda() override;
     void Initialize() override;
     void LoadInterstitial() override { interstitial.Load(); }
@@ -160,6 +160,7 @@ private:
     std::function<void()> listener;
     engine::Ref<HouseAdView> topBanner, bottomBanner;
     bool hasTop = false, hasBottom = false;
+    bool splashWanted = false;
 };
 
 /// The whole stand-in set with the settings and the rolls it shares.
