@@ -18,8 +18,15 @@ public:
 /// Hides its object in a build without adverts: a watch-video button that can never play anything.
 class AdsOnly : public engine::Component {
 public:
+    /// For a button in an evenly spaced row: the remaining buttons close up around the row's centre, keeping
+    /// their spacing, so no hole is left where this one was.
+    bool closeRowGap = false;
+
     void Awake() override;
-    static void Register(engine::TypeBuilder<AdsOnly>& t) {}
+    static void Register(engine::TypeBuilder<AdsOnly>& t);
+
+private:
+    void CloseRowGap();
 };
 
 }  // namespace game

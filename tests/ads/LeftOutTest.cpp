@@ -3,6 +3,7 @@
 #if !LONGSHOT_ADS
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ads/AdsManager.h"
 #include "game/screens/MainMenuController.h"
 #include "game/wallet/EnergyManager.h"
@@ -26,6 +27,12 @@ TEST_F(LeftOut, NoManagerLivesAndTheVideoButtonsHide) {
     Run("wait-scene MainMenu 5");
     EXPECT_FALSE(Shown("Canvas/BottomBar/VideoButton"));
     EXPECT_TRUE(Shown("Canvas/BottomBar/SettingsButton"));
+    // The bar closes up around its centre, keeping its spacing.
+    std::vector<float> xs;
+    for (const char* name : {"SettingsButton", "StoreButton", "MoreGamesButton", "ShareButton"})
+        xs.push_back(engine::GameObject::FindPath(std::string("Canvas/BottomBar/") + name)
+                         ->GetComponent<engine::ui::RectTransform>()->anchoredPosition.x);
+    EXPECT_EQ(xs, (std::vector<float>{-339, -113, 113, 339}));
     // The handlers still run and pay nothing.
     auto* energy = engine::GameObject::FindGameObjectWithTag("MainScripts")->GetComponent<game::EnergyManager>();
     energy->SetEnergy(2);
