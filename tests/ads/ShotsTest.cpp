@@ -12,6 +12,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsSettings.h"
 #include "game/ads/StandInNetworks.h"
+#include "game/wallet/EnergyManager.h"
 #include "tests/ads/AdsFixture.h"
 #include "tests/render/RenderedGame.h"
 
@@ -27,7 +28,7 @@ std::array<int, 3> At(const Picture& p, glm::vec2 screen) {
 TEST(AdsShots, InterstitialVideoAndBannersOverTheMainMenu) {
     game::ads::AdNetworks::Reset();
     nlohmann::json settings = adstest::Settings({.pelmar = false, .norvik = true, .chastor = false, .quenda = true});
-    settings["Norvik"]["standIn"]["videoSeconds"] = 6;
+    settings["Norvik"]["standIn"]["videoSeconds"] = 4;
     game::ads::AdsSettings::Override(settings);
     render_testing::RenderedGame game;
     ASSERT_TRUE(game.Start("ads-shots"));
@@ -53,13 +54,20 @@ TEST(AdsShots, InterstitialVideoAndBannersOverTheMainMenu) {
     EXPECT_NE(At(interstitial, centre), At(menu, centre)) << "the close button is drawn";
     run("tap HouseInterstitial/Panel/CloseButton\nframes 2");
 
-    ads->ShowNorvikRewardedVedioAd(game::RewardType::Energy, 1);
-    run("frames 1\nwait 2");
+    // The main menu's energy video, pressed as a player would: skipped pays nothing, watched pays one unit.
+    auto* energy = engine::GameObject::FindGameObjectWithTag("MainScripts")->GetComponent<game::EnergyManager>();
+    energy->SetEnergy(2);
+    run("tap Canvas/BottomBar/VideoButton\nwait 0.6\ntap Canvas/WatchVideoPanel/Window/WatchButton\nwait 1");
     auto* countdown = engine::GameObject::FindPath("HouseVideo/Panel/Countdown");
     ASSERT_NE(countdown, nullptr);
-    EXPECT_EQ(countdown->GetComponent<engine::ui::Text>()->text, "Reward in 4 s");
+    EXPECT_EQ(countdown->GetComponent<engine::ui::Text>()->text, "Reward in 3 s");
     game.Shoot("ads/rewarded-video.png");
-    run("tap HouseVideo/Panel/SkipButton\nframes 2");
+    run("tap HouseVideo/Panel/SkipButton\nframes 3");
+    EXPECT_EQ(energy->Energy(), 2);
+    run("tap Canvas/WatchVideoPanel/Window/WatchButton\nwait 4.2");
+    EXPECT_EQ(engine::GameObject::FindPath("HouseVideo"), nullptr);
+    EXPECT_EQ(energy->Energy(), 3);
+    run("tap Canvas/WatchVideoPanel/Window/CloseButton\nwait 0.6");
 
     ads->OnMainMenu();
     ads->ShowTopBanner();
