@@ -106,12 +106,23 @@ void StandInNorvikBanner::Advance(float seconds) { slot.Advance(seconds); }
 
 bool StandInNorvikBanner::IsVisible() const { return view.Get() != nullptr; }
 
-void StandInNorvikInterstitial::LoadAd(const AdRequest&) {
+void StandInNorvikInterstitial::LoadAd(const AdRequest& request) {
+    // The game asks for the next advert right after showing one: that load starts once the shown one closes.
+    if (slot.state() == StandInSlot::State::Showing) {
+        loadAfterClose = true;
+        return;
+    }
     slot.Load([this] { OnAdLoaded.Raise(); }, [this](const std::string& message) { OnAdFailedToLoad.Raise(message); });
 }
 
 void StandInNorvikInterstitial::Show() {
-    bool shown = slot.Show(HouseAdTemplates::kInterstitial, 0.0f, [this](AdOutcome) { OnAdClosed.Raise(); });
+    bool shown = slot.Show(HouseAdTemplates::kInterstitial, 0.0f, [this](AdOutcome) {
+        if (loadAfterClose) {
+            loadAfterClose = false;
+            LoadAd(AdRequest{});
+        }
+        OnAdClosed.Raise();
+    });
     if (shown) OnAdOpening.Raise();
 }
 
@@ -207,10 +218,14 @@ void StandInQuenda::Initialize() {
     });
 }
 
-void StandInQuenda::ShowInterstitial() { interstitial.Show(HouseAdTemplates::kInterstitial, 0.0f, {}); }
+// The network keeps one of each kind ready: a closed advert brings the next.
+void StandInQuenda::ShowInterstitial() {
+    interstitial.Show(HouseAdTemplates::kInterstitial, 0.0f, [this](AdOutcome) { interstitial.Load(); });
+}
 
 void StandInQuenda::ShowRewardedVideo() {
     rewarded.Show(HouseAdTemplates::kVideo, settings.quenda.videoSeconds, [this](AdOutcome outcome) {
+        rewarded.Load();
         if (outcome == AdOutcome::Completed && listener) listener();
     });
 }

@@ -73,6 +73,7 @@ public:
 
 private:
     StandInSlot slot;
+    bool loadAfterClose = false;
 };
 
 class StandInNorvikRewardedVideo final : public NorvikRewardedVideo {

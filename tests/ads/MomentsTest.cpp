@@ -72,12 +72,13 @@ TEST_F(AdsTest, AShownNorvikInterstitialLoadsTheNextWithTheStoredRequest) {
     Run("frames 1");
     EXPECT_TRUE(log.Contains("Norvik Interstitial  Ad called ----- Zembric"));
     EXPECT_TRUE(log.Contains("HandleAdOpened event received"));
-    // Still showing: the next load waits for the slot to be free, then the close brings it.
+    EXPECT_FALSE(ads->hasNorvik_Interstitial());
+    // The next load, asked for while the advert is up, starts when it closes.
+    EXPECT_EQ(NorvikInterstitial().Slot().LoadsStarted(), loads);
     Run("tap HouseInterstitial/Panel/CloseButton\nframes 2");
     EXPECT_TRUE(log.Contains("HandleAdClosed event received"));
-    ads->ShowNorvik_Interstistial();
-    Run("frames 2");
-    EXPECT_GT(NorvikInterstitial().Slot().LoadsStarted(), loads);
+    EXPECT_EQ(NorvikInterstitial().Slot().LoadsStarted(), loads + 1);
+    EXPECT_TRUE(ads->hasNorvik_Interstitial());
 }
 
 TEST_F(AdsTest, TheBottomBannerWaitsForOnMainMenuAndHideBannerTakesItDown) {
