@@ -37,12 +37,19 @@ protected:
         energy = main->GetComponent<game::EnergyManager>();
         ASSERT_NE(energy, nullptr);
     }
-    /// The ad manager lives on its own persistent object, as in a build that ships the networks.
+    /// The ad manager lives on its own persistent object, as in a build that ships the networks; the first
+    /// scene brings one, so a manager is only added when it is missing.
     game::AdsManager* AddAds() {
-        ads = engine::GameObject::Create("Ads")->AddComponent<game::AdsManager>();
+        if (!game::AdsManager::Instance) engine::GameObject::Create("Ads")->AddComponent<game::AdsManager>();
+        ads = game::AdsManager::Instance;
         Run("frames 1");
         EXPECT_EQ(game::AdsManager::Instance, ads);
         return ads;
+    }
+    /// Takes the first scene's ad manager away, for a menu that must work without one.
+    void RemoveAds() {
+        if (game::AdsManager* present = game::AdsManager::Instance) engine::Object::Destroy(&present->gameObject());
+        Run("frames 1");
     }
     void Back() { Run("key down Escape\nframes 1\nkey up Escape\nframes 1"); }
     static bool Shown(const char* path) {

@@ -20,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/ads/AdsManager.h"
 #include "tests/render/GlContext.h"
 
 namespace {
@@ -91,7 +92,11 @@ TEST_P(MenuShots, EveryPanelIsReadableOnScreen) {
     std::filesystem::create_directories(folder);
     for (const Shot& shot : kShots) {
         SCOPED_TRACE(shot.file);
-        run(std::string(shot.script) + "\nframes 2");
+        std::string script = shot.script;
+        // A build without adverts hides the button; the panel itself is still pictured.
+        if (const std::string tap = "tap Canvas/BottomBar/VideoButton"; !game::AdsManager::kBuilt && script.find(tap) != std::string::npos)
+            script.replace(script.find(tap), tap.size(), "call MainMenu MainMenuController.OpenWatchVideoPanel");
+        run(script + "\nframes 2");
         renderer->DrawFrame(glm::vec2(size));
         Picture picture{engine::render::Renderer::ReadPixels(size), size.x, size.y};
         auto file = folder / (std::string(shot.file) + "-" + tag + ".png");

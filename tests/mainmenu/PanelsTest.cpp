@@ -152,6 +152,10 @@ TEST_F(MenuTest, EveryPanelOpensFromItsButtonAndClosesFromItsOwn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
+        if (!game::AdsManager::kBuilt && std::string(c.button) == "Canvas/BottomBar/VideoButton") {
+            EXPECT_FALSE(Shown(c.button)) << "a build without adverts hides the button";
+            continue;
+        }
         Run(std::string("tap ") + c.button + "\nwait 0.5");
         EXPECT_TRUE(Shown(c.panel));
         Run(std::string("tap ") + c.close + "\nwait 0.6");
@@ -161,6 +165,7 @@ TEST_F(MenuTest, EveryPanelOpensFromItsButtonAndClosesFromItsOwn) {
 }
 
 TEST_F(MenuTest, SettingsOpenReportsToTheAdManagerAndItsTogglesWork) {
+    if (!game::AdsManager::kBuilt) GTEST_SKIP() << "adverts are left out of this build";
     OpenMenu();
     AddAds();
     engine::LogCapture log;
@@ -177,6 +182,7 @@ TEST_F(MenuTest, SettingsOpenReportsToTheAdManagerAndItsTogglesWork) {
 }
 
 TEST_F(MenuTest, AScreenButtonLeavesAfterHalfASecondAndASecondPressIsIgnored) {
+    if (!game::AdsManager::kBuilt) GTEST_SKIP() << "adverts are left out of this build";
     struct Case {
         const char* button;
         const char* second;

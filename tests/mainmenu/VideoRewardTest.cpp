@@ -12,6 +12,11 @@ using game::RewardType;
 
 TEST_F(MenuTest, WithoutAnAdManagerTheVideoButtonDoesNothing) {
     OpenMenu();
+    if (!game::AdsManager::kBuilt) {
+        EXPECT_FALSE(Shown("Canvas/BottomBar/VideoButton")) << "a build without adverts hides the button";
+        return;
+    }
+    RemoveAds();
     ASSERT_EQ(game::AdsManager::Instance, nullptr);
     energy->SetEnergy(2);
     Run("tap Canvas/BottomBar/VideoButton\nwait 0.5\ntap Canvas/WatchVideoPanel/Window/WatchButton");
@@ -19,6 +24,7 @@ TEST_F(MenuTest, WithoutAnAdManagerTheVideoButtonDoesNothing) {
 }
 
 TEST_F(MenuTest, OnlyACompletedEnergyVideoPaysAndTheHandlerStaysUntilThen) {
+    if (!game::AdsManager::kBuilt) GTEST_SKIP() << "adverts are left out of this build";
     OpenMenu();
     AddAds();
     energy->SetEnergy(2);
@@ -58,6 +64,7 @@ TEST_F(MenuTest, OnlyACompletedEnergyVideoPaysAndTheHandlerStaysUntilThen) {
 }
 
 TEST_F(MenuTest, ManyPressesBeforeOneVideoPayOnce) {
+    if (!game::AdsManager::kBuilt) GTEST_SKIP() << "adverts are left out of this build";
     OpenMenu();
     AddAds();
     energy->SetEnergy(1);
@@ -81,6 +88,7 @@ TEST_F(MenuTest, ManyPressesBeforeOneVideoPayOnce) {
 }
 
 TEST_F(MenuTest, EnergyVideoKeepsToTheCap) {
+    if (!game::AdsManager::kBuilt) GTEST_SKIP() << "adverts are left out of this build";
     OpenMenu();
     AddAds();
     energy->SetEnergy(energy->MaxEnergy);
@@ -90,6 +98,7 @@ TEST_F(MenuTest, EnergyVideoKeepsToTheCap) {
 }
 
 TEST_F(MenuTest, AMenuThatIsGoneNeitherHearsNorPaysALaterVideo) {
+    if (!game::AdsManager::kBuilt) GTEST_SKIP() << "adverts are left out of this build";
     OpenMenu();
     AddAds();
     energy->SetEnergy(1);

@@ -12,6 +12,7 @@ using game::RewardedVedioResult;
 using game::RewardType;
 
 TEST_F(MissionVideo, OnlyACompletedCoinVideoPays) {
+    if (!game::AdsManager::kBuilt) GTEST_SKIP() << "adverts are left out of this build";
     Open();
     game::AdsManager& ads = Ads();
     Run("tap Canvas/Map/WatchVideo");
@@ -45,6 +46,7 @@ TEST_F(MissionVideo, OnlyACompletedCoinVideoPays) {
 }
 
 TEST_F(MissionVideo, PressingThreeTimesStillPaysOneVideoOnce) {
+    if (!game::AdsManager::kBuilt) GTEST_SKIP() << "adverts are left out of this build";
     Open();
     game::AdsManager& ads = Ads();
     Run("tap Canvas/Map/WatchVideo\ntap Canvas/Map/WatchVideo\ntap Canvas/Map/WatchVideo");
@@ -56,6 +58,7 @@ TEST_F(MissionVideo, PressingThreeTimesStillPaysOneVideoOnce) {
 }
 
 TEST_F(MissionVideo, AScreenThatIsGoneIsNotPaidThrough) {
+    if (!game::AdsManager::kBuilt) GTEST_SKIP() << "adverts are left out of this build";
     Open();
     game::AdsManager& ads = Ads();
     Run("tap Canvas/Map/WatchVideo");
@@ -73,6 +76,7 @@ TEST_F(MissionVideo, AScreenThatIsGoneIsNotPaidThrough) {
 }
 
 TEST_F(MissionVideo, CoinsArePaidWithoutATopBarInTheScene) {
+    if (!game::AdsManager::kBuilt) GTEST_SKIP() << "adverts are left out of this build";
     Open();
     game::AdsManager& ads = Ads();
     engine::Object::Destroy(At("Canvas/TopBar"));

@@ -37,6 +37,7 @@ TEST_F(EnergyPopupTest, RefillCostsExactlyFifteenDiamonds) {
 }
 
 TEST_F(EnergyPopupTest, TooFewDiamondsStartsAVideoAndCloses) {
+    if (!AdsManager::kBuilt) GTEST_SKIP() << "adverts are left out of this build";
     Open(3, 14);
     controller->BuyEnergyClicked();
     EXPECT_EQ(diamonds->Diamond(), 14);
@@ -55,6 +56,7 @@ TEST_F(EnergyPopupTest, AtFullEnergyBuyingDoesNothing) {
 }
 
 TEST_F(EnergyPopupTest, OnlyACompletedEnergyVideoPaysAndThenUnsubscribes) {
+    if (!AdsManager::kBuilt) GTEST_SKIP() << "adverts are left out of this build";
     Open(2, 0);
     controller->WatchVideoClicked();
     RewardVedio& channel = ads->onRewardedVedioCallBack_Quenda;
@@ -77,6 +79,7 @@ TEST_F(EnergyPopupTest, OnlyACompletedEnergyVideoPaysAndThenUnsubscribes) {
 // The manager reports a completion with the kind and amount of the latest request, so a request for coins
 // made elsewhere in between is not paid as energy.
 TEST_F(EnergyPopupTest, QuendaCompletionReportsThePendingRequest) {
+    if (!AdsManager::kBuilt) GTEST_SKIP() << "adverts are left out of this build";
     Open(2, 0);
     controller->WatchVideoClicked();
     ads->onVideoCompleted();
@@ -91,6 +94,7 @@ TEST_F(EnergyPopupTest, QuendaCompletionReportsThePendingRequest) {
 }
 
 TEST_F(EnergyPopupTest, PelmarReportsOnlyAFinishedVideo) {
+    if (!AdsManager::kBuilt) GTEST_SKIP() << "adverts are left out of this build";
     Open(2, 0);
     std::vector<std::tuple<RewardedVedioResult, RewardType, int>> heard;
     ads->onRewardedVedioCallBack.Subscribe(
@@ -117,6 +121,7 @@ TEST_F(EnergyPopupTest, WithoutAnAdManagerTheVideoButtonIsHarmless) {
 }
 
 TEST_F(EnergyPopupTest, ASecondAdManagerDestroysItselfAndTheFirstStays) {
+    if (!AdsManager::kBuilt) GTEST_SKIP() << "adverts are left out of this build";
     Open(2, 0);
     auto* second = engine::GameObject::Create("Ads2")->AddComponent<AdsManager>();
     Frame();
