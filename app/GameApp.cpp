@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -51,6 +52,7 @@ GameApp::GameApp(const Options& options, std::filesystem::path assetsRoot) : opt
     engine::Resources::SetAssetsRoot(assetsRoot);
 
     engine::Application::SetHeadless(opts.headless);
+    engine::AudioMixer::Get().SetPaused(false);  // an earlier run in this process may have ended away
     engine::Application::ResetQuit();
     if (!opts.culture.empty()) engine::Culture::SetDevice(opts.culture);
     else engine::Culture::ResetDevice();
@@ -90,7 +92,11 @@ void GameApp::Frame(double seconds) {
 }
 
 void GameApp::SetPaused(bool paused) {
-    if (!shutDown && paused != world->IsPaused()) world->SetPaused(paused);
+    if (shutDown || paused == world->IsPaused()) return;
+    // Silence first, so nothing is heard while the components are told; on resume they are told first.
+    if (paused) engine::AudioMixer::Get().SetPaused(true);
+    world->SetPaused(paused);
+    if (!paused) engine::AudioMixer::Get().SetPaused(false);
 }
 
 bool GameApp::IsPaused() const { return world->IsPaused(); }
