@@ -1,8 +1,6 @@
 // Start-up and the per-frame drive of the game.
 #include "app/GameApp.h"
 
-#include <unistd.h>
-
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/content/Resources.h"
@@ -13,6 +11,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AssetsFolder.h"
 #include "engine/platform/Culture.h"
 #include "engine/platform/DateTime.h"
 #include "engine/prefs/DataFolder.h"
@@ -38,17 +37,8 @@ void RegisterAllTypes() {
     game::RegisterGameTypes();
 }
 
-namespace {
-std::filesystem::path ExecutablePath() {
-    std::error_code ec;
-    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : path;
-}
-}  // namespace
-
 GameApp::GameApp(const Options& options, std::filesystem::path assetsRoot) : opts(options) {
-    if (assetsRoot.empty()) assetsRoot = engine::Resources::FindAssetsNear(ExecutablePath());
-    if (assetsRoot.empty()) engine::Log::Error("no assets folder found next to the game binary");
+    if (assetsRoot.empty()) assetsRoot = engine::platform::FindAssetsFolder(opts.assets);
     engine::Resources::SetAssetsRoot(assetsRoot);
 
     engine::Application::SetHeadless(opts.headless);
