@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AssetsFolder.h"
+#include "engine/platform/ShippedFiles.h"
 #include "engine/platform/Culture.h"
 #include "engine/platform/DateTime.h"
 #include "engine/prefs/DataFolder.h"
@@ -38,6 +39,7 @@ void RegisterAllTypes() {
 }
 
 GameApp::GameApp(const Options& options, std::filesystem::path assetsRoot) : opts(options) {
+    engine::platform::InstallShippedFileReader();  // every shipped file is read through SDL from here on
     if (assetsRoot.empty()) assetsRoot = engine::platform::FindAssetsFolder(opts.assets);
     engine::Resources::SetAssetsRoot(assetsRoot);
 

@@ -3,13 +3,12 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Resources.h"
 #include "engine/content/SceneBuilder.h"
+#include "engine/core/AssetFiles.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,18 +25,17 @@ std::uint64_t TargetKey(const Object& o) {
 }
 
 std::optional<nlohmann::json> ReadSceneFile(const std::string& name) {
-    std::filesystem::path path = Resources::ScenePath(name);
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("scene \"" + name + "\" not found: " + path.string());
+    const std::string asset = Resources::SceneAsset(name);
+    const std::string path = AssetFiles::Describe(asset);
+    auto text = AssetFiles::Read(asset);
+    if (!text) {
+        Log::Error("scene \"" + name + "\" not found: " + path);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto doc = ParseJson(text.str(), error);
+    auto doc = ParseJson(*text, error);
     if (!doc || !doc->is_object()) {
-        Log::Error("scene file " + path.string() + " is not a valid JSON object" + (error.empty() ? "" : ": " + error));
+        Log::Error("scene file " + path + " is not a valid JSON object" + (error.empty() ? "" : ": " + error));
         return std::nullopt;
     }
     return doc;
