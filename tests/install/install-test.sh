@@ -35,6 +35,12 @@ check_menu() {
 out=$(play "$game") || { cat "$root/err.log"; fail "beside itself: exit status $?"; }
 check_menu "beside itself" "$out"
 
+# In a window (SDL's offscreen driver) the menu is drawn with the installed fonts and textures: nothing is missing.
+(cd "$root/elsewhere" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" --data-dir "$root/data" \
+   --script - <<< $'wait-scene MainMenu 5\nframes 3' > /dev/null 2> "$root/err.log") \
+  || { cat "$root/err.log"; fail "the installed game in a window: exit status $?"; }
+if grep -E "cannot read|not found|\[error\]" "$root/err.log"; then fail "the installed game in a window misses files"; fi
+
 # Moved away from the binary: found where LONGSHOT_ASSETS or --assets says, and nowhere else.
 mv "$share/longshot" "$root/moved-assets"
 if play "$game" > /dev/null; then fail "with no assets anywhere the game must fail"; fi
