@@ -1,4 +1,4 @@
-// Finding the assets folder and loading text resources and templates from it, cached by path.
+// Text resources and templates by path, read through the asset seam (AssetFiles) and cached.
 #include "engine/content/Resources.h"
 
 #include <map>
