@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/Autoplay.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -305,11 +306,14 @@ bool Driver::SetWidget(const std::string& what, const std::string& path, const s
 }
 
 bool Driver::Print(const std::vector<std::string>& w, std::string& error) {
-    if (w.size() < 2) return error = "usage: print state|pref KEY|text PATH|active PATH|objects TAG", false;
+    if (w.size() < 2) return error = "usage: print state|audio|pref KEY|text PATH|active PATH|objects TAG", false;
     nlohmann::json line;
     const std::string& what = w[1];
     if (what == "state" && w.size() == 2) {
         line = game.State();
+    } else if (what == "audio" && w.size() == 2) {
+        engine::AudioMixer& mixer = engine::AudioMixer::Get();
+        line = {{"audio", {{"paused", mixer.IsPaused()}, {"playing", mixer.PlayingClips()}}}};
     } else if (what == "pref" && w.size() == 3) {
         line = {{"pref", w[2]}, {"value", PrefValue(w[2])}};
     } else if (what == "text" && w.size() == 3) {
@@ -324,7 +328,7 @@ bool Driver::Print(const std::vector<std::string>& w, std::string& error) {
     } else if (what == "objects" && w.size() == 3) {
         line = {{"tag", w[2]}, {"count", engine::GameObject::FindGameObjectsWithTag(w[2]).size()}};
     } else {
-        return error = "usage: print state|pref KEY|text PATH|active PATH|objects TAG", false;
+        return error = "usage: print state|audio|pref KEY|text PATH|active PATH|objects TAG", false;
     }
     out << line.dump() << std::endl;
     return true;

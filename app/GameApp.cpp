@@ -1,9 +1,8 @@
 // Start-up and the per-frame drive of the game.
 #include "app/GameApp.h"
 
-#include <unistd.h>
-
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +11,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AssetsFolder.h"
+#include "engine/platform/ShippedFiles.h"
 #include "engine/platform/Culture.h"
 #include "engine/platform/DateTime.h"
 #include "engine/prefs/DataFolder.h"
@@ -37,20 +38,13 @@ void RegisterAllTypes() {
     game::RegisterGameTypes();
 }
 
-namespace {
-std::filesystem::path ExecutablePath() {
-    std::error_code ec;
-    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : path;
-}
-}  // namespace
-
 GameApp::GameApp(const Options& options, std::filesystem::path assetsRoot) : opts(options) {
-    if (assetsRoot.empty()) assetsRoot = engine::Resources::FindAssetsNear(ExecutablePath());
-    if (assetsRoot.empty()) engine::Log::Error("no assets folder found next to the game binary");
+    engine::platform::InstallShippedFileReader();  // every shipped file is read through SDL from here on
+    if (assetsRoot.empty()) assetsRoot = engine::platform::FindAssetsFolder(opts.assets);
     engine::Resources::SetAssetsRoot(assetsRoot);
 
     engine::Application::SetHeadless(opts.headless);
+    engine::AudioMixer::Get().SetPaused(false);  // an earlier run in this process may have ended away
     engine::Application::ResetQuit();
     if (!opts.culture.empty()) engine::Culture::SetDevice(opts.culture);
     else engine::Culture::ResetDevice();
@@ -90,7 +84,11 @@ void GameApp::Frame(double seconds) {
 }
 
 void GameApp::SetPaused(bool paused) {
-    if (!shutDown && paused != world->IsPaused()) world->SetPaused(paused);
+    if (shutDown || paused == world->IsPaused()) return;
+    // Silence first, so nothing is heard while the components are told; on resume they are told first.
+    if (paused) engine::AudioMixer::Get().SetPaused(true);
+    world->SetPaused(paused);
+    if (!paused) engine::AudioMixer::Get().SetPaused(false);
 }
 
 bool GameApp::IsPaused() const { return world->IsPaused(); }

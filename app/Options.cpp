@@ -10,6 +10,7 @@ std::string UsageText() {
            "  --headless            run without a window or audio, 1/60 s of virtual time per frame\n"
            "  --script FILE|-       drive the game from an automation script (- reads standard input)\n"
            "  --data-dir DIR        keep the player's data in DIR (default $XDG_DATA_HOME/longshot)\n"
+           "  --assets DIR          read the game's files from DIR (default $LONGSHOT_ASSETS, else beside the binary)\n"
            "  --culture NAME        device culture: en-US, en-GB, de-DE, fr-FR, es-ES, ru-RU\n"
            "  --clock \"YYYY-MM-DD HH:MM:SS\"  start the wall clock here (headless; default now)\n"
            "  --scene NAME          start in another scene than the splash (tests and the CrowdTest scene)\n"
@@ -34,6 +35,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (arg == "--help" || arg == "-h") options.help = true;
         else if (arg == "--fullscreen") options.fullscreen = true;
         else if (arg == "--data-dir") { if (!value(options.dataDir)) return std::nullopt; }
+        else if (arg == "--assets") { if (!value(options.assets)) return std::nullopt; }
         else if (arg == "--culture") { if (!value(options.culture)) return std::nullopt; }
         else if (arg == "--clock") { if (!value(options.clock)) return std::nullopt; }
         else if (arg == "--script") { if (!value(options.script)) return std::nullopt; }

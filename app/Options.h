@@ -11,6 +11,7 @@ struct Options {
     bool help = false;
     bool fullscreen = false;
     std::string dataDir;    ///< Empty: the default data folder.
+    std::string assets;     ///< Empty: $LONGSHOT_ASSETS, else found beside the binary.
     std::string culture;    ///< Empty: from the environment.
     std::string clock;      ///< "YYYY-MM-DD HH:MM:SS"; empty: now.
     std::string script;     ///< File, or "-" for standard input; empty: none.

@@ -48,6 +48,20 @@ int RunWindowed(const Options& options) {
     renderer.Install(game.World());
     if (!game.Start()) return 1;
 
+    // Out of sight the game is paused exactly as the driver's pause does: the managers are told (the energy
+    // refill credits the time away on return), the music stops, and since every preference is written
+    // through, nothing the player owns is lost if the system then ends the process.
+    window.onAppEvent = [&game](engine::AppEvent event) {
+        switch (event) {
+            case engine::AppEvent::Background: game.SetPaused(true); break;
+            case engine::AppEvent::Foreground: game.SetPaused(false); break;
+            case engine::AppEvent::Terminating:
+                game.SetPaused(true);
+                game.Shutdown();
+                break;
+        }
+    };
+
     std::unique_ptr<Driver> driver;
     ScriptReader script;
     std::string scriptName = options.script == "-" ? "stdin" : options.script;
@@ -65,6 +79,20 @@ int RunWindowed(const Options& options) {
             if (!engine::render::Renderer::SaveScreenshot(args[0], size)) return error = "cannot save " + args[0], false;
             return true;
         });
+        // The system's events about the app, sent through SDL's queue as a phone or a window manager sends them.
+        driver->AddCommand("app", [&](const std::vector<std::string>& args, std::string& error) {
+            const char* usage = "usage: app background|foreground|terminate|minimise|restore";
+            if (args.size() != 1) return error = usage, false;
+            const std::string& what = args[0];
+            bool posted = what == "background"  ? engine::SdlWindow::PostAppEvent(engine::AppEvent::Background)
+                          : what == "foreground" ? engine::SdlWindow::PostAppEvent(engine::AppEvent::Foreground)
+                          : what == "terminate"  ? engine::SdlWindow::PostAppEvent(engine::AppEvent::Terminating)
+                          : what == "minimise"   ? window.PostMinimised(true)
+                          : what == "restore"    ? window.PostMinimised(false)
+                                                 : (error = usage, false);
+            if (!posted && error.empty()) error = "cannot post the " + what + " event";
+            return posted;
+        });
     }
 
     int status = 0;
@@ -79,6 +107,9 @@ int RunWindowed(const Options& options) {
                 status = 1;
                 break;
             }
+        } else if (window.IsInBackground()) {
+            window.WaitForEvents(100);  // nothing to draw while away: sleep until the system speaks
+            continue;
         } else {
             window.PaceFrame();
             game.Frame(window.FrameSeconds());

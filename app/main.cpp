@@ -6,6 +6,10 @@
 #include "app/Options.h"
 #include "app/Runs.h"
 
+#ifdef __ANDROID__
+#include <SDL_main.h>  // renames main to SDL_main, which SDL's activity calls
+#endif
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;

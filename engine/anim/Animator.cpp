@@ -54,7 +54,7 @@ std::shared_ptr<const Rig> LoadRig(const std::string& path) {
     static std::map<std::string, std::shared_ptr<const Rig>> cache;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     auto rig = std::make_shared<Rig>();
-    if (!GltfRig::Load(Resources::AssetsRoot() / path, *rig)) return nullptr;
+    if (!GltfRig::Load(path, *rig)) return nullptr;
     cache.emplace(path, rig);
     return rig;
 }

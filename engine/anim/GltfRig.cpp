@@ -8,6 +8,7 @@
 
 #include <tiny_gltf.h>
 
+#include "engine/core/AssetFiles.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -112,8 +113,12 @@ bool GltfRig::Load(const std::filesystem::path& file, Rig& out) {
     tinygltf::TinyGLTF loader;
     std::string err, warn;
     bool binary = file.extension() == ".glb";
-    bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, file.string())
-                     : loader.LoadASCIIFromFile(&model, &err, &warn, file.string());
+    auto bytes = AssetFiles::ReadFile(file);
+    if (!bytes) return Broken(file, "cannot be read");
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
+    const auto size = static_cast<unsigned>(bytes->size());
+    bool ok = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, data, size, file.parent_path().string())
+                     : loader.LoadASCIIFromString(&model, &err, &warn, bytes->data(), size, file.parent_path().string());
     if (!ok) return Broken(file, err.empty() ? "cannot be read" : err);
     if (model.skins.empty()) return Broken(file, "no skin");
     const tinygltf::Skin& skin = model.skins[0];

@@ -10,7 +10,8 @@ namespace engine {
 
 class GltfRig {
 public:
-    /// Reads a .gltf or .glb file. A file that cannot be used is logged with its name and the reason; `out`
+    /// Reads a .gltf or .glb file: an asset path ("Models/citizen.glb"), or an absolute path a tool or test
+    /// names; either way through AssetFiles. A file that cannot be used is logged with its name and the reason; `out`
     /// is then left as it was. The bind pose is the joints' rest pose in the file; the mesh is bound to it.
     static bool Load(const std::filesystem::path& file, Rig& out);
     /// Writes the rig as a .gltf with its buffer embedded (or .glb by extension).

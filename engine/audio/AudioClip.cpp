@@ -7,7 +7,7 @@
 
 #include <SDL.h>
 
-#include "engine/content/Resources.h"
+#include "engine/core/AssetFiles.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -19,33 +19,25 @@ std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache;
 
 std::filesystem::path AudioClip::Resolve(std::string_view path) {
     if (path.empty()) return {};
-    std::filesystem::path relative(path);
-    if (relative.is_absolute()) return std::filesystem::exists(relative) ? relative : std::filesystem::path{};
-    std::vector<std::filesystem::path> roots;
-#ifdef LONGSHOT_GENERATED_DIR
-    roots.emplace_back(LONGSHOT_GENERATED_DIR);
-#endif
-    if (!Resources::AssetsRoot().empty()) roots.push_back(Resources::AssetsRoot());
-    for (const auto& root : roots) {
-        std::error_code ec;
-        auto candidate = root / relative;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
-    }
-    return {};
+    std::filesystem::path file(path);
+    if (!AssetFiles::ReadFile(file)) return {};
+    return file.is_absolute() ? file : std::filesystem::path(AssetFiles::Describe(path));
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
     std::lock_guard lock(cacheMutex);
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     std::shared_ptr<const AudioClip> clip;
-    std::filesystem::path file = Resolve(path);
-    if (file.empty()) {
-        Log::Error("Audio clip \"" + std::string(path) + "\" not found in the generated sounds or assets/");
+    std::filesystem::path file(path);
+    auto bytes = path.empty() ? std::nullopt : AssetFiles::ReadFile(file);
+    if (!bytes) {
+        Log::Error("Audio clip \"" + std::string(path) + "\" not found in the assets");
     } else {
         SDL_AudioSpec wav;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        if (!SDL_LoadWAV(file.string().c_str(), &wav, &buffer, &length)) {
+        if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, &wav, &buffer,
+                            &length)) {
             Log::Error("Audio clip \"" + file.string() + "\" cannot be read: " + SDL_GetError());
         } else {
             SDL_AudioCVT cvt;

@@ -14,10 +14,11 @@ public:
     static constexpr int kRate = 44100;
     static constexpr int kChannels = 2;
 
-    /// "Sounds/theme.wav" is looked up in the build's generated folder, then in assets/. Cached; nullptr and
-    /// one logged error when the file is missing or not a WAV that SDL can read.
+    /// "Sounds/theme.wav" is read through AssetFiles (the build writes the synthesised sounds into the assets);
+    /// an absolute path is read as it is. Cached; nullptr and one logged error when the file is missing or not
+    /// a WAV that SDL can read.
     static std::shared_ptr<const AudioClip> Load(std::string_view path);
-    /// Where a clip path points, or empty when no root holds it.
+    /// Where a clip path points, or empty when there is no such file.
     static std::filesystem::path Resolve(std::string_view path);
     static void ClearCache();
 

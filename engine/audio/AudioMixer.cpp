@@ -64,7 +64,12 @@ void AudioMixer::OpenDevice() {
         Log::Warning(std::string("No audio device: ") + SDL_GetError() + "; sounds play silently");
         return;
     }
-    SDL_PauseAudioDevice(device, 0);
+    SDL_PauseAudioDevice(device, paused ? 1 : 0);
+}
+
+void AudioMixer::SetPaused(bool value) {
+    paused = value;
+    if (device) SDL_PauseAudioDevice(device, paused ? 1 : 0);
 }
 
 void AudioMixer::Add(const std::shared_ptr<Voice>& voice) {
@@ -79,7 +84,7 @@ void AudioMixer::Remove(const std::shared_ptr<Voice>& voice) {
 }
 
 void AudioMixer::AdvanceSilent(Voice& voice, double seconds) {
-    if (!IsSilent() || !voice.playing || !(seconds > 0)) return;
+    if (!IsSilent() || paused || !voice.playing || !(seconds > 0)) return;
     Advance(voice, static_cast<std::size_t>(std::llround(seconds * AudioClip::kRate)));
 }
 

@@ -38,6 +38,10 @@ public:
     /// Moves one voice on by real seconds while the device is silent; a real device moves voices itself.
     void AdvanceSilent(Voice& voice, double seconds);
     bool IsSilent() const { return device == 0; }
+    /// While the app is away (in the background, minimised) nothing is heard and no voice moves on; on
+    /// resume every voice goes on from where it stopped.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return paused; }
     /// Clip paths of the voices playing now, in the order they started.
     std::vector<std::string> PlayingClips();
 
@@ -52,6 +56,7 @@ private:
 
     unsigned device = 0;  ///< SDL_AudioDeviceID; 0 while silent.
     bool triedDevice = false;
+    bool paused = false;
     std::vector<std::shared_ptr<Voice>> voices;
 };
 

@@ -1,11 +1,10 @@
-// Finding the assets folder and loading text resources and templates from it, cached by path.
+// Text resources and templates by path, read through the asset seam (AssetFiles) and cached.
 #include "engine/content/Resources.h"
 
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 
+#include "engine/core/AssetFiles.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/JsonText.h"
 
@@ -14,7 +13,6 @@ namespace {
 
 struct Cache {
     std::mutex mutex;
-    std::filesystem::path root = "assets";
     std::map<std::string, std::string, std::less<>> texts;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates;
 };
@@ -24,44 +22,19 @@ Cache& State() {
     return cache;
 }
 
-bool SafeRelative(std::string_view path) {
-    // Resource paths come from content files; they must stay inside Resources/.
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
-    std::filesystem::path p{std::string(path)};
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return true;
-}
-
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+// Resource paths come from content files; they must stay inside Resources/.
+bool SafeRelative(std::string_view path) { return AssetFiles::IsAssetPath(path); }
 
 }  // namespace
 
 void Resources::SetAssetsRoot(std::filesystem::path root) {
     std::lock_guard lock(State().mutex);
-    State().root = std::move(root);
+    AssetFiles::SetRoot(std::move(root));
     State().texts.clear();
     State().templates.clear();
 }
 
-const std::filesystem::path& Resources::AssetsRoot() { return State().root; }
-
-std::filesystem::path Resources::FindAssetsNear(const std::filesystem::path& executable) {
-    std::error_code ec;
-    std::filesystem::path dir = std::filesystem::weakly_canonical(executable, ec).parent_path();
-    for (int i = 0; i < 4 && !dir.empty(); ++i) {
-        if (std::filesystem::is_directory(dir / "assets" / "Scenes", ec)) return dir / "assets";
-        if (dir == dir.parent_path()) break;
-        dir = dir.parent_path();
-    }
-    return {};
-}
+const std::filesystem::path& Resources::AssetsRoot() { return AssetFiles::Root(); }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     Cache& cache = State();
@@ -73,15 +46,15 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
         Log::Error("text resource path refused: \"" + std::string(path) + "\"");
         return std::nullopt;
     }
-    std::filesystem::path base = AssetsRoot() / "Resources" / std::string(path);
+    const std::string base = "Resources/" + std::string(path);
     for (const char* ext : {".json", ".txt", ""}) {
-        if (auto text = ReadFile(base.string() + ext)) {
+        if (auto text = AssetFiles::Read(base + ext)) {
             std::lock_guard lock(cache.mutex);
             cache.texts.emplace(std::string(path), *text);
             return text;
         }
     }
-    Log::Error("text resource \"" + std::string(path) + "\" not found under " + (AssetsRoot() / "Resources").string());
+    Log::Error("text resource \"" + std::string(path) + "\" not found under " + AssetFiles::Describe("Resources"));
     return std::nullopt;
 }
 
@@ -95,16 +68,17 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
         Log::Error("template path refused: \"" + std::string(path) + "\"");
         return nullptr;
     }
-    std::filesystem::path file = AssetsRoot() / "Resources" / (std::string(path) + ".json");
-    auto text = ReadFile(file);
+    const std::string asset = "Resources/" + std::string(path) + ".json";
+    const std::string file = AssetFiles::Describe(asset);
+    auto text = AssetFiles::Read(asset);
     if (!text) {
-        Log::Error("template \"" + std::string(path) + "\" not found: " + file.string());
+        Log::Error("template \"" + std::string(path) + "\" not found: " + file);
         return nullptr;
     }
     std::string error;
     auto root = ParseJson(*text, error);
     if (!root || !root->is_object()) {
-        Log::Error("template " + file.string() + " is not a valid JSON object" + (error.empty() ? "" : ": " + error));
+        Log::Error("template " + file + " is not a valid JSON object" + (error.empty() ? "" : ": " + error));
         return nullptr;
     }
     auto result = std::make_shared<const Template>(std::string(path), std::move(*root));
@@ -113,9 +87,9 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
     return result;
 }
 
-std::filesystem::path Resources::ScenePath(std::string_view sceneName) {
-    if (!SafeRelative(sceneName)) return AssetsRoot() / "Scenes" / "invalid-scene-name";
-    return AssetsRoot() / "Scenes" / (std::string(sceneName) + ".json");
+std::string Resources::SceneAsset(std::string_view sceneName) {
+    if (!SafeRelative(sceneName)) return "Scenes/invalid-scene-name.json";
+    return "Scenes/" + std::string(sceneName) + ".json";
 }
 
 void Resources::ClearCache() {

@@ -32,19 +32,18 @@ struct TemplateRef {
 
 class Resources {
 public:
-    /// The assets folder: set by the app (found next to the binary) or by tests.
+    /// The assets folder (AssetFiles::SetRoot): set by the app (platform::FindAssetsFolder) or by tests;
+    /// forgets what was cached from the previous one.
     static void SetAssetsRoot(std::filesystem::path root);
     static const std::filesystem::path& AssetsRoot();
-    /// Finds assets/ from the running binary's folder or its parents; empty when none is found.
-    static std::filesystem::path FindAssetsNear(const std::filesystem::path& executable);
 
     /// Text resource by path without extension ("levels-en" -> Resources/levels-en.json or .txt); nullopt and
     /// a logged error when missing. Cached.
     static std::optional<std::string> LoadText(std::string_view path);
     /// Object template by path; nullptr and a logged error when missing or not valid JSON. Cached.
     static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
-    /// A scene file's path, assets/Scenes/NAME.json.
-    static std::filesystem::path ScenePath(std::string_view sceneName);
+    /// A scene file's asset path, Scenes/NAME.json (a name that would leave Scenes/ gives a file that is never there).
+    static std::string SceneAsset(std::string_view sceneName);
     /// Forgets cached resources (tests that write fixtures).
     static void ClearCache();
 };

@@ -3,18 +3,12 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/content/Resources.h"
-#include "engine/content/SceneBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneLoad.h"
 #include "engine/core/Time.h"
-#include "engine/reflect/JsonText.h"
 
 namespace engine {
 namespace {
@@ -25,31 +19,12 @@ std::uint64_t TargetKey(const Object& o) {
     return (static_cast<std::uint64_t>(o.Id().index) << 32) | o.Id().generation;
 }
 
-std::optional<nlohmann::json> ReadSceneFile(const std::string& name) {
-    std::filesystem::path path = Resources::ScenePath(name);
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("scene \"" + name + "\" not found: " + path.string());
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto doc = ParseJson(text.str(), error);
-    if (!doc || !doc->is_object()) {
-        Log::Error("scene file " + path.string() + " is not a valid JSON object" + (error.empty() ? "" : ": " + error));
-        return std::nullopt;
-    }
-    return doc;
-}
-
 }  // namespace
 
 struct World::PendingLoad {
     std::shared_ptr<AsyncOperation> op;
-    nlohmann::json document;
     std::unique_ptr<Scene> scene;
-    std::unique_ptr<SceneBuilder> builder;
+    std::unique_ptr<SceneLoad> builder;
 };
 
 int SceneManager::asyncObjectsPerFrame = 24;
@@ -526,16 +501,13 @@ void World::AdvanceAsyncLoads() {
         PendingLoad& load = *asyncLoads[i];
         if (!load.builder) {
             // The first frame of a load reads and parses the file; the objects follow a few per frame.
-            auto doc = ReadSceneFile(load.op->sceneName_);
-            if (!doc) {
+            load.scene = std::make_unique<Scene>(load.op->sceneName_);
+            load.builder = BeginSceneLoad(*load.scene, load.op->sceneName_);
+            if (!load.builder) {
                 load.op->failed_ = true;
                 asyncLoads.erase(asyncLoads.begin() + static_cast<long>(i));
                 continue;
             }
-            load.document = std::move(*doc);
-            load.scene = std::make_unique<Scene>(load.op->sceneName_);
-            load.builder = std::make_unique<SceneBuilder>(*load.scene, "Scenes/" + load.op->sceneName_ + ".json");
-            load.builder->AddScene(load.document);
             load.op->progress_ = 0.1f;
         }
         bool finished = load.builder->Step(std::max(1, SceneManager::asyncObjectsPerFrame));
@@ -564,13 +536,11 @@ void World::SwitchTo(std::unique_ptr<Scene> next) {
 }
 
 bool World::SwitchToSceneFile(const std::string& name) {
-    auto doc = ReadSceneFile(name);
-    if (!doc) return false;
     auto scene = std::make_unique<Scene>(name);
-    SceneBuilder builder(*scene, "Scenes/" + name + ".json");
-    builder.AddScene(*doc);
-    builder.Step(1 << 30);
-    builder.Finish();
+    auto builder = BeginSceneLoad(*scene, name);
+    if (!builder) return false;
+    builder->Step(1 << 30);
+    builder->Finish();
     SwitchTo(std::move(scene));
     return true;
 }

@@ -47,7 +47,7 @@ public:
     Scene& ActiveScene() { return *active; }
     Scene& PersistentScene() { return *persistent; }
 
-    /// Builds the named scene from assets/Scenes now and makes it the active scene (the first scene at launch).
+    /// Builds the named scene file now (through BeginSceneLoad, engine/core/SceneLoad.h) and makes it the active scene (the first scene at launch).
     bool LoadFirstScene(const std::string& name);
 
     // --- clocks (read through Time) ---

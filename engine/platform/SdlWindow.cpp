@@ -120,10 +120,22 @@ bool SdlWindow::PollEvents() {
 void SdlWindow::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: closeRequested = true; break;
+        // A phone says "will enter background" while the app may still save; after that it may be killed
+        // without another word, so that is the moment to pause. SDL also sends the "did" halves; they add nothing.
+        case SDL_APP_WILLENTERBACKGROUND: ChangeAppState(AppEvent::Background); break;
+        case SDL_APP_DIDENTERFOREGROUND: ChangeAppState(AppEvent::Foreground); break;
+        case SDL_APP_TERMINATING:
+            ChangeAppState(AppEvent::Terminating);
+            closeRequested = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 glm::ivec2 size = DrawableSize();
                 if (size.x > 0 && size.y > 0) Input::SetScreenSize(glm::vec2(size));
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                ChangeAppState(AppEvent::Background);
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+                ChangeAppState(AppEvent::Foreground);  // no change when the window was only resized back
             }
             break;
         case SDL_KEYDOWN:
@@ -173,6 +185,42 @@ void SdlWindow::Handle(const SDL_Event& e) {
         default: break;
     }
 }
+
+void SdlWindow::ChangeAppState(AppEvent event) {
+    if (terminating) return;
+    switch (event) {
+        case AppEvent::Background:
+            if (background) return;
+            background = true;
+            break;
+        case AppEvent::Foreground:
+            if (!background) return;
+            background = false;
+            lastFrameTicks = nextFrameTicks = 0;  // the time away is no frame: the first one back is a normal step
+            break;
+        case AppEvent::Terminating: terminating = true; break;
+    }
+    if (onAppEvent) onAppEvent(event);
+}
+
+bool SdlWindow::PostAppEvent(AppEvent event) {
+    SDL_Event e{};
+    e.type = event == AppEvent::Background   ? SDL_APP_WILLENTERBACKGROUND
+             : event == AppEvent::Foreground ? SDL_APP_DIDENTERFOREGROUND
+                                             : SDL_APP_TERMINATING;
+    return SDL_PushEvent(&e) == 1;
+}
+
+bool SdlWindow::PostMinimised(bool minimised) {
+    if (!window) return false;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window);
+    e.window.event = minimised ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+    return SDL_PushEvent(&e) == 1;
+}
+
+void SdlWindow::WaitForEvents(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
 void SdlWindow::Present() {
     if (window) SDL_GL_SwapWindow(window);

@@ -2,12 +2,9 @@
 #include "engine/prefs/PrefStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/PlayerData.h"
 
 #include <sqlite3.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cerrno>
@@ -49,18 +46,8 @@ std::string SqliteError(sqlite3* db, int code) {
     return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
 }
 
-// Creates the missing folders above the file, each with mode 0700 (the player's data is private).
-bool MakeFolders(const fs::path& folder, std::string& why) {
-    if (folder.empty()) return true;
-    std::error_code ec;
-    if (fs::is_directory(folder, ec)) return true;
-    if (!MakeFolders(folder.parent_path(), why)) return false;
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        why = "cannot create folder " + folder.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
+// The player's data is private: the folders are made owner-only by the platform layer.
+bool MakeFolders(const fs::path& folder, std::string& why) { return platform::MakePrivateFolders(folder, why); }
 
 bool Exists(const fs::path& path) {
     std::error_code ec;
@@ -156,18 +143,13 @@ Attempt Failed(Fault fault, std::string why) { return {nullptr, fault, std::move
 // Creates the file with mode 0600 before SQLite sees it, so the journal files SQLite creates beside it
 // get the same mode.
 Attempt PrepareFile(const fs::path& file) {
-    std::error_code ec;
-    auto status = fs::symlink_status(file, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) return Failed(Fault::Unusable, "not a regular file");
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        int err = errno;
-        return Failed(fs::exists(status) ? Fault::Unusable : Fault::Unavailable,
-                      std::string("cannot open: ") + std::strerror(err));
+    std::string why;
+    switch (platform::CreatePrivateFile(file, why)) {
+        case platform::PrivateFile::Ready: return {};
+        case platform::PrivateFile::Unavailable: return Failed(Fault::Unavailable, why);
+        case platform::PrivateFile::Unusable: break;
     }
-    if (::fchmod(fd, 0600) != 0) Log::Warning("Could not set mode 0600 on " + file.string() + ": " + std::strerror(errno));
-    ::close(fd);
-    return {};
+    return Failed(Fault::Unusable, why);
 }
 
 Attempt TryOpen(const fs::path& file) {

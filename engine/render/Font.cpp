@@ -1,9 +1,9 @@
 // Font atlases and text layout.
 #include "engine/render/Font.h"
 
-#include <fstream>
 #include <iterator>
 
+#include "engine/core/AssetFiles.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Theme.h"
@@ -52,9 +52,9 @@ FontAtlas::~FontAtlas() {
 }
 
 std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& file, int pixelSize) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto bytes = AssetFiles::ReadFile(file);
+    if (!bytes) return nullptr;
+    std::vector<unsigned char> ttf(bytes->begin(), bytes->end());
     stbtt_fontinfo info;
     if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) return nullptr;
 

@@ -14,6 +14,7 @@
 #include <tiny_gltf.h>
 
 #include "engine/content/Resources.h"
+#include "engine/core/AssetFiles.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Texture.h"
@@ -194,12 +195,19 @@ std::optional<ModelData> LoadGltf(const std::filesystem::path& file) {
     std::string ext = file.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     bool ok = false;
-    if (!std::filesystem::is_regular_file(file)) {
+    auto bytes = AssetFiles::ReadFile(file);
+    if (!bytes) {
         err = "no such file";
     } else {
+        // From memory, so a model packed in a phone's package loads as one on disk; only .glb and embedded
+        // buffers are shipped, so nothing else is opened beside it.
+        const std::string base = file.parent_path().string();
         try {
-            ok = ext == ".glb" ? loader.LoadBinaryFromFile(&m, &err, &warn, file.string())
-                               : loader.LoadASCIIFromFile(&m, &err, &warn, file.string());
+            ok = ext == ".glb" ? loader.LoadBinaryFromMemory(&m, &err, &warn,
+                                                             reinterpret_cast<const unsigned char*>(bytes->data()),
+                                                             static_cast<unsigned>(bytes->size()), base)
+                               : loader.LoadASCIIFromString(&m, &err, &warn, bytes->data(),
+                                                            static_cast<unsigned>(bytes->size()), base);
         } catch (const std::exception& e) {
             err = e.what();
         }
@@ -282,7 +290,7 @@ const Model* ModelCache::Get(const std::string& name) {
     } else if (name == "Plane") {
         model = std::make_unique<Model>(Mesh::Plane());
     } else if (ext == ".glb" || ext == ".gltf") {
-        if (auto data = LoadGltf(Resources::AssetsRoot() / name)) model = std::make_unique<Model>(*data);
+        if (auto data = LoadGltf(name)) model = std::make_unique<Model>(*data);
     } else {
         Log::Error("MeshRenderer: unknown mesh \"" + name +
                    "\" (built-in meshes: Cube, Plane; models: a .glb or .gltf file under assets/); it is not drawn");

@@ -36,7 +36,7 @@ struct ModelData {
     std::vector<ImageData> images;
 };
 
-/// Reads `file`; nullopt (logged with the file and the reason) when it cannot be read or has nothing to draw.
+/// Reads `file` (an asset path, or an absolute path a tool or test names) through AssetFiles; nullopt (logged with the file and the reason) when it cannot be read or has nothing to draw.
 /// Primitives that are not triangles, or whose accessors point outside their buffers, are skipped with a warning.
 std::optional<ModelData> LoadGltf(const std::filesystem::path& file);
 

@@ -19,7 +19,7 @@ std::shared_ptr<const Rig> LoadRigFile(const std::string& path) {
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     auto rig = std::make_shared<Rig>();
     std::shared_ptr<const Rig> result;
-    if (GltfRig::Load(Resources::AssetsRoot() / path, *rig)) result = rig;
+    if (GltfRig::Load(path, *rig)) result = rig;
     cache.emplace(path, result);
     return result;
 }

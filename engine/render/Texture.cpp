@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/content/Resources.h"
+#include "engine/core/AssetFiles.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
 
@@ -37,13 +38,16 @@ const Texture* TextureCache::Get(const std::string& path) {
     auto it = textures.find(path);
     if (it != textures.end()) return it->second.id ? &it->second : nullptr;
     Texture& t = textures[path];
-    std::filesystem::path file = Resources::AssetsRoot() / path;
-    if (!file.has_extension() && !std::filesystem::exists(file)) file += ".png";
+    std::string file = path;
+    auto bytes = AssetFiles::Read(file);
+    if (!bytes && !std::filesystem::path(path).has_extension()) bytes = AssetFiles::Read(file += ".png");
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    stbi_uc* pixels = bytes ? stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                                    static_cast<int>(bytes->size()), &w, &h, &channels, 4)
+                            : nullptr;
     if (!pixels) {
-        Log::Error("sprite \"" + path + "\": cannot read " + file.string() + " (" + stbi_failure_reason() +
-                   "); drawn as plain colour");
+        Log::Error("sprite \"" + path + "\": cannot read " + AssetFiles::Describe(file) + " (" +
+                   (bytes ? stbi_failure_reason() : "no such file") + "); drawn as plain colour");
         return nullptr;
     }
     t.id = UploadTexture(pixels, {w, h}, false);

@@ -17,8 +17,9 @@ struct Theme {
     static constexpr glm::vec4 kListSelectedColor{0.24f, 0.27f, 0.33f, 1.0f};
     static constexpr glm::vec4 kTextColor{0.92f, 0.94f, 0.96f, 1.0f};
     static constexpr int kListFontSize = 22;  ///< Option rows when the dropdown has no caption text to copy.
-    static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // Asset paths: the build copies the DejaVu fonts into the assets.
+    static constexpr const char* kRegularFont = "Fonts/DejaVuSans.ttf";
+    static constexpr const char* kBoldFont = "Fonts/DejaVuSans-Bold.ttf";
 };
 
 }  // namespace engine::render

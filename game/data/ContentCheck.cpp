@@ -3,12 +3,12 @@
 #include "game/data/ContentCheck.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "engine/content/Resources.h"
+#include "engine/core/AssetFiles.h"
 #include "game/data/ContentLoaders.h"
 
 namespace game {
@@ -40,7 +40,7 @@ private:
     std::string FileOf(const std::string& resource) const {
         for (const char* ext : {".json", ".txt"}) {
             std::filesystem::path p = std::filesystem::path("Resources") / (resource + ext);
-            if (std::filesystem::exists(root / p)) return p.generic_string();
+            if (engine::AssetFiles::Exists(p.generic_string())) return p.generic_string();
         }
         return "Resources/" + resource + ".json";
     }
@@ -102,12 +102,10 @@ private:
             if (!std::filesystem::is_directory(root / folder, ec)) continue;
             for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder, ec)) {
                 if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-                std::ifstream in(entry.path());
-                std::stringstream buffer;
-                buffer << in.rdbuf();
                 std::string file = std::filesystem::relative(entry.path(), root).generic_string();
                 if (loaded.count(file)) continue;  // content resources: checked by their loaders
-                auto document = ParseDocument(buffer.str(), ReadSite(Sink(), file));
+                auto text = engine::AssetFiles::Read(file);
+                auto document = ParseDocument(text.value_or(""), ReadSite(Sink(), file));
                 if (document) CollectTextItemWords(*document, file, "", used);
             }
         }

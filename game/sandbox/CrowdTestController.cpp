@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/content/Resources.h"
+#include "engine/core/AssetFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -146,8 +147,7 @@ bool CrowdTestController::RandomPointOnMesh(glm::vec3& out) {
 
 void CrowdTestController::SpawnCrowd() {
     if (People <= 0 || !engine::NavMesh::HasMesh()) return;
-    std::filesystem::path file = engine::Resources::AssetsRoot() / "Resources" / (PersonTemplate + ".json");
-    if (!std::filesystem::exists(file)) {
+    if (!engine::AssetFiles::Exists("Resources/" + PersonTemplate + ".json")) {
         engine::Log::Warning("CrowdTest: the person template " + PersonTemplate +
                              " does not exist yet; the streets stay empty");
         return;

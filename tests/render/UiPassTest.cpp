@@ -38,6 +38,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(offscreen.opened) << "no GLES 3.0 context on SDL's offscreen driver";
         engine::ui::RegisterUiTypes();
+        engine::Resources::SetAssetsRoot(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");  // the fonts
         engine::Input::SetScreenSize({1280, 720});
         canvas = engine::GameObject::Create("Canvas");
         canvas->AddComponent<engine::ui::Canvas>()->scaleMode = engine::ui::CanvasScaleMode::ConstantPixelSize;

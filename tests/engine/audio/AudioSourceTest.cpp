@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/AssetFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -130,6 +131,7 @@ TEST_F(AudioTest, MixerAddsVoicesAtTheirVolumeAndClampsTheSum) {
 // The generated theme and ambience loop: the step from the last sample to the first is no larger than the
 // steps inside the clip, so the seam cannot click.
 TEST(GeneratedSounds, LoopsJoinWithoutAClick) {
+    engine::AssetFiles::SetRoot(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");  // where the build writes them
     for (const char* clip : {"Sounds/theme.wav", "Sounds/city.wav"}) {
         SCOPED_TRACE(clip);
         auto sound = AudioClip::Load(clip);
