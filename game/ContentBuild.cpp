@@ -2,10 +2,9 @@
 #include "game/ContentBuild.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/content/Resources.h"
+#include "engine/core/AssetFiles.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -17,13 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> ReadWhole(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::optional<std::string> ReadWhole(const fs::path& file) { return engine::AssetFiles::ReadFile(file); }
 
 bool LooksLikeTemplate(const nlohmann::json& j) {
     return j.is_object() && j.contains("name") && (j.contains("components") || j.contains("children") || j.contains("template"));

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -13,7 +12,9 @@
 #include <DetourNavMesh.h>
 
 #include "engine/content/Resources.h"
+#include "engine/core/AssetFiles.h"
 #include "engine/core/Log.h"
+#include "engine/platform/ShippedFiles.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavSystem.h"
 
@@ -186,44 +187,24 @@ bool SaveNavMesh(const std::filesystem::path& file, std::uint64_t sourceHash) {
     header.dataSize = static_cast<std::uint32_t>(tile->dataSize);
     header.sourceHash = sourceHash;
     header.dataHash = DataHash(tile->data, static_cast<std::uint32_t>(tile->dataSize));
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    // Written beside and renamed over, so a reader never sees half a file.
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&header), sizeof header);
-        out.write(reinterpret_cast<const char*>(tile->data), tile->dataSize);
-        if (!out) {
-            Log::Error("navigation mesh: cannot write " + temporary.string());
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        Log::Error("navigation mesh: cannot move " + temporary.string() + " to " + file.string() + ": " + ec.message());
-        return false;
-    }
-    return true;
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes.append(reinterpret_cast<const char*>(tile->data), static_cast<std::size_t>(tile->dataSize));
+    return platform::WriteBuiltFile(file, bytes);
 }
 
 BakedNavMeshStatus LoadNavMesh(const std::filesystem::path& file, std::uint64_t sourceHash) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return BakedNavMeshStatus::Missing;
+    const std::optional<std::string> bytes = AssetFiles::ReadFile(file);
+    if (!bytes) return BakedNavMeshStatus::Missing;
     Header header{};
-    in.read(reinterpret_cast<char*>(&header), sizeof header);
-    if (!in || std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion ||
+    if (bytes->size() >= sizeof header) std::memcpy(&header, bytes->data(), sizeof header);
+    if (bytes->size() < sizeof header || std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion ||
         header.dataSize == 0 || header.dataSize > kMaxDataSize)
         return BakedNavMeshStatus::Unreadable;
     if (header.sourceHash != sourceHash) return BakedNavMeshStatus::Stale;
+    if (bytes->size() != sizeof header + header.dataSize) return BakedNavMeshStatus::Unreadable;
     auto* data = static_cast<unsigned char*>(dtAlloc(header.dataSize, DT_ALLOC_PERM));
     if (!data) return BakedNavMeshStatus::Unreadable;
-    in.read(reinterpret_cast<char*>(data), header.dataSize);
-    if (!in || in.gcount() != static_cast<std::streamsize>(header.dataSize) || in.peek() != std::char_traits<char>::eof()) {
-        dtFree(data);
-        return BakedNavMeshStatus::Unreadable;
-    }
+    std::memcpy(data, bytes->data() + sizeof header, header.dataSize);
     if (DataHash(data, header.dataSize) != header.dataHash) {
         dtFree(data);
         return BakedNavMeshStatus::Unreadable;

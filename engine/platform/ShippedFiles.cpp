@@ -1,6 +1,8 @@
 // Reading shipped files through SDL_RWops, so the same call works on a desktop and inside an Android package.
+#include "engine/core/Log.h"
 #include "engine/platform/ShippedFiles.h"
 
+#include <fstream>
 #include <SDL.h>
 
 #include "engine/core/AssetFiles.h"
@@ -35,6 +37,27 @@ std::optional<std::string> ReadShippedFile(const std::string& location) {
     // A folder opens on some systems and reads as nothing; a shipped file is never empty on purpose.
     if (bytes.empty() && size != 0) return std::nullopt;
     return bytes;
+}
+
+bool WriteBuiltFile(const std::filesystem::path& file, std::string_view bytes) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            Log::Error("cannot write " + temporary.string());
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) {
+        Log::Error("cannot move " + temporary.string() + " to " + file.string() + ": " + ec.message());
+        return false;
+    }
+    return true;
 }
 
 void InstallShippedFileReader() { AssetFiles::InstallReader(&ReadShippedFile); }

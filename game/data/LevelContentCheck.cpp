@@ -1,6 +1,5 @@
 // Checks of the level templates: one for every playable mission, each holding what the play scene needs of it,
 // with its routes and street points on the city's navigation mesh.
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -8,9 +7,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/content/Resources.h"
+#include "engine/core/AssetFiles.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshBake.h"
 #include "engine/nav/NavMeshPaths.h"
+#include "engine/reflect/JsonText.h"
 #include "game/data/ContentCheck.h"
 #include "game/data/ContentLoaders.h"
 
@@ -292,9 +293,10 @@ private:
 }  // namespace
 
 int BodyMaterialCount(const std::filesystem::path& assetsRoot) {
-    std::ifstream in(assetsRoot / "Scenes" / "PlayScene.json");
-    if (in) {
-        auto scene = nlohmann::json::parse(in, nullptr, false);
+    std::string error;
+    const auto text = engine::AssetFiles::ReadFile(assetsRoot / "Scenes" / "PlayScene.json");
+    if (auto parsed = text ? engine::ParseJson(*text, error) : std::nullopt) {
+        const nlohmann::json& scene = *parsed;
         // The first GameController of the scene that lists its materials.
         std::vector<const nlohmann::json*> stack{&scene};
         while (!stack.empty()) {

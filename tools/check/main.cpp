@@ -16,17 +16,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::filesystem::path root = argv[1];
+    std::error_code ec;
+    const std::filesystem::path absoluteRoot = std::filesystem::absolute(root, ec);  // every reader resolves the same files
     if (!std::filesystem::is_directory(root / "Resources")) {
         std::cerr << "longshot-check: " << root.string() << " has no Resources folder\n";
         return 2;
     }
     // The loaders' own log lines would repeat what the report says.
     engine::Log::SetPrintLevel(engine::LogLevel::Error);
-    auto problems = game::CheckContent(root);
-    for (auto& p : game::CheckLevels(root)) problems.push_back(std::move(p));
+    auto problems = game::CheckContent(absoluteRoot);
+    for (auto& p : game::CheckLevels(absoluteRoot)) problems.push_back(std::move(p));
     app::RegisterAllTypes();
     engine::Log::SetPrintLevel(static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) + 1));  // reported below
-    for (auto& p : game::CheckScenesAndTemplates(root)) problems.push_back(std::move(p));
+    for (auto& p : game::CheckScenesAndTemplates(absoluteRoot)) problems.push_back(std::move(p));
     for (const auto& p : problems) std::cout << (root / p.document).generic_string() << (p.pointer.empty() ? "" : " at " + p.pointer) << ": " << p.message << "\n";
     if (problems.empty()) {
         std::cout << "longshot-check: " << root.string() << ": content is sound\n";
