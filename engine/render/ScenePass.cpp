@@ -7,7 +7,10 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/Gl.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SceneComponents.h"
 #include "engine/render/SceneShading.h"
 #include "engine/render/Shader.h"
@@ -64,7 +67,27 @@ ScenePass::~ScenePass() {
     if (program) glDeleteProgram(program);
 }
 
-int ScenePass::Draw(glm::vec2 screen) {
+std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
+    FrameSignature signature;
+    signature.Add(screen);
+    for (Camera* c : FindObjectsOfType<Camera>()) {
+        signature.Add(c->transform().LocalToWorldMatrix());
+        signature.Add(c->rect), signature.Add(c->fieldOfView), signature.Add(c->depth), signature.Add(c->clearFlags);
+        signature.Add(c->backgroundColor), signature.Add(c->nearClipPlane), signature.Add(c->farClipPlane);
+    }
+    for (MeshRenderer* mr : FindObjectsOfType<MeshRenderer>()) {
+        signature.Add(mr->transform().LocalToWorldMatrix());
+        signature.Add(mr->color), signature.Add(mr->lit), signature.Add(models.Get(mr->mesh));
+    }
+    // A posed body may move every frame.
+    if (!FindObjectsOfType<SkinnedMeshRenderer>().empty()) signature.Add(Time::FrameCount());
+    SceneLighting l = SceneLighting::Find();
+    signature.Add(l.lightDir), signature.Add(l.lightColor), signature.Add(l.ambient), signature.Add(l.fog);
+    signature.Add(l.fogColor), signature.Add(l.fogRange);
+    return signature.Value();
+}
+
+int ScenePass::Submit(glm::vec2 screen) {
     draws = 0;
     if (!program) return 0;
     std::vector<Camera*> cameras = FindObjectsOfType<Camera>();

@@ -1,6 +1,7 @@
 // The 3D pass: each enabled camera in depth order clears its viewport and draws every mesh, lit by the
 // directional light and the ambient light, fading into the fog with distance.
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -19,8 +20,11 @@ public:
     ScenePass& operator=(const ScenePass&) = delete;
 
     bool Ready() const { return program != 0; }
-    /// Returns the number of cameras that drew.
-    int Draw(glm::vec2 screenSize);
+    /// Gathers what the cameras see for a screen of `screenSize` pixels; returns a signature of the picture (the
+    /// same picture, the same signature).
+    std::uint64_t Prepare(glm::vec2 screenSize);
+    /// Draws what the last Prepare gathered. Returns the number of cameras that drew.
+    int Submit(glm::vec2 screenSize);
     /// Mesh parts drawn by the last Draw, over all cameras.
     int DrawCount() const { return draws; }
 
