@@ -1,5 +1,5 @@
 // What a frame of the street costs on a GLES 3.0 context (Mesa's software renderer under SDL's offscreen driver,
-// 1280x720, glFinish included): the main menu left idle, the crowd scene in each city with 50 and 200 people from
+// on one thread, 1280x720, glFinish included; CPU time is the figure to read): the main menu left idle, the crowd scene in each city with 50 and 200 people from
 // its rooftop and through a 7 degree scope view on a person about 150 units away, and the draw calls of each.
 #include <benchmark/benchmark.h>
 
@@ -30,6 +30,9 @@ struct Context {
     Context() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Mesa's software renderer on the calling thread: its work then shows as this thread's CPU time, which other
+        // loads on the machine do not inflate as they do wall time.
+        setenv("LP_NUM_THREADS", "0", 0);
         ok = window.Open("Longshot bench", 1280, 720);
         engine::Input::SetScreenSize({1280, 720});
     }
@@ -75,7 +78,7 @@ struct Game {
 
 void Count(benchmark::State& state, Game& game) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draws"] = game.renderer->Scene().DrawCount();
+    state.counters["draws"] = game.renderer->DrawCalls();
 }
 
 /// The main menu after its opening animations have run, with nothing moving.
@@ -92,18 +95,20 @@ void BM_IdleMenuFrame(benchmark::State& state) {
     }
     Count(state, game);
 }
-BENCHMARK(BM_IdleMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IdleMenuFrame)->Unit(benchmark::kMillisecond);
 
 const char* const kCities[] = {"Environments/PortCalder", "Environments/Castelmora", "Environments/Meridian"};
 
-/// The crowd scene: city `range(0)` with `range(1)` people, from the first rooftop, or with `range(2)` through a
-/// 7 degree view on the person nearest to 150 units away. The crowd walks between frames.
+/// The crowd scene: city `range(0)` with `range(1)` people kept within 40 units of the city's centre (so most are
+/// in view), from the first rooftop, or with `range(2)` through a 7 degree view on the person nearest to 150 units
+/// away. The crowd walks between frames. With `range(3)` 1 the bare scenery: the same view without people or shadows;
+/// 2: without shadows.
 void BM_CrowdFrame(benchmark::State& state) {
     if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
     Game game;
     const char* city = kCities[state.range(0)];
     if (!game.ok || !game.Run({"load", "CrowdTest"}) ||
-        !game.Run({"call", "CrowdTest", "CrowdTestController.SetRadius", "0"}) ||
+        !game.Run({"call", "CrowdTest", "CrowdTestController.SetRadius", "40"}) ||
         !game.Run({"call", "CrowdTest", "CrowdTestController.SetEnvironment", city}) ||
         !game.Run({"call", "CrowdTest", "CrowdTestController.SetPeople", std::to_string(state.range(1))}) ||
         !game.Run({"call", "CrowdTest", "CrowdTestController.UseVantage", "0"}))
@@ -117,21 +122,42 @@ void BM_CrowdFrame(benchmark::State& state) {
         target = render_testing::ScopeTarget(*crowd, camera->transform().position(), 150.0f);
         camera->fieldOfView = 7.0f;
     }
+    if (state.range(3)) {
+        if (auto* settings = engine::FindObjectOfType<engine::render::RenderSettings>()) settings->shadows = false;
+    }
+    if (state.range(3) == 1) {
+        for (const auto& ref : crowd->crowd())
+            if (engine::GameObject* p = ref.Get(); p && p != target) p->SetActive(false);
+        if (target) target->SetActive(false);
+    }
     for (auto _ : state) {
         state.PauseTiming();
         game.app->Frame(app::GameApp::kHeadlessFrame);
         if (target) camera->transform().LookAt(target->transform().position() + glm::vec3(0, 1.0f, 0));
+        game.renderer->Invalidate();  // the picture is drawn even when nothing moved (the bare scenery)
         state.ResumeTiming();
         game.renderer->DrawFrame({1280, 720});
         glFinish();
     }
     Count(state, game);
+    int inView = 0;
+    glm::mat4 clip = camera->ProjectionMatrix(1280.0f / 720.0f) * camera->ViewMatrix();
+    for (const auto& ref : crowd->crowd())
+        if (engine::GameObject* p = ref.Get(); p && p->activeInHierarchy()) {
+            glm::vec4 c = clip * glm::vec4(p->transform().position() + glm::vec3(0, 0.9f, 0), 1.0f);
+            inView += c.w > 0 && std::abs(c.x) < c.w && std::abs(c.y) < c.w;
+        }
+    state.counters["inView"] = inView;
 }
 BENCHMARK(BM_CrowdFrame)
-    ->ArgNames({"city", "people", "scope"})
-    ->ArgsProduct({{0, 1, 2}, {50, 200}, {0, 1}})
+    ->ArgNames({"city", "people", "scope", "bare"})
+    ->ArgsProduct({{0, 1, 2}, {50, 200}, {0, 1}, {0}})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_CrowdFrame)
+    ->ArgNames({"city", "people", "scope", "bare"})
+    ->ArgsProduct({{0, 1, 2}, {50}, {0}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
 }  // namespace

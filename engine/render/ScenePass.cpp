@@ -18,7 +18,8 @@ namespace engine::render {
 
 namespace {
 
-// Static batches carry a colour per vertex; other meshes leave that attribute off and read it as white.
+// Static batches carry a colour per vertex; other meshes leave that attribute off and read it as white. Light and
+// fog are worked out per vertex: every face is flat, and the batch splits large ones.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -28,27 +29,27 @@ uniform mat4 uModel;
 uniform mat3 uNormal;
 uniform mat4 uViewProj;
 uniform vec4 uColor;
-out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = uColor * aColor;
     vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormal * aNormal;
-    ShadowCoord(world, vNormal);
+    vec3 normal = uNormal * aNormal;
+    VertexLight(normal, world.xyz);
+    ShadowCoord(world, normal);
     gl_Position = uViewProj * world;
 }
 )";
 
-// An untextured material reads no texture at all.
+// An untextured material reads no texture at all; faces turned from the sun look up no shadow.
 const char* kFragment = R"(
-in highp vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vAmbient;
+in vec3 vSun;
+in float vClear;
+uniform vec3 uFogColor;
 #ifdef TEXTURED
 uniform sampler2D uTexture;
 #endif
@@ -59,7 +60,9 @@ void main() {
 #else
     vec4 base = vColor;
 #endif
-    fragColor = vec4(Shade(base.rgb, vNormal, vWorld), base.a);
+    vec3 light = vAmbient;
+    if (vSun.r + vSun.g + vSun.b > 0.0) light += vSun * Sunlight();
+    fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), base.a);
 }
 )";
 
@@ -109,8 +112,9 @@ ScenePass::ScenePass() : skinned(std::make_unique<SkinnedPass>()) {
     for (int textured = 0; textured < 2; ++textured)
         for (int shadows = 0; shadows < 2; ++shadows) {
             Program& p = programs[textured][shadows];
-            std::string fragment = FragmentWithShading(kFragment, shadows, textured ? "#define TEXTURED\n" : "");
-            p.id = LinkProgram(textured ? "scene textured" : "scene", VertexWithShading(kVertex, shadows).c_str(), fragment.c_str());
+            std::string fragment = FragmentWithSunlight(kFragment, shadows, textured ? "#define TEXTURED\n" : "");
+            p.id = LinkProgram(textured ? "scene textured" : "scene", VertexWithShading(kVertex, shadows, true).c_str(),
+                               fragment.c_str());
             if (!p.id) continue;
             auto u = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
             p.uModel = u("uModel"), p.uNormal = u("uNormal"), p.uViewProj = u("uViewProj"), p.uColor = u("uColor");
@@ -246,6 +250,7 @@ void ScenePass::DrawShadowMap() {
             ++draws;
         }
     }
+    glDisable(GL_CULL_FACE);  // bodies are not closed everywhere
     draws += skinned->DrawShadow(shadow.LightViewProj());
     shadow.End();
 }

@@ -31,6 +31,24 @@ void ShadowCoord(vec4 world, vec3 normal) {}
 #endif
 )";
 
+const char* kSunlight = R"(
+#ifdef SHADOWS
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform highp float uShadowTexel;
+in highp vec3 vShadow;
+// One filtered comparison: a 2x2 blend of the map, so the edge is soft over a texel of the map.
+float Sunlight() {
+    highp vec3 p = vShadow;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    p.z -= 0.0004;
+    return 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, p));
+}
+#else
+float Sunlight() { return 1.0; }
+#endif
+)";
+
 const char* kShading = R"(
 uniform bool uLit;
 uniform vec3 uLightDir;
@@ -41,24 +59,6 @@ uniform highp vec3 uCamera;
 uniform bool uFog;
 uniform vec3 uFogColor;
 uniform highp vec2 uFogRange;
-#ifdef SHADOWS
-uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowStrength;
-uniform highp float uShadowTexel;
-in highp vec3 vShadow;
-// Four filtered taps a texel apart: each is already a 2x2 comparison, so the edge is soft.
-float Sunlight() {
-    highp vec3 p = vShadow;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    highp float o = uShadowTexel;
-    p.z -= 0.0004;
-    float lit = texture(uShadowMap, p + vec3(-o, -o, 0.0)) + texture(uShadowMap, p + vec3(o, -o, 0.0))
-              + texture(uShadowMap, p + vec3(-o, o, 0.0)) + texture(uShadowMap, p + vec3(o, o, 0.0));
-    return 1.0 - uShadowStrength * (1.0 - lit * 0.25);
-}
-#else
-float Sunlight() { return 1.0; }
-#endif
 vec3 Shade(vec3 rgb, vec3 normal, highp vec3 world) {
     if (uLit) {
         vec3 n = normalize(normal);
@@ -74,6 +74,34 @@ vec3 Shade(vec3 rgb, vec3 normal, highp vec3 world) {
         rgb = mix(uFogColor, rgb, clear);
     }
     return rgb;
+}
+)";
+
+// Light worked out per vertex, for scenery of flat faces (exact on each face) split into pieces small enough that
+// fog read at their corners is right between them.
+const char* kVertexLight = R"(
+uniform bool uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCamera;
+uniform bool uFog;
+uniform vec2 uFogRange;
+out vec3 vAmbient;
+out vec3 vSun;
+out float vClear;
+void VertexLight(vec3 normal, vec3 world) {
+    vec3 n = normalize(normal);
+    if (uLit) {
+        vAmbient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+        vSun = uLightColor * max(dot(n, -uLightDir), 0.0);
+    } else {
+        vAmbient = vec3(1.0);
+        vSun = vec3(0.0);
+    }
+    float d = length(world - uCamera);
+    vClear = uFog ? clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) : 1.0;
 }
 )";
 
@@ -108,13 +136,19 @@ void SceneLighting::AddTo(FrameSignature& s) const {
     s.Add(shadowDistance);
 }
 
-std::string VertexWithShading(const std::string& body, bool shadows) {
-    return std::string("#version 300 es\n") + (shadows ? "#define SHADOWS\n" : "") + kShadowVertex + body;
+std::string VertexWithShading(const std::string& body, bool shadows, bool vertexLight) {
+    return std::string("#version 300 es\n") + (shadows ? "#define SHADOWS\n" : "") + kShadowVertex +
+           (vertexLight ? kVertexLight : "") + body;
 }
 
 std::string FragmentWithShading(const std::string& body, bool shadows, const std::string& defines) {
     return std::string("#version 300 es\nprecision mediump float;\n") + (shadows ? "#define SHADOWS\n" : "") + defines +
-           kShading + body;
+           kSunlight + kShading + body;
+}
+
+std::string FragmentWithSunlight(const std::string& body, bool shadows, const std::string& defines) {
+    return std::string("#version 300 es\nprecision mediump float;\n") + (shadows ? "#define SHADOWS\n" : "") + defines +
+           kSunlight + body;
 }
 
 void ShadingUniforms::Find(unsigned program) {

@@ -107,6 +107,9 @@ void ShadowMap::Begin() {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);  // keeps lit surfaces from shadowing themselves
+    // Only the faces turned away from the sun: half the fill, and the ground's underside casts nothing on its top.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
     glUseProgram(program);
     glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
 }
@@ -114,6 +117,8 @@ void ShadowMap::Begin() {
 void ShadowMap::SetModel(const glm::mat4& model) const { glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model)); }
 
 void ShadowMap::End() const {
+    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -11,7 +11,7 @@ class Camera;
 
 class ShadowMap {
 public:
-    static constexpr int kSize = 2048;  ///< Texels on a side. [Limit: what the GL's depth textures allow]
+    static constexpr int kSize = 1024;  ///< Texels on a side. [Limit: what the GL's depth textures allow]
 
     ShadowMap();
     ~ShadowMap();

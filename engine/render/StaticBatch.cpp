@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <tuple>
 
 #include <meshoptimizer.h>
 
@@ -35,6 +36,37 @@ StaticGeometry* StaticRoot(GameObject& object) {
 }
 
 std::uint8_t Unorm(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+/// Longest triangle edge kept whole, world units: light and fog are read at the corners, so a long face (the
+/// ground, a tower's side) is split until fog between its corners looks as it would per pixel.
+constexpr float kMaxEdge = 16.0f;
+
+Vertex Midpoint(const Vertex& a, const Vertex& b) {
+    Vertex m = a;
+    m.position = (a.position + b.position) * 0.5f;
+    glm::vec3 n = a.normal + b.normal;
+    m.normal = glm::length(n) > 0 ? glm::normalize(n) : a.normal;
+    m.uv = (a.uv + b.uv) * 0.5f;
+    for (int k = 0; k < 4; ++k) m.color[k] = static_cast<std::uint8_t>((a.color[k] + b.color[k] + 1) / 2);
+    return m;
+}
+
+/// Adds triangle (a, b, c) of `vertices`, halved across its longest edge until no edge is longer than kMaxEdge.
+template <class Out>
+void Split(std::vector<Vertex>& vertices, unsigned a, unsigned b, unsigned c, int depth, Out&& out) {
+    float ab = glm::distance(vertices[a].position, vertices[b].position);
+    float bc = glm::distance(vertices[b].position, vertices[c].position);
+    float ca = glm::distance(vertices[c].position, vertices[a].position);
+    if (std::max({ab, bc, ca}) <= kMaxEdge || depth >= 16) return out(a, b, c);
+    // Rotate so that (a, b) is the longest edge, keeping the winding.
+    if (bc >= ab && bc >= ca) std::tie(a, b, c) = std::make_tuple(b, c, a);
+    else if (ca >= ab && ca >= bc) std::tie(a, b, c) = std::make_tuple(c, a, b);
+    Vertex m = Midpoint(vertices[a], vertices[b]);
+    auto mi = static_cast<unsigned>(vertices.size());
+    vertices.push_back(m);
+    Split(vertices, a, mi, c, depth + 1, out);
+    Split(vertices, mi, b, c, depth + 1, out);
+}
 
 }  // namespace
 
@@ -109,13 +141,18 @@ void StaticBatch::Build(const std::vector<MeshRenderer*>& covered, const std::ve
                                       {Unorm(c.r), Unorm(c.g), Unorm(c.b), Unorm(c.a)}});
             }
             const auto& idx = part.data.indices;
-            for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
-                glm::vec3 centre = (b.vertices[base + idx[t]].position + b.vertices[base + idx[t + 1]].position +
-                                    b.vertices[base + idx[t + 2]].position) / 3.0f;
+            auto add = [&](unsigned i0, unsigned i1, unsigned i2) {
+                glm::vec3 centre = (b.vertices[i0].position + b.vertices[i1].position + b.vertices[i2].position) / 3.0f;
                 std::pair<int, int> cell{static_cast<int>(std::floor(centre.x / cellSize)),
                                          static_cast<int>(std::floor(centre.z / cellSize))};
                 auto& list = b.cells[cell];
-                list.insert(list.end(), {base + idx[t], base + idx[t + 1], base + idx[t + 2]});
+                list.insert(list.end(), {i0, i1, i2});
+            };
+            for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+                if (idx[t] >= part.data.vertices.size() || idx[t + 1] >= part.data.vertices.size() ||
+                    idx[t + 2] >= part.data.vertices.size())
+                    continue;
+                Split(b.vertices, base + idx[t], base + idx[t + 1], base + idx[t + 2], 0, add);
             }
         }
     }

@@ -424,7 +424,7 @@ def meridian():
         for z in (-9, 9):
             c.point("InitialS", x, z)
     # Midday: a high white sun between the towers, a clear blue sky.
-    return c.template([62, 20, 0], rgb("#fffaf0"), 0.95, rgb("#95a3b8"), rgb("#cdd7e2"), 130, 700,
+    return c.template([62, 20, 0], rgb("#fff8ec"), 0.75, rgb("#8e9bb0"), rgb("#cdd7e2"), 130, 700,
                       ((-2.5, 1.7, -57), (0, 3, 10)),
                       {"skyColor": rgb("#3f7cc4"), "groundLight": rgb("#857e74"), "sunSize": 1.1,
                        "shadows": True, "shadowStrength": 0.5, "shadowDistance": 150})
