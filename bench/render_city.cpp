@@ -156,7 +156,7 @@ BENCHMARK(BM_CrowdFrame)
     ->MinTime(2.0);
 BENCHMARK(BM_CrowdFrame)
     ->ArgNames({"city", "people", "scope", "bare"})
-    ->ArgsProduct({{0, 1, 2}, {50}, {0}, {1, 2}})
+    ->ArgsProduct({{0, 1, 2}, {50, 200}, {0}, {1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
