@@ -3,6 +3,7 @@
 #include "engine/render/StaticBatch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <map>
@@ -110,6 +111,7 @@ void StaticBatch::Update(const std::vector<MeshRenderer*>& renderers, ModelCache
 void StaticBatch::Build(const std::vector<MeshRenderer*>& covered, const std::vector<float>& sizes, ModelCache& models) {
     Release();
     if (covered.empty()) return;
+    auto started = std::chrono::steady_clock::now();
     // Per material: vertices, and per cell the triangles that fall in it (by their centre).
     struct Building {
         std::vector<Vertex> vertices;
@@ -194,7 +196,9 @@ void StaticBatch::Build(const std::vector<MeshRenderer*>& covered, const std::ve
     }
     Log::Debug("static batch: " + std::to_string(covered.size()) + " meshes, " + std::to_string(triangles) +
                " triangles in " + std::to_string(cells.size()) + " cells and " + std::to_string(materials.size()) +
-               " materials");
+               " materials, " +
+               std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()) +
+               " ms");
 }
 
 }  // namespace engine::render
