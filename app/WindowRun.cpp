@@ -75,6 +75,7 @@ int RunWindowed(const Options& options) {
             if (args.size() != 1) return error = "usage: screenshot FILE.png", false;
             // Draw the current state again: after a swap the back buffer holds nothing we can trust.
             glm::ivec2 size = window.DrawableSize();
+            renderer.Invalidate();
             renderer.DrawFrame(glm::vec2(size));
             if (!engine::render::Renderer::SaveScreenshot(args[0], size)) return error = "cannot save " + args[0], false;
             return true;
@@ -114,7 +115,7 @@ int RunWindowed(const Options& options) {
             window.PaceFrame();
             game.Frame(window.FrameSeconds());
         }
-        window.Present();
+        if (renderer.TakeNewPicture()) window.Present();  // an unchanged picture stays on screen as it is
         bool typing = false;
         for (auto* field : engine::FindObjectsOfType<engine::ui::InputField>()) typing |= field->keyboardRequested();
         window.SetTextInput(typing);

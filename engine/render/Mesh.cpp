@@ -38,7 +38,7 @@ void Mesh::Draw() const {
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
 }
 
-std::unique_ptr<Mesh> Mesh::Cube() {
+MeshData Mesh::CubeData() {
     std::vector<MeshVertex> v;
     std::vector<unsigned> idx;
     const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -51,13 +51,13 @@ std::unique_ptr<Mesh> Mesh::Cube() {
             v.push_back({(n + u * c.x + w * c.y) * 0.5f, n, (c + 1.0f) * 0.5f});
         for (unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + k);
     }
-    return std::make_unique<Mesh>(v, idx);
+    return {v, idx};
 }
 
-std::unique_ptr<Mesh> Mesh::Plane() {
+MeshData Mesh::PlaneData() {
     std::vector<MeshVertex> v = {
         {{-5, 0, -5}, {0, 1, 0}, {0, 1}}, {{5, 0, -5}, {0, 1, 0}, {1, 1}}, {{5, 0, 5}, {0, 1, 0}, {1, 0}}, {{-5, 0, 5}, {0, 1, 0}, {0, 0}}};
-    return std::make_unique<Mesh>(v, std::vector<unsigned>{0, 1, 2, 0, 2, 3});
+    return {v, std::vector<unsigned>{0, 1, 2, 0, 2, 3}};
 }
 
 }  // namespace engine::render

@@ -14,6 +14,12 @@ struct MeshVertex {
     glm::vec2 uv{0.0f};
 };
 
+/// Triangles on the CPU, for meshes that are merged before upload.
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<unsigned> indices;
+};
+
 class Mesh {
 public:
     Mesh(const std::vector<MeshVertex>& vertices, const std::vector<unsigned>& indices);
@@ -23,9 +29,9 @@ public:
     void Draw() const;
 
     /// A cube of 1 unit centred on the origin.
-    static std::unique_ptr<Mesh> Cube();
+    static MeshData CubeData();
     /// 10 x 10 units in the XZ plane, facing +Y.
-    static std::unique_ptr<Mesh> Plane();
+    static MeshData PlaneData();
 
 private:
     unsigned vao = 0, vbo = 0, ibo = 0;

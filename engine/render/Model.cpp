@@ -256,12 +256,23 @@ std::optional<ModelData> LoadGltf(const std::filesystem::path& file) {
     return data;
 }
 
-Model::Model(std::unique_ptr<Mesh> single) { parts.push_back({std::move(single)}); }
+Model::Model(const MeshData& single) {
+    parts.push_back({std::make_unique<Mesh>(single.vertices, single.indices)});
+    parts.back().data = single;
+    Bound();
+}
+
+void Model::Bound() {
+    lo = glm::vec3(1e30f), hi = glm::vec3(-1e30f);
+    for (const Part& part : parts)
+        for (const MeshVertex& v : part.data.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+    if (lo.x > hi.x) lo = hi = glm::vec3(0.0f);
+}
 
 Model::Model(const ModelData& data) {
     std::vector<unsigned> uploaded(data.images.size(), 0);
     for (const ModelPartData& p : data.parts) {
-        Part part{std::make_unique<Mesh>(p.vertices, p.indices), p.baseColor, 0, p.lit};
+        Part part{std::make_unique<Mesh>(p.vertices, p.indices), p.baseColor, 0, p.lit, {p.vertices, p.indices}};
         if (p.image >= 0) {
             unsigned& id = uploaded[p.image];
             if (!id) {
@@ -273,6 +284,7 @@ Model::Model(const ModelData& data) {
         }
         parts.push_back(std::move(part));
     }
+    Bound();
 }
 
 Model::~Model() {
@@ -286,9 +298,9 @@ const Model* ModelCache::Get(const std::string& name) {
     std::string ext = std::filesystem::path(name).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     if (name == "Cube") {
-        model = std::make_unique<Model>(Mesh::Cube());
+        model = std::make_unique<Model>(Mesh::CubeData());
     } else if (name == "Plane") {
-        model = std::make_unique<Model>(Mesh::Plane());
+        model = std::make_unique<Model>(Mesh::PlaneData());
     } else if (ext == ".glb" || ext == ".gltf") {
         if (auto data = LoadGltf(name)) model = std::make_unique<Model>(*data);
     } else {

@@ -48,18 +48,24 @@ public:
         glm::vec4 baseColor{1.0f};
         unsigned texture = 0;  ///< 0: no texture.
         bool lit = true;
+        MeshData data;  ///< Kept on the CPU so static scenery can be merged into batches.
     };
-    explicit Model(std::unique_ptr<Mesh> single);
+    explicit Model(const MeshData& single);
     explicit Model(const ModelData& data);  ///< Uploads meshes and textures; needs a current GL context.
     ~Model();
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
     const std::vector<Part>& Parts() const { return parts; }
+    /// The box around every vertex, in the model's own space.
+    glm::vec3 BoundsMin() const { return lo; }
+    glm::vec3 BoundsMax() const { return hi; }
 
 private:
+    void Bound();
     std::vector<Part> parts;
     std::vector<unsigned> textures;
+    glm::vec3 lo{0.0f}, hi{0.0f};
 };
 
 /// The models in use, by mesh name: "Cube" and "Plane" are built in, a name ending in .glb or .gltf is a file

@@ -9,13 +9,20 @@
 #include "engine/render/Theme.h"
 #include "engine/render/UiPass.h"
 
+#include <string_view>
+
+#include <SDL_video.h>
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
 
 namespace engine::render {
 
-Renderer::Renderer() : scene(std::make_unique<ScenePass>()), ui(std::make_unique<UiPass>()) {}
+Renderer::Renderer() : scene(std::make_unique<ScenePass>()), ui(std::make_unique<UiPass>()) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    offscreen = driver && std::string_view(driver) == "offscreen";
+}
 
 Renderer::~Renderer() {
     if (world && hook && World::Exists()) world->RemoveFrameHook(hook);
@@ -29,14 +36,28 @@ void Renderer::Install(World& w) {
     hook = w.AddFrameHook(FramePhase::Render, [this] { DrawFrame(Input::ScreenSize()); });
 }
 
-void Renderer::DrawFrame(glm::vec2 screenSize) {
+bool Renderer::DrawFrame(glm::vec2 screenSize) {
+    std::uint64_t signature = scene->Prepare(screenSize) * 31u + ui->Prepare(screenSize);
+    if (signature == 0) signature = 1;  // 0 means "nothing drawn yet"
+    if (signature == last) return false;
     glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
     glClearColor(Theme::kClearColor.r, Theme::kClearColor.g, Theme::kClearColor.b, Theme::kClearColor.a);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene->Draw(screenSize);
-    ui->Draw(screenSize);
+    scene->Submit(screenSize);
+    ui->Submit(screenSize);
+    // Each picture is handed to the GL at once. One that follows a picture nobody presented (a script running
+    // many frames between presents, a test, a benchmark) is finished too, and so is every picture on SDL's
+    // offscreen driver, whose present neither shows nor waits for anything: nothing else would ever wait for that
+    // work, and the driver would queue every such frame in memory.
+    if (fresh || offscreen) glFinish();
+    else glFlush();
+    last = signature;
+    fresh = true;
+    return true;
 }
+
+int Renderer::DrawCalls() const { return scene->DrawCount() + ui->DrawCalls(); }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(glm::ivec2 size) {
     if (size.x <= 0 || size.y <= 0) return {};

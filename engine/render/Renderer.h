@@ -1,10 +1,11 @@
 // The frame's drawing: clears the frame, draws what each camera sees in depth order, then the UI of every root
-// canvas on top. Hooked on the world's
-// Render phase; needs a current GLES 3.0 context for its whole life.
+// canvas on top; a frame that would show the same picture as the last one is not drawn again. Hooked on the
+// world's Render phase; needs a current GLES 3.0 context for its whole life.
 #pragma once
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -29,8 +30,15 @@ public:
     bool Ready() const;
     /// Draws every frame of `world` in its Render phase; the hook is removed with the renderer.
     void Install(World& world);
-    /// Draws the current state now into the back buffer, at `screenSize` pixels.
-    void DrawFrame(glm::vec2 screenSize);
+    /// Draws the current state now into the back buffer, at `screenSize` pixels, and hands the work to the GL at
+    /// once; skipped (false) when the picture would be the one drawn last, which then stays in the back buffer.
+    bool DrawFrame(glm::vec2 screenSize);
+    /// The next DrawFrame draws even an unchanged picture: for a back buffer that no longer holds the last one.
+    void Invalidate() { last = 0; }
+    /// True once after a new picture was drawn, until the next call: whether there is anything new to present.
+    bool TakeNewPicture() { return std::exchange(fresh, false); }
+    /// Draw calls of the last picture drawn (3D and UI).
+    int DrawCalls() const;
     UiPass& Ui() { return *ui; }
     ScenePass& Scene() { return *scene; }
 
@@ -44,6 +52,9 @@ private:
     std::unique_ptr<UiPass> ui;
     World* world = nullptr;
     int hook = 0;
+    std::uint64_t last = 0;  ///< Signature of the picture in the back buffer; 0 for none.
+    bool fresh = false;     ///< A picture was drawn that nobody has taken for presenting yet.
+    bool offscreen = false; ///< On SDL's offscreen driver (see DrawFrame).
 };
 
 }  // namespace engine::render

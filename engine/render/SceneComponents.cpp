@@ -53,13 +53,22 @@ void RenderSettings::Register(TypeBuilder<RenderSettings>& t) {
     t.Field("fogColor", &RenderSettings::fogColor);
     t.Field("fogStartDistance", &RenderSettings::fogStartDistance);
     t.Field("fogEndDistance", &RenderSettings::fogEndDistance);
+    t.Field("groundLight", &RenderSettings::groundLight);
+    t.Field("skyColor", &RenderSettings::skyColor);
+    t.Field("sunSize", &RenderSettings::sunSize);
+    t.Field("shadows", &RenderSettings::shadows);
+    t.Field("shadowStrength", &RenderSettings::shadowStrength);
+    t.Field("shadowDistance", &RenderSettings::shadowDistance);
 }
+
+void StaticGeometry::Register(TypeBuilder<StaticGeometry>& t) { t.Field("cellSize", &StaticGeometry::cellSize); }
 
 void RegisterRenderTypes() {
     TypeRegistry::Register<Camera>("Camera");
     TypeRegistry::Register<Light>("Light");
     TypeRegistry::Register<MeshRenderer>("MeshRenderer");
     TypeRegistry::Register<RenderSettings>("RenderSettings");
+    TypeRegistry::Register<StaticGeometry>("StaticGeometry");
     TypeRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
 }
 

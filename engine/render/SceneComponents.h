@@ -54,19 +54,40 @@ public:
     static void Register(TypeBuilder<MeshRenderer>& t);
 };
 
-/// The scene's ambient light and distance fog; the first enabled one counts, defaults without one.
+/// The scene's ambient light, distance fog, sky and sun shadows; the first enabled one counts, defaults without one.
 class RenderSettings : public Component {
 public:
-    glm::vec4 ambientLight{0.35f, 0.37f, 0.42f, 1.0f};
+    glm::vec4 ambientLight{0.35f, 0.37f, 0.42f, 1.0f};  ///< From the sky: what faces up gets all of it.
+    /// From the ground: what faces down gets all of it, sides get half of each. Alpha 0 (the default) takes
+    /// ambientLight, so the ambient light is even.
+    glm::vec4 groundLight{0.0f};
     bool fog = false;
-    glm::vec4 fogColor{0.6f, 0.65f, 0.7f, 1.0f};
+    glm::vec4 fogColor{0.6f, 0.65f, 0.7f, 1.0f};  ///< Also the sky at the horizon.
     float fogStartDistance = 20.0f;  ///< World units from the camera where fog begins.
     float fogEndDistance = 300.0f;   ///< Where it hides everything. [Limit: > fogStartDistance]
+    /// The sky straight up; a camera that clears to a solid colour shows a gradient from the fog colour at the
+    /// horizon to this, with the sun's disc. Alpha 0 (the default): no sky, the camera's background colour.
+    glm::vec4 skyColor{0.0f};
+    float sunSize = 1.2f;           ///< Angular radius of the sun's disc, degrees. [Limit: 0..10]
+    bool shadows = false;           ///< The sun casts shadows over what the active camera sees.
+    float shadowStrength = 0.6f;    ///< 0: shadows invisible, 1: no sunlight at all in them. [Limit: 0..1]
+    float shadowDistance = 160.0f;  ///< World units from the camera that the shadow map covers. [Limit: > 0]
 
     static void Register(TypeBuilder<RenderSettings>& t);
 };
 
-/// Registers Camera, Light, MeshRenderer and RenderSettings under those names. Safe to call more than once.
+/// Marks its object and everything under it as scenery that never moves: their meshes are merged per material
+/// into a few large buffers, split into cells that are skipped when out of view. The batch follows meshes that
+/// are added, removed, enabled or disabled under it, not ones that move.
+class StaticGeometry : public Component {
+public:
+    float cellSize = 40.0f;  ///< Side of a cell on the ground, world units. [Limit: >= 4] Smaller are raised.
+
+    static void Register(TypeBuilder<StaticGeometry>& t);
+};
+
+/// Registers Camera, Light, MeshRenderer, RenderSettings, StaticGeometry and SkinnedMeshRenderer under those names.
+/// Safe to call more than once.
 void RegisterRenderTypes();
 
 }  // namespace engine::render

@@ -1,125 +1,353 @@
-// Cameras, meshes, light and fog.
+// Cameras, the static batch, meshes, people, shadows, sky, light and fog.
 #include "engine/render/ScenePass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/FrameSignature.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Gl.h"
 #include "engine/render/SceneComponents.h"
-#include "engine/render/SceneShading.h"
 #include "engine/render/Shader.h"
 
 namespace engine::render {
 
 namespace {
 
-const char* kVertex = R"(#version 300 es
+// Static batches carry a colour per vertex; other meshes leave that attribute off and read it as white. Light and
+// fog are worked out per vertex: every face is flat, and the batch splits large ones.
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormal;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec4 uColor;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
     vUv = aUv;
+    vColor = uColor * aColor;
     vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormal * aNormal;
+    vec3 normal = uNormal * aNormal;
+    VertexLight(normal, world.xyz);
+    ShadowCoord(world, normal);
     gl_Position = uViewProj * world;
 }
 )";
 
+// An untextured material reads no texture at all; faces turned from the sun look up no shadow.
 const char* kFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
-uniform bool uTextured;
+in vec4 vColor;
+in vec3 vAmbient;
+in vec3 vSun;
+in float vClear;
+uniform vec3 uFogColor;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
+#endif
 out vec4 fragColor;
 void main() {
-    vec4 base = uTextured ? uColor * texture(uTexture, vUv) : uColor;
-    fragColor = vec4(Shade(base.rgb, vNormal, vWorld), base.a);
+#ifdef TEXTURED
+    vec4 base = vColor * texture(uTexture, vUv);
+#else
+    vec4 base = vColor;
+#endif
+    vec3 light = vAmbient;
+    if (vSun.r + vSun.g + vSun.b > 0.0) light += vSun * Sunlight();
+    fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), base.a);
 }
 )";
+
+// One triangle over the whole viewport at the far plane: drawn after everything else, it fills only what is empty.
+const char* kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverse;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uSun;
+uniform vec3 uSunColor;
+uniform float uSunSize;
+out vec4 fragColor;
+void main() {
+    vec4 a = uInverse * vec4(vNdc, -1.0, 1.0), b = uInverse * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    float up = max(dir.y, 0.0);
+    vec3 rgb = mix(uHorizon, uZenith, pow(up, 0.55));
+    float c = dot(dir, uSun);
+    float angle = acos(clamp(c, -1.0, 1.0));
+    float glow = pow(max(c, 0.0), 300.0) * 0.5 + pow(max(c, 0.0), 12.0) * 0.18;
+    rgb += uSunColor * glow;
+    float disc = 1.0 - smoothstep(uSunSize * 0.8, uSunSize, angle);
+    rgb = mix(rgb, uSunColor, disc);
+    fragColor = vec4(rgb, 1.0);
+}
+)";
+
+/// Distance from `p` to the box (0 inside).
+float BoxDistance(const glm::vec3& p, const glm::vec3& lo, const glm::vec3& hi) {
+    return glm::length(glm::max(glm::max(lo - p, p - hi), glm::vec3(0.0f)));
+}
 
 }  // namespace
 
 ScenePass::ScenePass() : skinned(std::make_unique<SkinnedPass>()) {
-    program = LinkProgram("scene", kVertex, FragmentWithShading(kFragment).c_str());
-    if (!program) return;
-    auto u = [this](const char* name) { return glGetUniformLocation(program, name); };
-    uModel = u("uModel"), uNormal = u("uNormal"), uViewProj = u("uViewProj"), uColor = u("uColor");
-    shading.Find(program);
-    uTextured = u("uTextured"), uTexture = u("uTexture");
+    for (int textured = 0; textured < 2; ++textured)
+        for (int shadows = 0; shadows < 2; ++shadows) {
+            Program& p = programs[textured][shadows];
+            std::string fragment = FragmentWithSunlight(kFragment, shadows, textured ? "#define TEXTURED\n" : "");
+            p.id = LinkProgram(textured ? "scene textured" : "scene", VertexWithShading(kVertex, shadows, true).c_str(),
+                               fragment.c_str());
+            if (!p.id) continue;
+            auto u = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
+            p.uModel = u("uModel"), p.uNormal = u("uNormal"), p.uViewProj = u("uViewProj"), p.uColor = u("uColor");
+            p.uTexture = u("uTexture");
+            p.shading.Find(p.id);
+        }
+    skyProgram = LinkProgram("sky", kSkyVertex, kSkyFragment);
+    if (skyProgram) {
+        auto u = [this](const char* name) { return glGetUniformLocation(skyProgram, name); };
+        uSkyInverse = u("uInverse"), uSkyHorizon = u("uHorizon"), uSkyZenith = u("uZenith"), uSkySun = u("uSun");
+        uSkySunColor = u("uSunColor"), uSkySunSize = u("uSunSize");
+    }
+    glGenVertexArrays(1, &emptyVao);
 }
 
 ScenePass::~ScenePass() {
-    if (program) glDeleteProgram(program);
+    for (auto& row : programs)
+        for (Program& p : row)
+            if (p.id) glDeleteProgram(p.id);
+    if (skyProgram) glDeleteProgram(skyProgram);
+    if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
 }
 
-int ScenePass::Draw(glm::vec2 screen) {
-    draws = 0;
-    if (!program) return 0;
+std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
+    views.clear();
+    FrameSignature signature;
+    signature.Add(screen);
     std::vector<Camera*> cameras = FindObjectsOfType<Camera>();
-    if (cameras.empty()) return 0;
     std::stable_sort(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
-    std::vector<MeshRenderer*> renderers = FindObjectsOfType<MeshRenderer>();
+    batch.Update(FindObjectsOfType<MeshRenderer>(), models, dynamic);
+    signature.Add(batch.Generation());
+    lighting = SceneLighting::Find();
+    lighting.AddTo(signature);
 
-    SceneLighting lighting = SceneLighting::Find();
-    glUseProgram(program);
-    shading.SetLighting(lighting);
-    glUniform1i(uTexture, 0);
+    std::vector<SkinnedPass::ViewInfo> skinnedViews;
+    for (Camera* camera : cameras) {
+        glm::vec4 r = glm::clamp(camera->rect, glm::vec4(0.0f), glm::vec4(1.0f));
+        View v;
+        v.camera = camera;
+        v.x = static_cast<int>(r.x * screen.x), v.y = static_cast<int>(r.y * screen.y);
+        v.w = static_cast<int>(std::min(r.z, 1.0f - r.x) * screen.x), v.h = static_cast<int>(std::min(r.w, 1.0f - r.y) * screen.y);
+        if (v.w <= 0 || v.h <= 0) continue;
+        v.viewProj = camera->ProjectionMatrix(static_cast<float>(v.w) / static_cast<float>(v.h)) * camera->ViewMatrix();
+        v.eye = camera->transform().position();
+        signature.Add(v.viewProj), signature.Add(v.x), signature.Add(v.y), signature.Add(v.w), signature.Add(v.h);
+        signature.Add(camera->clearFlags), signature.Add(camera->backgroundColor);
+        Frustum frustum(v.viewProj);
+        const auto& cells = batch.Cells();
+        std::vector<std::pair<float, int>> near;
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c)
+            if (frustum.Box(cells[c].lo, cells[c].hi)) near.push_back({BoxDistance(v.eye, cells[c].lo, cells[c].hi), c});
+        std::sort(near.begin(), near.end());
+        for (auto& [d, c] : near) v.cells.push_back(c);
+        std::vector<std::pair<float, MeshRenderer*>> meshes;
+        for (MeshRenderer* mr : dynamic) {
+            const Model* model = models.Get(mr->mesh);
+            if (!model) continue;
+            glm::vec3 lo, hi;
+            TransformBox(mr->transform().LocalToWorldMatrix(), model->BoundsMin(), model->BoundsMax(), lo, hi);
+            if (frustum.Box(lo, hi)) meshes.push_back({BoxDistance(v.eye, lo, hi), mr});
+        }
+        std::stable_sort(meshes.begin(), meshes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [d, mr] : meshes) v.meshes.push_back(mr);
+        float fov = glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f));
+        skinnedViews.push_back({v.viewProj, v.eye, static_cast<float>(v.h) / (2.0f * std::tan(fov * 0.5f))});
+        views.push_back(std::move(v));
+    }
+    for (MeshRenderer* mr : dynamic) {
+        signature.Add(mr->transform().LocalToWorldMatrix());
+        signature.Add(mr->color), signature.Add(mr->lit), signature.Add(models.Get(mr->mesh));
+    }
+    skinned->Prepare(skinnedViews, signature);
+
+    // The shadow map follows the camera that fills most of the screen (the later one of equals: it is on top).
+    shadowsOn = lighting.shadows && shadow.Ready() && !views.empty();
+    if (shadowsOn) {
+        const View* active = &views.front();
+        for (const View& v : views)
+            if (v.w * v.h >= active->w * active->h) active = &v;
+        shadow.Fit(*active->camera, static_cast<float>(active->w) / static_cast<float>(active->h), lighting.lightDir,
+                   lighting.shadowDistance);
+        sampling = shadow.Sampling();
+        Frustum sun(shadow.LightViewProj());
+        shadowCells.clear();
+        shadowMeshes.clear();
+        const auto& cells = batch.Cells();
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c)
+            if (sun.Box(cells[c].lo, cells[c].hi)) shadowCells.push_back(c);
+        for (MeshRenderer* mr : dynamic) {
+            const Model* model = models.Get(mr->mesh);
+            if (!model || !mr->lit) continue;
+            glm::vec3 lo, hi;
+            TransformBox(mr->transform().LocalToWorldMatrix(), model->BoundsMin(), model->BoundsMax(), lo, hi);
+            if (sun.Box(lo, hi)) shadowMeshes.push_back(mr);
+        }
+    } else {
+        sampling = ShadowSampling{};
+    }
+    return signature.Value();
+}
+
+ScenePass::Program& ScenePass::Use(bool textured, int view) {
+    Program& p = programs[textured][shadowsOn];
+    glUseProgram(p.id);
+    if (p.view != view) {
+        const View& v = views[view];
+        glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
+        p.shading.SetLighting(lighting, sampling);
+        p.shading.SetCamera(v.eye);
+        if (p.uTexture >= 0) glUniform1i(p.uTexture, 0);
+        p.view = view;
+    }
+    return p;
+}
+
+void ScenePass::DrawShadowMap() {
+    shadow.Begin();
+    shadow.SetModel(glm::mat4(1.0f));
+    const auto& materials = batch.Materials();
+    for (int c : shadowCells)
+        for (const StaticBatch::Range& range : batch.Cells()[c].ranges) {
+            if (!materials[range.material].lit) continue;
+            glBindVertexArray(materials[range.material].vao);
+            glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(unsigned)));
+            ++draws;
+        }
+    for (MeshRenderer* mr : shadowMeshes) {
+        const Model* model = models.Get(mr->mesh);
+        shadow.SetModel(mr->transform().LocalToWorldMatrix());
+        for (const Model::Part& part : model->Parts()) {
+            part.mesh->Draw();
+            ++draws;
+        }
+    }
+    glDisable(GL_CULL_FACE);  // bodies are not closed everywhere
+    draws += skinned->DrawShadow(shadow.LightViewProj());
+    shadow.End();
+}
+
+void ScenePass::DrawSky(const View& v) {
+    if (!skyProgram) return;
+    glUseProgram(skyProgram);
+    glm::mat4 inverse = glm::inverse(v.viewProj);
+    glUniformMatrix4fv(uSkyInverse, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(uSkyHorizon, 1, glm::value_ptr(lighting.fogColor));
+    glUniform3fv(uSkyZenith, 1, glm::value_ptr(lighting.skyColor));
+    glm::vec3 sun = -lighting.lightDir;
+    glUniform3fv(uSkySun, 1, glm::value_ptr(sun));
+    glm::vec3 sunColor = glm::min(lighting.lightColor * 1.25f + glm::vec3(0.1f), glm::vec3(1.0f));
+    glUniform3fv(uSkySunColor, 1, glm::value_ptr(sunColor));
+    glUniform1f(uSkySunSize, glm::radians(lighting.sunSize));
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++draws;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+int ScenePass::Submit(glm::vec2) {
+    draws = 0;
+    if (!Ready() || views.empty()) return 0;
+    for (auto& row : programs)
+        for (Program& p : row) p.view = -1;
+    if (shadowsOn) DrawShadowMap();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn ? sampling.texture : 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_SCISSOR_TEST);
+    const glm::mat4 identity(1.0f);
+    const glm::mat3 identity3(1.0f);
+    const glm::vec4 white(1.0f);
     int drawn = 0;
-    for (Camera* camera : cameras) {
-        glm::vec4 r = glm::clamp(camera->rect, glm::vec4(0.0f), glm::vec4(1.0f));
-        int x = static_cast<int>(r.x * screen.x), y = static_cast<int>(r.y * screen.y);
-        int w = static_cast<int>(std::min(r.z, 1.0f - r.x) * screen.x), h = static_cast<int>(std::min(r.w, 1.0f - r.y) * screen.y);
-        if (w <= 0 || h <= 0) continue;
-        glViewport(x, y, w, h);
-        glScissor(x, y, w, h);
+    for (int vi = 0; vi < static_cast<int>(views.size()); ++vi) {
+        const View& v = views[vi];
+        Camera* camera = v.camera;
+        glViewport(v.x, v.y, v.w, v.h);
+        glScissor(v.x, v.y, v.w, v.h);
+        bool sky = false;
         if (camera->clearFlags == CameraClearFlags::SolidColor) {
             glm::vec4 c = camera->backgroundColor;
             glClearColor(c.r, c.g, c.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            sky = lighting.sky;
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        glm::mat4 viewProj = camera->ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * camera->ViewMatrix();
-        glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        shading.SetCamera(camera->transform().position());
-        for (MeshRenderer* mr : renderers) {
+        // The static scenery, nearest cells first so the far ones fail the depth test before they are shaded.
+        const auto& materials = batch.Materials();
+        for (int c : v.cells)
+            for (const StaticBatch::Range& range : batch.Cells()[c].ranges) {
+                const StaticBatch::Material& m = materials[range.material];
+                Program& p = Use(m.texture != 0, vi);
+                glUniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(identity));
+                glUniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(identity3));
+                glUniform4fv(p.uColor, 1, glm::value_ptr(white));
+                p.shading.SetLit(m.lit);
+                if (m.texture) glBindTexture(GL_TEXTURE_2D, m.texture);
+                glBindVertexArray(m.vao);
+                glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(unsigned)));
+                ++draws;
+            }
+        glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+        for (MeshRenderer* mr : v.meshes) {
             const Model* model = models.Get(mr->mesh);
-            if (!model) continue;
             glm::mat4 world = mr->transform().LocalToWorldMatrix();
             glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(world)));
-            glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(world));
-            glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
             for (const Model::Part& part : model->Parts()) {
-                glUniform4fv(uColor, 1, glm::value_ptr(mr->color * part.baseColor));
-                shading.SetLit(mr->lit && part.lit);
-                glUniform1i(uTextured, part.texture ? 1 : 0);
+                Program& p = Use(part.texture != 0, vi);
+                glUniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(world));
+                glUniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+                glUniform4fv(p.uColor, 1, glm::value_ptr(mr->color * part.baseColor));
+                p.shading.SetLit(mr->lit && part.lit);
                 if (part.texture) glBindTexture(GL_TEXTURE_2D, part.texture);
                 part.mesh->Draw();
                 ++draws;
             }
         }
-        draws += skinned->Draw(lighting, viewProj, camera->transform().position());
-        glUseProgram(program);
+        draws += skinned->Draw(vi, lighting, sampling, shadowsOn, v.viewProj, v.eye);
+        if (sky) DrawSky(v);
         ++drawn;
     }
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     return drawn;

@@ -1,15 +1,23 @@
-// The 3D pass: each enabled camera in depth order clears its viewport and draws every mesh, lit by the
-// directional light and the ambient light, fading into the fog with distance.
+// The 3D pass: each enabled camera in depth order clears its viewport and draws what it can see, nearest first:
+// the merged static scenery cell by cell, the other meshes, the people, then the sky where nothing was drawn. Lit
+// by the sun (with a shadow map fitted to the active camera) and hemisphere ambient light, fading into the fog.
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/render/Model.h"
 #include "engine/render/SceneShading.h"
+#include "engine/render/ShadowMap.h"
 #include "engine/render/SkinnedPass.h"
+#include "engine/render/StaticBatch.h"
 
 namespace engine::render {
+
+class Camera;
+class MeshRenderer;
 
 class ScenePass {
 public:
@@ -18,18 +26,50 @@ public:
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
-    bool Ready() const { return program != 0; }
-    /// Returns the number of cameras that drew.
-    int Draw(glm::vec2 screenSize);
-    /// Mesh parts drawn by the last Draw, over all cameras.
+    bool Ready() const { return programs[0][0].id != 0 && skinned->Ready(); }
+    /// Gathers what the cameras see for a screen of `screenSize` pixels; returns a signature of the picture (the
+    /// same picture, the same signature).
+    std::uint64_t Prepare(glm::vec2 screenSize);
+    /// Draws what the last Prepare gathered. Returns the number of cameras that drew.
+    int Submit(glm::vec2 screenSize);
+    /// Draw calls of the last Submit, over all cameras and the shadow map.
     int DrawCount() const { return draws; }
+    const StaticBatch& Batch() const { return batch; }
 
 private:
-    unsigned program = 0;
-    int uModel = -1, uNormal = -1, uViewProj = -1, uColor = -1, uTextured = -1, uTexture = -1;
-    ShadingUniforms shading;
+    struct Program {
+        unsigned id = 0;
+        int uModel = -1, uNormal = -1, uViewProj = -1, uColor = -1, uTexture = -1;
+        ShadingUniforms shading;
+        int view = -1;  ///< The view whose camera and light it holds.
+    };
+    struct View {
+        Camera* camera = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;
+        glm::mat4 viewProj{1.0f};
+        glm::vec3 eye{0.0f};
+        std::vector<int> cells;             ///< Visible static cells, nearest first.
+        std::vector<MeshRenderer*> meshes;  ///< Visible other meshes, nearest first.
+    };
+    Program& Use(bool textured, int view);
+    void DrawShadowMap();
+    void DrawSky(const View& view);
+
+    Program programs[2][2];  ///< [textured][shadows]
+    unsigned skyProgram = 0;
+    int uSkyInverse = -1, uSkyHorizon = -1, uSkyZenith = -1, uSkySun = -1, uSkySunColor = -1, uSkySunSize = -1;
+    unsigned emptyVao = 0;
     ModelCache models;
+    StaticBatch batch;
+    ShadowMap shadow;
     std::unique_ptr<SkinnedPass> skinned;
+    SceneLighting lighting;
+    ShadowSampling sampling;
+    bool shadowsOn = false;
+    std::vector<View> views;
+    std::vector<MeshRenderer*> dynamic;
+    std::vector<int> shadowCells;
+    std::vector<MeshRenderer*> shadowMeshes;
     int draws = 0;
 };
 

@@ -2,38 +2,109 @@
 #include "engine/render/SceneShading.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/Gl.h"
 #include "engine/render/SceneComponents.h"
 
 namespace engine::render {
 
 namespace {
+
+const char* kShadowVertex = R"(
+#ifdef SHADOWS
+uniform highp mat4 uShadowMatrix;
+uniform highp float uShadowOffset;
+out highp vec3 vShadow;
+void ShadowCoord(vec4 world) { vShadow = (uShadowMatrix * world).xyz; }
+// Looked up a little off the surface, along its normal, so a lit face never shadows itself.
+void ShadowCoord(vec4 world, vec3 normal) {
+    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(normal) * uShadowOffset, 1.0)).xyz;
+}
+#else
+void ShadowCoord(vec4 world) {}
+void ShadowCoord(vec4 world, vec3 normal) {}
+#endif
+)";
+
+const char* kSunlight = R"(
+#ifdef SHADOWS
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform highp float uShadowTexel;
+in highp vec3 vShadow;
+// One filtered comparison: a 2x2 blend of the map, so the edge is soft over a texel of the map.
+float Sunlight() {
+    highp vec3 p = vShadow;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    p.z -= 0.0004;
+    return 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, p));
+}
+#else
+float Sunlight() { return 1.0; }
+#endif
+)";
+
 const char* kShading = R"(
 uniform bool uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uCamera;
+uniform vec3 uGroundAmbient;
+uniform highp vec3 uCamera;
 uniform bool uFog;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-vec3 Shade(vec3 rgb, vec3 normal, vec3 world) {
+uniform highp vec2 uFogRange;
+vec3 Shade(vec3 rgb, vec3 normal, highp vec3 world) {
     if (uLit) {
-        float diffuse = max(dot(normalize(normal), -uLightDir), 0.0);
-        rgb *= uAmbient + uLightColor * diffuse;
+        vec3 n = normalize(normal);
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        // Faces turned from the sun are in their own shade: no shadow lookup for them.
+        if (diffuse > 0.0) diffuse *= Sunlight();
+        vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+        rgb *= ambient + uLightColor * diffuse;
     }
     if (uFog) {
-        float d = length(world - uCamera);
+        highp float d = length(world - uCamera);
         float clear = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         rgb = mix(uFogColor, rgb, clear);
     }
     return rgb;
 }
 )";
+
+// Light worked out per vertex, for scenery of flat faces (exact on each face) split into pieces small enough that
+// fog read at their corners is right between them.
+const char* kVertexLight = R"(
+uniform bool uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCamera;
+uniform bool uFog;
+uniform vec2 uFogRange;
+out vec3 vAmbient;
+out vec3 vSun;
+out float vClear;
+void VertexLight(vec3 normal, vec3 world) {
+    vec3 n = normalize(normal);
+    if (uLit) {
+        vAmbient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+        vSun = uLightColor * max(dot(n, -uLightDir), 0.0);
+    } else {
+        vAmbient = vec3(1.0);
+        vSun = vec3(0.0);
+    }
+    float d = length(world - uCamera);
+    vClear = uFog ? clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) : 1.0;
+}
+)";
+
 }  // namespace
 
 SceneLighting SceneLighting::Find() {
@@ -42,33 +113,67 @@ SceneLighting SceneLighting::Find() {
     const RenderSettings& settings = found ? *found : defaults;
     SceneLighting lighting;
     lighting.ambient = glm::vec3(settings.ambientLight);
+    lighting.groundAmbient = settings.groundLight.a > 0 ? glm::vec3(settings.groundLight) : lighting.ambient;
     lighting.fog = settings.fog;
     lighting.fogColor = glm::vec3(settings.fogColor);
     lighting.fogRange = {settings.fogStartDistance, settings.fogEndDistance};
+    lighting.sky = settings.skyColor.a > 0;
+    lighting.skyColor = glm::vec3(settings.skyColor);
+    lighting.sunSize = std::clamp(settings.sunSize, 0.0f, 10.0f);
+    lighting.shadowStrength = std::clamp(settings.shadowStrength, 0.0f, 1.0f);
+    lighting.shadowDistance = std::max(1.0f, settings.shadowDistance);
     if (Light* light = FindObjectOfType<Light>()) {
         lighting.lightDir = glm::normalize(light->transform().forward());
         lighting.lightColor = glm::vec3(light->color) * std::max(0.0f, light->intensity);
+        lighting.shadows = settings.shadows && light->intensity > 0;
     }
     return lighting;
 }
 
-std::string FragmentWithShading(const char* body) {
-    return std::string("#version 300 es\nprecision mediump float;\n") + kShading + body;
+void SceneLighting::AddTo(FrameSignature& s) const {
+    s.Add(lightDir), s.Add(lightColor), s.Add(ambient), s.Add(groundAmbient), s.Add(fog), s.Add(fogColor);
+    s.Add(fogRange), s.Add(sky), s.Add(skyColor), s.Add(sunSize), s.Add(shadows), s.Add(shadowStrength);
+    s.Add(shadowDistance);
+}
+
+std::string VertexWithShading(const std::string& body, bool shadows, bool vertexLight) {
+    return std::string("#version 300 es\n") + (shadows ? "#define SHADOWS\n" : "") + kShadowVertex +
+           (vertexLight ? kVertexLight : "") + body;
+}
+
+std::string FragmentWithShading(const std::string& body, bool shadows, const std::string& defines) {
+    return std::string("#version 300 es\nprecision mediump float;\n") + (shadows ? "#define SHADOWS\n" : "") + defines +
+           kSunlight + kShading + body;
+}
+
+std::string FragmentWithSunlight(const std::string& body, bool shadows, const std::string& defines) {
+    return std::string("#version 300 es\nprecision mediump float;\n") + (shadows ? "#define SHADOWS\n" : "") + defines +
+           kSunlight + body;
 }
 
 void ShadingUniforms::Find(unsigned program) {
     auto u = [program](const char* name) { return glGetUniformLocation(program, name); };
     lit = u("uLit"), lightDir = u("uLightDir"), lightColor = u("uLightColor"), ambient = u("uAmbient");
-    camera = u("uCamera"), fog = u("uFog"), fogColor = u("uFogColor"), fogRange = u("uFogRange");
+    groundAmbient = u("uGroundAmbient"), camera = u("uCamera"), fog = u("uFog"), fogColor = u("uFogColor");
+    fogRange = u("uFogRange"), shadowMap = u("uShadowMap"), shadowMatrix = u("uShadowMatrix");
+    shadowStrength = u("uShadowStrength"), shadowTexel = u("uShadowTexel"), shadowOffset = u("uShadowOffset");
 }
 
-void ShadingUniforms::SetLighting(const SceneLighting& l) const {
+void ShadingUniforms::SetLighting(const SceneLighting& l, const ShadowSampling& shadow) const {
     glUniform3fv(lightDir, 1, glm::value_ptr(l.lightDir));
     glUniform3fv(lightColor, 1, glm::value_ptr(l.lightColor));
     glUniform3fv(ambient, 1, glm::value_ptr(l.ambient));
+    glUniform3fv(groundAmbient, 1, glm::value_ptr(l.groundAmbient));
     glUniform1i(fog, l.fog ? 1 : 0);
     glUniform3fv(fogColor, 1, glm::value_ptr(l.fogColor));
     glUniform2f(fogRange, l.fogRange.x, l.fogRange.y);
+    if (shadowMap >= 0) {
+        glUniform1i(shadowMap, 1);
+        glUniformMatrix4fv(shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow.matrix));
+        glUniform1f(shadowStrength, l.shadowStrength);
+        glUniform1f(shadowTexel, shadow.texel);
+        glUniform1f(shadowOffset, shadow.normalOffset);
+    }
 }
 
 void ShadingUniforms::SetCamera(const glm::vec3& position) const { glUniform3fv(camera, 1, glm::value_ptr(position)); }

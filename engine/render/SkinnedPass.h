@@ -1,11 +1,17 @@
-// Drawing of skinned bodies for the 3D pass: each rig's body is uploaded once, and every frame each body is
-// skinned on the GPU from its pose's joint matrices (up to four weights per vertex), lit and fogged like meshes.
+// Drawing of skinned bodies for the 3D pass: each rig's body is uploaded once as indexed triangles at three levels
+// of detail (the lower two simplified by meshoptimizer); every frame only the people some camera sees are posed,
+// those small on screen with a simpler body and fewer pose updates, and skinned on the GPU from their joint
+// matrices (up to four weights per vertex), lit and fogged like meshes, faceted by their screen-space normals.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Object.h"
 #include "engine/render/SceneShading.h"
 
 namespace engine {
@@ -14,24 +20,68 @@ struct Rig;
 
 namespace engine::render {
 
+class FrameSignature;
+class SkinnedMeshRenderer;
+
 class SkinnedPass {
 public:
+    /// Levels of detail by the body's height on screen: at least kNearPixels draws the full body posed every
+    /// frame, at least kMidPixels the middle one posed every second frame, else the lowest posed every fourth.
+    static constexpr float kNearPixels = 90.0f, kMidPixels = 32.0f;
+    static constexpr int kLevels = 3;
+
     SkinnedPass();
     ~SkinnedPass();
     SkinnedPass(const SkinnedPass&) = delete;
     SkinnedPass& operator=(const SkinnedPass&) = delete;
 
-    bool Ready() const { return program != 0; }
-    /// Draws every enabled SkinnedMeshRenderer for one camera; leaves its own program bound. Returns the bodies drawn.
-    int Draw(const SceneLighting& lighting, const glm::mat4& viewProj, const glm::vec3& camera);
+    struct ViewInfo {
+        glm::mat4 viewProj;
+        glm::vec3 eye;
+        float pixelsPerUnit;  ///< Screen pixels of one unit of height at one unit of distance.
+    };
+
+    bool Ready() const { return programs[0] != 0 && programs[1] != 0; }
+    /// Finds the people the views see, picks their detail and poses those due.
+    void Prepare(const std::vector<ViewInfo>& views, FrameSignature& signature);
+    /// Draws the people view `view` sees; leaves its own program bound. Returns the draw calls.
+    int Draw(int view, const SceneLighting& lighting, const ShadowSampling& shadow, bool shadows, const glm::mat4& viewProj,
+             const glm::vec3& camera);
+    /// Draws every posed person into the bound shadow map, at their middle detail.
+    int DrawShadow(const glm::mat4& lightViewProj);
+    /// People posed by the last Prepare, and how many at each level.
+    int Posed() const { return posed; }
+    const int* AtLevel() const { return atLevel; }
 
 private:
     struct Body;
+    struct Person {
+        SkinnedMeshRenderer* renderer;
+        const Body* body;
+        int level;
+        std::uint32_t views;  ///< Bit per view that sees it.
+        glm::mat4 world;
+        glm::vec4 colors[5];
+        bool lit;
+        const std::vector<glm::mat4>* joints;
+    };
+    struct Pose {
+        std::vector<glm::mat4> joints;
+        std::int64_t frame = -1000;
+        std::int64_t used = 0;
+    };
     const Body* BodyOf(const Rig& rig);
-    unsigned program = 0;
-    int uModel = -1, uNormal = -1, uViewProj = -1, uJoints = -1, uColors = -1;
-    ShadingUniforms shading;
+    unsigned programs[2] = {0, 0};  ///< [shadows]
+    int uModel[2] = {-1, -1}, uViewProj[2] = {-1, -1}, uJoints[2] = {-1, -1}, uColors[2] = {-1, -1};
+    ShadingUniforms shading[2];
+    unsigned depthProgram = 0;
+    int uDepthModel = -1, uDepthViewProj = -1, uDepthJoints = -1;
     std::map<const Rig*, std::unique_ptr<Body>> bodies;
+    std::unordered_map<std::uint64_t, Pose> poses;  ///< By renderer id.
+    std::vector<Person> people;
+    std::int64_t frame = 0;
+    int posed = 0;
+    int atLevel[kLevels] = {0, 0, 0};
 };
 
 }  // namespace engine::render

@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Theme.h"
@@ -45,8 +46,9 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 300 es
-precision mediump float;
+// One fragment shader, specialised per kind of element by its defines, so a flat panel pays for no texture read
+// and no corner distance.
+const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -56,19 +58,20 @@ out vec4 fragColor;
 void main() {
     float a = vColor.a;
     vec3 rgb = vColor.rgb;
-    if (vShape.w > 1.5) {
-        vec4 t = texture(uAtlas, vUv);
-        rgb *= t.rgb;
-        a *= t.a;
-    }
-    if (vShape.w > 0.5 && vShape.w < 1.5) {
-        a *= texture(uAtlas, vUv).r;
-    } else if (vShape.z > 0.0) {
-        vec2 q = abs(vLocal) - (vShape.xy - vec2(vShape.z));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-        float w = max(fwidth(d), 1e-4);
-        a *= clamp(0.5 - d / w, 0.0, 1.0);
-    }
+#ifdef GLYPH
+    a *= texture(uAtlas, vUv).r;
+#endif
+#ifdef SPRITE
+    vec4 t = texture(uAtlas, vUv);
+    rgb *= t.rgb;
+    a *= t.a;
+#endif
+#ifdef ROUNDED
+    vec2 q = abs(vLocal) - (vShape.xy - vec2(vShape.z));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    float w = max(fwidth(d), 1e-4);
+    a *= clamp(0.5 - d / w, 0.0, 1.0);
+#endif
     fragColor = vec4(rgb * a, a);
 }
 )";
@@ -86,10 +89,21 @@ float HorizontalAnchor(ui::TextAnchor a) { return (static_cast<int>(a) % 3) * 0.
 }  // namespace
 
 UiPass::UiPass() {
-    program = LinkProgram("ui", kVertex, kFragment);
-    if (!program) return;
-    uScreen = glGetUniformLocation(program, "uScreen");
-    uAtlas = glGetUniformLocation(program, "uAtlas");
+    const char* defines[kKinds] = {"", "#define ROUNDED\n", "#define SPRITE\n", "#define SPRITE\n#define ROUNDED\n",
+                                   "#define GLYPH\n"};
+    const char* names[kKinds] = {"ui flat", "ui rounded", "ui sprite", "ui rounded sprite", "ui text"};
+    for (int k = 0; k < kKinds; ++k) {
+        std::string fragment = std::string("#version 300 es\nprecision mediump float;\n") + defines[k] + kFragment;
+        Program& p = programs[k];
+        p.id = LinkProgram(names[k], kVertex, fragment.c_str());
+        if (!p.id) {
+            for (Program& q : programs)
+                if (q.id) glDeleteProgram(q.id), q.id = 0;
+            return;
+        }
+        p.uScreen = glGetUniformLocation(p.id, "uScreen");
+        p.uAtlas = glGetUniformLocation(p.id, "uAtlas");
+    }
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -110,39 +124,70 @@ UiPass::~UiPass() {
     fonts.Clear();
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
-    if (program) glDeleteProgram(program);
+    for (Program& p : programs)
+        if (p.id) glDeleteProgram(p.id);
 }
 
-void UiPass::Draw(glm::vec2 screenSize) {
+std::uint64_t UiPass::Prepare(glm::vec2 screenSize) {
     quads = 0;
-    if (!program) return;
+    vertices.clear();
+    runs.clear();
+    if (!Ready()) return 0;
     std::vector<ui::Canvas*> roots;
     for (ui::Canvas* canvas : FindObjectsOfType<ui::Canvas>())
         if (canvas->IsRoot()) roots.push_back(canvas);
     std::stable_sort(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->sortOrder < b->sortOrder; });
 
-    glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program);
-    glUniform2f(uScreen, screenSize.x, screenSize.y);
-    glUniform1i(uAtlas, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    boundTexture = 0;
+    texture_ = 0;
     carets.clear();
     openList = nullptr;
     ++frame;
     layouts = 0;
     for (ui::Canvas* canvas : roots) DrawTree(canvas->gameObject(), 1.0f);
     if (openList) DrawOptionList(*openList, openListAlpha);
-    Flush();
     std::erase_if(layoutCache, [this](const auto& entry) { return entry.second.frame != frame; });
+
+    FrameSignature signature;
+    signature.Add(screenSize);
+    if (!vertices.empty()) signature.Add(vertices.data(), vertices.size() * sizeof(Vertex));
+    for (const Run& run : runs) signature.Add(run);
+    return signature.Value();
+}
+
+void UiPass::Submit(glm::vec2 screenSize) {
+    calls = 0;
+    if (!Ready() || vertices.empty()) return;
+    glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+    int used = -1;
+    unsigned bound = ~0u;
+    for (const Run& run : runs) {
+        if (run.count == 0) continue;
+        if (run.kind != used) {
+            const Program& p = programs[run.kind];
+            glUseProgram(p.id);
+            glUniform2f(p.uScreen, screenSize.x, screenSize.y);
+            glUniform1i(p.uAtlas, 0);
+            used = run.kind;
+        }
+        if (run.texture != bound && run.texture) glBindTexture(GL_TEXTURE_2D, bound = run.texture);
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        ++calls;
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+void UiPass::Begin(Kind kind, unsigned texture) {
+    if (!runs.empty() && runs.back().kind == kind && runs.back().texture == texture) return;
+    runs.push_back({kind, texture, static_cast<int>(vertices.size()), 0});
 }
 
 void UiPass::DrawTree(GameObject& object, float alpha) {
@@ -172,15 +217,22 @@ void UiPass::DrawTree(GameObject& object, float alpha) {
 
 void UiPass::Quad(const glm::mat3& m, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color,
                   glm::vec4 shape, glm::vec2 centre) {
+    bool sprite = shape.w > 1.5f, glyph = shape.w > 0.5f && !sprite, rounded = !glyph && shape.z > 0.0f;
+    Begin(glyph ? kGlyph : sprite ? (rounded ? kRoundedSprite : kSprite) : (rounded ? kRounded : kFlat),
+          glyph || sprite ? texture_ : 0);
     glm::vec2 corners[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
     glm::vec2 uvs[4] = {{uvA.x, uvA.y}, {uvB.x, uvA.y}, {uvB.x, uvB.y}, {uvA.x, uvB.y}};
     const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order) vertices.push_back({Apply(m, corners[i]), uvs[i], color, corners[i] - centre, shape});
+    runs.back().count += 6;
     ++quads;
 }
 
 void UiPass::Triangle(const glm::mat3& m, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color, glm::vec2 rectMin,
                       glm::vec2 rectSize, float kind) {
+    bool sprite = kind > 1.5f;
+    Begin(sprite ? kSprite : kFlat, sprite ? texture_ : 0);
+    runs.back().count += 3;
     for (glm::vec2 p : {a, b, c}) {
         glm::vec2 f = (p - rectMin) / rectSize;
         vertices.push_back({Apply(m, p), {f.x, 1.0f - f.y}, color, {0, 0}, {1, 1, 0, kind}});
@@ -291,8 +343,6 @@ const UiPass::LaidText& UiPass::Layout(LayoutOwner owner, const std::string& str
     } else {
         entry.laid = layout(std::max(1, style.fontSize));
     }
-    // Baking an atlas binds its texture; give the batch back the one its pending quads use.
-    glBindTexture(GL_TEXTURE_2D, boundTexture);
     return entry.laid;
 }
 
@@ -471,20 +521,6 @@ void UiPass::DrawOptionList(const ui::Dropdown& dropdown, float alpha) {
         glm::vec4 c = chosen ? glm::vec4(glm::vec3(Theme::kAccentColor) * 0.35f + glm::vec3(textColor) * 0.65f, textColor.a) : textColor;
         DrawLabel({&dropdown, i}, screen, label, 1.0f, dropdown.options[i], style, c, false);
     }
-}
-
-void UiPass::UseTexture(unsigned texture) {
-    if (texture == boundTexture) return;
-    Flush();
-    glBindTexture(GL_TEXTURE_2D, texture);
-    boundTexture = texture;
-}
-
-void UiPass::Flush() {
-    if (vertices.empty()) return;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    vertices.clear();
 }
 
 }  // namespace engine::render

@@ -1,5 +1,7 @@
-// The batched 2D pass: every root canvas in sort order, its widgets in hierarchy order, as one stream of quads.
+// The batched 2D pass: every root canvas in sort order, its widgets in hierarchy order, as one stream of quads
+// drawn in runs, each run with the smallest program its kind of element needs.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -33,10 +35,19 @@ public:
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
 
-    bool Ready() const { return program != 0; }
-    /// Draws the UI of the active and persistent scenes over whatever is in the frame buffer. A focused input
-    /// field's text gets a caret that blinks on real time.
-    void Draw(glm::vec2 screenSize);
+    bool Ready() const { return programs[0].id != 0; }
+    /// Lays out the UI of the active and persistent scenes for a screen of `screenSize` pixels, without drawing;
+    /// returns a signature of the picture it makes (the same picture, the same signature). A focused input field's
+    /// text gets a caret that blinks on real time.
+    std::uint64_t Prepare(glm::vec2 screenSize);
+    /// Draws what the last Prepare laid out over whatever is in the frame buffer.
+    void Submit(glm::vec2 screenSize);
+    void Draw(glm::vec2 screenSize) {
+        Prepare(screenSize);
+        Submit(screenSize);
+    }
+    /// Draw calls of the last Submit.
+    int DrawCalls() const { return calls; }
     /// Quads drawn by the last Draw (for tests and benchmarks).
     int QuadCount() const { return quads; }
     /// Text layouts computed by the last Draw; a text whose string, size, box, alignment, wrapping and font stay
@@ -100,13 +111,27 @@ private:
               glm::vec4 shape, glm::vec2 centre);
     void Triangle(const glm::mat3& toScreen, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color, glm::vec2 rectMin,
                   glm::vec2 rectSize, float kind);
-    void UseTexture(unsigned texture);
-    void Flush();
+    /// What an element needs of the fragment shader; each kind has its own program.
+    enum Kind { kFlat, kRounded, kSprite, kRoundedSprite, kGlyph, kKinds };
+    /// Vertices that follow belong to a run of `kind` with `texture` (0 for the untextured kinds).
+    void Begin(Kind kind, unsigned texture);
+    void UseTexture(unsigned texture) { texture_ = texture; }
 
-    unsigned program = 0, vao = 0, vbo = 0;
-    int uScreen = -1, uAtlas = -1;
-    unsigned boundTexture = 0;
+    struct Program {
+        unsigned id = 0;
+        int uScreen = -1, uAtlas = -1;
+    };
+    struct Run {
+        Kind kind;
+        unsigned texture;
+        int first, count;
+    };
+    Program programs[kKinds];
+    unsigned vao = 0, vbo = 0;
+    unsigned texture_ = 0;  ///< The texture of the sprite or glyphs being added.
     std::vector<Vertex> vertices;
+    std::vector<Run> runs;
+    int calls = 0;
     FontCache fonts;
     TextureCache textures;
     int quads = 0;

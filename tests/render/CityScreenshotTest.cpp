@@ -1,5 +1,7 @@
 // Pictures of every city in the crowd test scene, from a rooftop and from the street, saved under
 // build/screenshots/ as city-<name>-vantage.png and city-<name>-street.png; each must show a city and its people.
+// Through the scope at full zoom (7 degrees) on a person about 150 units away, as city-<name>-scope.png, that person
+// must stand out of the fog.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +10,7 @@
 
 #include "RenderedGame.h"
 #include "engine/core/GameObject.h"
+#include "tests/render/ScopeTarget.h"
 #include "engine/render/SceneComponents.h"
 #include "game/sandbox/CrowdTestController.h"
 
@@ -68,6 +71,33 @@ TEST(CityScreenshots, EveryCityFromARooftopAndFromTheStreet) {
                 EXPECT_GE(inView, 3) << file;
             }
         }
+        if (!people) continue;
+        // The scope: from the rooftop, the person whose distance is nearest 150 units, held in the middle.
+        ASSERT_TRUE(driver.Execute({"call", "CrowdTest", "CrowdTestController.UseVantage", std::to_string(city.vantage)}, error));
+        glm::vec3 eye = camera->transform().position();
+        engine::GameObject* target = render_testing::ScopeTarget(*crowd, eye, 150.0f);
+        ASSERT_NE(target, nullptr);
+        float fov = camera->fieldOfView;
+        camera->fieldOfView = 7.0f;
+        camera->transform().LookAt(target->transform().position() + glm::vec3(0, 0.9f, 0));
+        std::string file = std::string("city-") + city.name + "-scope.png";
+        Picture picture = run.Shoot(file);
+        camera->fieldOfView = fov;
+        ::testing::Test::RecordProperty(file + "-distance", static_cast<int>(glm::distance(eye, target->transform().position())));
+        // The person fills about 70 pixels of height in the middle; they must differ plainly from what is around
+        // the edges of the picture (fog, sky or far walls).
+        auto* settings = engine::FindObjectOfType<engine::render::RenderSettings>();
+        ASSERT_NE(settings, nullptr);
+        glm::vec3 fog = glm::vec3(settings->fogColor) * 255.0f;
+        int cx = size.x / 2, cy = size.y / 2, standingOut = 0;
+        for (int y = cy - 40; y < cy + 40; ++y)
+            for (int x = cx - 14; x < cx + 14; ++x) {
+                const auto* px = picture.At(x, y);
+                float d = std::abs(px[0] - fog.r) + std::abs(px[1] - fog.g) + std::abs(px[2] - fog.b);
+                standingOut += d > 60.0f;
+            }
+        ::testing::Test::RecordProperty(file, standingOut);
+        EXPECT_GT(standingOut, 150) << "the person at 150 units is lost in the fog: " << file;
     }
 }
 

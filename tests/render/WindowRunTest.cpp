@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +34,23 @@ protected:
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    /// Runs the game on `script` in its own process and gives its peak memory in megabytes (-1 when it failed).
+    double PeakMegabytes(const std::string& script) {
+        std::ofstream(folder / "s.txt") << script;
+        std::string s = (folder / "s.txt").string(), d = (folder / "data").string(), out = (folder / "out.txt").string();
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (!freopen(out.c_str(), "w", stdout) || !freopen((folder / "err.txt").c_str(), "w", stderr)) _exit(127);
+            execl(binary.c_str(), binary.c_str(), "--script", s.c_str(), "--data-dir", d.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+        return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    }
     std::string Read(const char* name) {
         std::ifstream in(folder / name);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -51,6 +70,23 @@ TEST_F(WindowRunTest, AScriptDrivesTheWindowAndSavesAScreenshot) {
 TEST_F(WindowRunTest, AFailingCommandNamesItsLineAndFailsTheRun) {
     EXPECT_EQ(Run("frames 1\nscreenshot\n"), 1);
     EXPECT_NE(Read("err.txt").find("s.txt:2: usage: screenshot FILE.png"), std::string::npos) << Read("err.txt");
+}
+
+// Each drawn frame is handed to the GL at once: neither a script that runs hundreds of frames between two presents
+// nor one that presents after every frame (the offscreen driver's present waits for nothing) may pile their
+// drawing up in the driver.
+TEST_F(WindowRunTest, SixHundredFramesOfTheCrowdKeepMemoryFlat) {
+    std::string oneByOne;
+    for (int i = 0; i < 600; ++i) oneByOne += "frames 1\n";
+    const struct { const char* what; std::string frames; } runs[] = {{"in one command", "frames 600\n"}, {"one by one", oneByOne}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.what);
+        double peak = PeakMegabytes("load CrowdTest\n" + run.frames + "print state\n");
+        ASSERT_GT(peak, 0) << Read("err.txt");
+        EXPECT_NE(Read("out.txt").find("\"scene\":\"CrowdTest\""), std::string::npos);
+        ::testing::Test::RecordProperty(std::string("peakMegabytes ") + run.what, static_cast<int>(peak));
+        EXPECT_LT(peak, 250.0) << "peak memory of 600 windowed frames of the crowd scene";
+    }
 }
 
 }  // namespace

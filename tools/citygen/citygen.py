@@ -145,11 +145,15 @@ class City:
     def point(self, tag, x, z, y=0.0):
         self.points.append(obj(tag, (x, y, z), tag=tag))
 
-    def template(self, light_rot, light_color, intensity, ambient, fog_color, fog_start, fog_end, street_view):
+    def template(self, light_rot, light_color, intensity, ambient, fog_color, fog_start, fog_end, street_view,
+                 sky=None):
+        """`sky`: the time of day's sky colour straight up, ground light and shadows (RenderSettings fields)."""
         pos, at = street_view
-        env = obj(self.name, components=[
-            {"type": "RenderSettings", "ambientLight": ambient, "fog": True, "fogColor": fog_color,
-             "fogStartDistance": fog_start, "fogEndDistance": fog_end}],
+        settings = {"type": "RenderSettings", "ambientLight": ambient, "fog": True, "fogColor": fog_color,
+                    "fogStartDistance": fog_start, "fogEndDistance": fog_end}
+        settings.update(sky or {})
+        # The whole city is scenery that never moves: merged into batches when it loads.
+        env = obj(self.name, components=[settings, {"type": "StaticGeometry", "cellSize": 40}],
             children=[
                 obj("Sun", (0, 50, 0), light_rot, None,
                     [{"type": "Light", "color": light_color, "intensity": intensity}]),
@@ -241,8 +245,11 @@ def port_calder():
         c.point("InitialS", x + 2, 4.5)
     for z in (18, 30, 46):
         c.point("InitialS", -18, z)
-    return c.template([48, 135, 0], rgb("#fff2dc"), 1.05, rgb("#8a96a8"), rgb("#b9c7d2"), 70, 420,
-                      ((-16, 1.7, 18), (15, 3, -30)))
+    # Early morning: a low sun over the harbour, cool sea haze.
+    return c.template([24, 120, 0], rgb("#ffd9b8"), 1.1, rgb("#8795ab"), rgb("#c4ccd6"), 110, 620,
+                      ((-16, 1.7, 18), (15, 3, -30)),
+                      {"skyColor": rgb("#6e98cc"), "groundLight": rgb("#6f6a62"), "sunSize": 1.6,
+                       "shadows": True, "shadowStrength": 0.55, "shadowDistance": 150})
 
 
 # --- Castelmora: narrow streets of plaster houses under terracotta, a cathedral square with arcades ----------
@@ -317,8 +324,11 @@ def castelmora():
     for x in range(-16, 17, 4):
         for z in (-12, 4, 14):
             c.point("InitialS", x, z)
-    return c.template([50, 30, 0], rgb("#ffedd2"), 0.9, rgb("#857e7a"), rgb("#d6cfc4"), 60, 330,
-                      ((-8, 1.7, -25), (4, 6, 34)))
+    # Late afternoon: warm, golden light across the roofs, a dusty haze.
+    return c.template([30, 230, 0], rgb("#ffcf94"), 1.05, rgb("#8a8290"), rgb("#e0cdb0"), 100, 560,
+                      ((-8, 1.7, -25), (4, 6, 34)),
+                      {"skyColor": rgb("#7d9fcf"), "groundLight": rgb("#7a6350"), "sunSize": 1.4,
+                       "shadows": True, "shadowStrength": 0.6, "shadowDistance": 150})
 
 
 # --- Meridian City: wide avenues between glass towers, a plaza with trees and a fountain --------------------
@@ -413,8 +423,11 @@ def meridian():
     for x in range(-27, 28, 6):
         for z in (-9, 9):
             c.point("InitialS", x, z)
-    return c.template([42, 30, 0], rgb("#fff6e8"), 0.9, rgb("#8e9aac"), rgb("#c3ccd6"), 90, 520,
-                      ((-2.5, 1.7, -57), (0, 3, 10)))
+    # Midday: a high white sun between the towers, a clear blue sky.
+    return c.template([62, 20, 0], rgb("#fff8ec"), 0.75, rgb("#8e9bb0"), rgb("#cdd7e2"), 130, 700,
+                      ((-2.5, 1.7, -57), (0, 3, 10)),
+                      {"skyColor": rgb("#3f7cc4"), "groundLight": rgb("#857e74"), "sunSize": 1.1,
+                       "shadows": True, "shadowStrength": 0.5, "shadowDistance": 150})
 
 
 def main():

@@ -1,0 +1,165 @@
+// What a frame of the street costs on a GLES 3.0 context (Mesa's software renderer under SDL's offscreen driver,
+// on one thread, 1280x720, glFinish included; CPU time is the figure to read): the main menu left idle, the crowd scene in each city with 50 and 200 people from
+// its rooftop and through a 7 degree scope view on a person about 150 units away, and the draw calls of each.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "engine/core/GameObject.h"
+#include "tests/render/ScopeTarget.h"
+#include "engine/input/Input.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneComponents.h"
+#include "engine/render/ScenePass.h"
+#include "game/sandbox/CrowdTestController.h"
+
+namespace {
+
+struct Context {
+    engine::SdlWindow window;
+    bool ok = false;
+    Context() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Mesa's software renderer on the calling thread: its work then shows as this thread's CPU time, which other
+        // loads on the machine do not inflate as they do wall time.
+        setenv("LP_NUM_THREADS", "0", 0);
+        ok = window.Open("Longshot bench", 1280, 720);
+        engine::Input::SetScreenSize({1280, 720});
+    }
+};
+
+Context& Gl() {
+    static Context context;
+    return context;
+}
+
+/// The game with a renderer that is not on the frame hook: frames step the world, the benchmark draws.
+struct Game {
+    std::filesystem::path data;
+    std::unique_ptr<app::GameApp> app;
+    std::unique_ptr<engine::render::Renderer> renderer;
+    std::ostringstream out;
+    std::unique_ptr<app::Driver> driver;
+    bool ok = false;
+    Game() {
+        data = std::filesystem::temp_directory_path() / ("longshot-bench-render-" + std::to_string(getpid()));
+        std::filesystem::remove_all(data);
+        app::Options options;
+        options.headless = true;
+        options.dataDir = data.string();
+        app = std::make_unique<app::GameApp>(options, std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
+        renderer = std::make_unique<engine::render::Renderer>();
+        ok = renderer->Ready() && app->Start();
+        driver = std::make_unique<app::Driver>(*app, out);
+    }
+    bool Run(std::vector<std::string> words) {
+        std::string error;
+        return driver->Execute(words, error);
+    }
+    ~Game() {
+        driver.reset();
+        app->Shutdown();
+        renderer.reset();
+        app.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+};
+
+void Count(benchmark::State& state, Game& game) {
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = game.renderer->DrawCalls();
+}
+
+/// The main menu after its opening animations have run, with nothing moving.
+void BM_IdleMenuFrame(benchmark::State& state) {
+    if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
+    Game game;
+    if (!game.ok || !game.Run({"load", "MainMenu"})) return state.SkipWithError("the main menu did not load");
+    game.driver->Frames(300);
+    game.renderer->DrawFrame({1280, 720});
+    for (auto _ : state) {
+        game.app->Frame(app::GameApp::kHeadlessFrame);
+        game.renderer->DrawFrame({1280, 720});
+        glFinish();
+    }
+    Count(state, game);
+}
+BENCHMARK(BM_IdleMenuFrame)->Unit(benchmark::kMillisecond);
+
+const char* const kCities[] = {"Environments/PortCalder", "Environments/Castelmora", "Environments/Meridian"};
+
+/// The crowd scene: city `range(0)` with `range(1)` people kept within 40 units of the city's centre (so most are
+/// in view), from the first rooftop, or with `range(2)` through a 7 degree view on the person nearest to 150 units
+/// away. The crowd walks between frames. With `range(3)` 1 the bare scenery: the same view without people or shadows;
+/// 2: without shadows.
+void BM_CrowdFrame(benchmark::State& state) {
+    if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
+    Game game;
+    const char* city = kCities[state.range(0)];
+    if (!game.ok || !game.Run({"load", "CrowdTest"}) ||
+        !game.Run({"call", "CrowdTest", "CrowdTestController.SetRadius", "40"}) ||
+        !game.Run({"call", "CrowdTest", "CrowdTestController.SetEnvironment", city}) ||
+        !game.Run({"call", "CrowdTest", "CrowdTestController.SetPeople", std::to_string(state.range(1))}) ||
+        !game.Run({"call", "CrowdTest", "CrowdTestController.UseVantage", "0"}))
+        return state.SkipWithError("the crowd scene did not load");
+    game.driver->Frames(120);
+    auto* crowd = engine::FindObjectOfType<game::CrowdTestController>();
+    auto* camera = engine::FindObjectOfType<engine::render::Camera>();
+    if (!crowd || !camera) return state.SkipWithError("no crowd or camera");
+    engine::GameObject* target = nullptr;
+    if (state.range(2)) {
+        target = render_testing::ScopeTarget(*crowd, camera->transform().position(), 150.0f);
+        camera->fieldOfView = 7.0f;
+    }
+    if (state.range(3)) {
+        if (auto* settings = engine::FindObjectOfType<engine::render::RenderSettings>()) settings->shadows = false;
+    }
+    if (state.range(3) == 1) {
+        for (const auto& ref : crowd->crowd())
+            if (engine::GameObject* p = ref.Get(); p && p != target) p->SetActive(false);
+        if (target) target->SetActive(false);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.app->Frame(app::GameApp::kHeadlessFrame);
+        if (target) camera->transform().LookAt(target->transform().position() + glm::vec3(0, 1.0f, 0));
+        game.renderer->Invalidate();  // the picture is drawn even when nothing moved (the bare scenery)
+        state.ResumeTiming();
+        game.renderer->DrawFrame({1280, 720});
+        glFinish();
+    }
+    Count(state, game);
+    int inView = 0;
+    glm::mat4 clip = camera->ProjectionMatrix(1280.0f / 720.0f) * camera->ViewMatrix();
+    for (const auto& ref : crowd->crowd())
+        if (engine::GameObject* p = ref.Get(); p && p->activeInHierarchy()) {
+            glm::vec4 c = clip * glm::vec4(p->transform().position() + glm::vec3(0, 0.9f, 0), 1.0f);
+            inView += c.w > 0 && std::abs(c.x) < c.w && std::abs(c.y) < c.w;
+        }
+    state.counters["inView"] = inView;
+}
+BENCHMARK(BM_CrowdFrame)
+    ->ArgNames({"city", "people", "scope", "bare"})
+    ->ArgsProduct({{0, 1, 2}, {50, 200}, {0, 1}, {0}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(BM_CrowdFrame)
+    ->ArgNames({"city", "people", "scope", "bare"})
+    ->ArgsProduct({{0, 1, 2}, {50, 200}, {0}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

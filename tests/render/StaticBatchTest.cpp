@@ -1,0 +1,126 @@
+// What the renderer leaves out: a picture that would not change is not drawn again; scenery under StaticGeometry
+// is merged into a few cells that a camera skips when they are out of its view, and follows meshes being
+// switched off.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "GlContext.h"
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneComponents.h"
+#include "engine/render/ScenePass.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTypes.h"
+
+namespace {
+
+using engine::GameObject;
+using render_testing::Picture;
+namespace render = engine::render;
+
+class StaticBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(offscreen.opened) << "no GLES 3.0 context on SDL's offscreen driver";
+        engine::ui::RegisterUiTypes();
+        render::RegisterRenderTypes();
+        engine::Resources::SetAssetsRoot(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
+        engine::Input::SetScreenSize({1280, 720});
+    }
+    void TearDown() override { engine::Input::Reset(); }
+
+    /// A street of `n` red boxes along +X, 10 units apart, under one StaticGeometry.
+    GameObject* Street(int n) {
+        GameObject* root = GameObject::Create("City");
+        root->AddComponent<render::StaticGeometry>();
+        for (int i = 0; i < n; ++i) {
+            GameObject* box = GameObject::Create("Box", root);
+            box->transform().localPosition = {i * 10.0f, 1.0f, 20.0f};
+            box->transform().localScale = glm::vec3(2.0f);
+            box->AddComponent<render::MeshRenderer>()->color = {0.9f, 0.1f, 0.1f, 1};
+        }
+        return root;
+    }
+    render::Camera* Eye(glm::vec3 at, glm::vec3 look) {
+        GameObject* o = GameObject::Create("Camera");
+        o->transform().localPosition = at;
+        o->transform().LookAt(look);
+        auto* camera = o->AddComponent<render::Camera>();
+        camera->backgroundColor = {0, 0, 0, 1};
+        return camera;
+    }
+    Picture Draw() {
+        renderer.Invalidate();
+        renderer.DrawFrame({1280, 720});
+        return Picture{render::Renderer::ReadPixels({1280, 720}), 1280, 720};
+    }
+    static int Red(const Picture& p) {
+        int n = 0;
+        for (int y = 0; y < p.height; y += 2)
+            for (int x = 0; x < p.width; x += 2) {
+                const auto* c = p.At(x, y);
+                n += c[0] > 50 && c[0] > 3 * c[1] && c[0] > 3 * c[2];  // red boxes in the default ambient light
+            }
+        return n;
+    }
+
+    render_testing::OffscreenWindow offscreen;
+    engine::World world;
+    render::Renderer renderer;
+};
+
+TEST_F(StaticBatchTest, AnUnchangedPictureIsNotDrawnAgainAndAnyChangeIsDrawn) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    GameObject* panel = GameObject::Create("Panel", canvas);
+    panel->AddComponent<engine::ui::RectTransform>()->sizeDelta = {200, 100};
+    auto* image = panel->AddComponent<engine::ui::Image>();
+    render::Camera* camera = Eye({0, 2, 0}, {0, 2, 10});
+    EXPECT_TRUE(renderer.DrawFrame({1280, 720}));
+    EXPECT_TRUE(renderer.TakeNewPicture());
+    EXPECT_FALSE(renderer.DrawFrame({1280, 720})) << "nothing changed";
+    EXPECT_FALSE(renderer.TakeNewPicture()) << "nothing new to present";
+    image->color = {1, 0, 0, 1};
+    EXPECT_TRUE(renderer.DrawFrame({1280, 720})) << "the UI changed";
+    camera->transform().localPosition.x += 0.5f;
+    EXPECT_TRUE(renderer.DrawFrame({1280, 720})) << "the camera moved";
+    EXPECT_FALSE(renderer.DrawFrame({1280, 720}));
+    EXPECT_TRUE(renderer.DrawFrame({640, 360})) << "the screen changed size";
+    renderer.Invalidate();
+    EXPECT_TRUE(renderer.DrawFrame({640, 360})) << "asked to draw again";
+}
+
+TEST_F(StaticBatchTest, ScenerySkipsCellsOutOfViewAndFollowsMeshesSwitchedOff) {
+    GameObject* city = Street(40);  // 400 units of boxes: ten cells of 40
+    Eye({0, 3, 0}, {10, 3, 20});
+    Picture seen = Draw();
+    const render::ScenePass& scene = renderer.Scene();
+    EXPECT_GE(scene.Batch().Cells().size(), 9u);
+    EXPECT_EQ(scene.Batch().Materials().size(), 1u) << "one colour, one lit untextured material";
+    int drawsLookingOn = scene.DrawCount();
+    EXPECT_LT(drawsLookingOn, 15) << "forty boxes in a few merged draws";
+    EXPECT_GT(Red(seen), 1000);
+
+    // Looking the other way: no cell is drawn, and nothing red shows.
+    auto* camera = engine::FindObjectOfType<render::Camera>();
+    camera->transform().LookAt({0, 3, -20});
+    Picture away = Draw();
+    EXPECT_EQ(Red(away), 0);
+    EXPECT_EQ(scene.DrawCount(), 0);
+
+    // A box switched off leaves the batch.
+    camera->transform().LookAt({10, 3, 20});
+    Draw();
+    std::uint64_t generation = scene.Batch().Generation();
+    city->children()[0]->SetActive(false);
+    Draw();
+    EXPECT_NE(scene.Batch().Generation(), generation) << "rebuilt without the box";
+}
+
+}  // namespace
