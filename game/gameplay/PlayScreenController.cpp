@@ -101,6 +101,8 @@ void PlayScreenController::Start() {
     SetShown(SucceedPanel, false);
     SetShown(BackBtn, false);
     ShowPlayControls(false);
+    // "Resume" replaces it at the first start; until then the button starts the mission.
+    if (InfoPanelPlayButtonText) InfoPanelPlayButtonText->text = Word("Play");
     if (engine::GameObject* main = MainScripts()) {
         EnergyMngr = main->GetComponent<EnergyManager>();
         CoinMngr = main->GetComponent<CoinManager>();
