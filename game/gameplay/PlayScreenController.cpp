@@ -145,6 +145,12 @@ void PlayScreenController::ShowPlayControls(bool show) {
     SetShown(BulletBaseContainer, show);
 }
 
+void PlayScreenController::HideTargetView() {
+    // The mission is over: the picture-in-picture would only show through the outcome panel.
+    if (TargetCam) TargetCam->SetEnabled(false);
+    SetShown(TargetCamFrame, false);
+}
+
 void PlayScreenController::SetTimeScaleToZero() { engine::Time::SetTimeScale(0.0f); }
 
 void PlayScreenController::StartGame() {
@@ -230,6 +236,7 @@ engine::Routine PlayScreenController::FailPanel(float time) {
     if (leaving) co_return;
     failureShown = true;
     SetShown(FailedPanel, true);
+    HideTargetView();
     IsGameStarted = false;
     ShowPlayControls(false);
     SetShown(InfoButton, false);
@@ -251,6 +258,7 @@ engine::Routine PlayScreenController::SuccessPanel(float time) {
     DelayFade = false;
     ShowPlayControls(false);
     SetShown(SucceedPanel, true);
+    HideTargetView();
     SetShown(InfoButton, false);
     SetShown(InfoPanel, false);
     SuccessHud* hud = SucceedPanel ? SucceedPanel->GetComponent<SuccessHud>() : nullptr;

@@ -106,6 +106,7 @@ public:
 private:
     void ShowSelectedWeapon();
     void ShowPlayControls(bool show);
+    void HideTargetView();
     void LeaveTo(const std::string& scene);
     /// The time scale back to 1 and no freeze left pending, before any switch of scene.
     void RestoreClock();
