@@ -114,7 +114,7 @@ void PlayScreenController::Start() {
     BulletCam = CameraWithTag<engine::render::Camera>("BulletCam");
     if (ZoomCam) ZoomCam->SetEnabled(false);
     if (BulletCam) BulletCam->SetEnabled(false);
-    bool showTarget = LevelMngr && LevelMngr->ActiveMissionGroup() && LevelMngr->ActiveMissionGroup()->ShowTarget;
+    bool showTarget = GroupShowsTarget();
     if (TargetCam) TargetCam->SetEnabled(showTarget);
     SetShown(TargetCamFrame, showTarget && TargetCam);
     if (engine::GameObject* barrel = engine::GameObject::FindGameObjectWithTag("WeaponBarrel"))
@@ -145,6 +145,10 @@ void PlayScreenController::ShowPlayControls(bool show) {
     SetShown(BulletBaseContainer, show);
 }
 
+bool PlayScreenController::GroupShowsTarget() const {
+    return LevelMngr && LevelMngr->ActiveMissionGroup() && LevelMngr->ActiveMissionGroup()->ShowTarget;
+}
+
 void PlayScreenController::HideTargetView() {
     // The mission is over: the picture-in-picture would only show through the outcome panel.
     if (TargetCam) TargetCam->SetEnabled(false);
@@ -161,8 +165,7 @@ void PlayScreenController::StartGame() {
     if (!decided) {
         IsGameStarted = true;
         ShowPlayControls(true);
-        bool showTarget = LevelMngr && LevelMngr->ActiveMissionGroup() && LevelMngr->ActiveMissionGroup()->ShowTarget;
-        SetShown(InfoButton, !showTarget);
+        SetShown(InfoButton, !GroupShowsTarget());
     }
     engine::Time::SetTimeScale(1.0f);
     CancelInvoke(&PlayScreenController::SetTimeScaleToZero);
@@ -198,6 +201,10 @@ void PlayScreenController::BulletCamActivated() {
     BulletCamActive = true;
     UpdateZoom();
     if (PlyrLook) PlyrLook->DontMove = true;
+    // The flight is a cut scene: no controls or picture-in-picture frame over the bullet camera.
+    ShowPlayControls(false);
+    SetShown(InfoButton, false);
+    SetShown(TargetCamFrame, false);
     Invoke(&PlayScreenController::SucceedMission, kSucceedDelay);
 }
 
@@ -206,6 +213,12 @@ void PlayScreenController::BulletCamDeactivated() {
     if (BulletCam) BulletCam->SetEnabled(false);
     UpdateZoom();
     if (PlyrLook) PlyrLook->DontMove = false;
+    // Back to the scope; the controls only if the mission is still being played (a failure came first).
+    if (IsGameStarted && !IsOutcomeShown()) {
+        ShowPlayControls(true);
+        SetShown(InfoButton, !GroupShowsTarget());
+    }
+    if (TargetCam && TargetCam->enabled() && !IsOutcomeShown()) SetShown(TargetCamFrame, true);
 }
 
 void PlayScreenController::DeactiveZoomImageAfterDelay() { isSlowMotionActivated = false; }

@@ -107,6 +107,8 @@ private:
     void ShowSelectedWeapon();
     void ShowPlayControls(bool show);
     void HideTargetView();
+    /// The active mission group shows its target in the picture-in-picture (and needs no info button).
+    bool GroupShowsTarget() const;
     void LeaveTo(const std::string& scene);
     /// The time scale back to 1 and no freeze left pending, before any switch of scene.
     void RestoreClock();

@@ -187,7 +187,9 @@ TEST_F(Outcome, PauseIsIgnoredDuringTheBulletFlightAndResumeLeavesTheControlsOff
     Run("tap Canvas/InfoPanel/Panel/PlayButton\nwait 0.5");
     FlightStandIn& flight = Flight();
     flight.Fire(50.0f);
-    Run("wait 1\ntap Canvas/Hud/PlayControls/PauseButton");
+    Run("wait 1");
+    EXPECT_FALSE(Shown("Canvas/Hud/PlayControls/PauseButton")) << "no controls over the bullet camera";
+    Run("call Canvas PlayScreenController.PauseMenu");
     EXPECT_FALSE(Shown("Canvas/InfoPanel")) << "no pause panel over the bullet camera";
     EXPECT_TRUE(play->IsGameStarted);
     Run("wait 6.2");
@@ -198,7 +200,7 @@ TEST_F(Outcome, PauseIsIgnoredDuringTheBulletFlightAndResumeLeavesTheControlsOff
     // Success pending: a pause holds the outcome; resuming only lets the clock run on to it.
     Run("wait 0.6");
     ASSERT_TRUE(play->IsSuccessPending());
-    Run("tap Canvas/Hud/PlayControls/PauseButton\nwait 5");
+    Run("call Canvas PlayScreenController.PauseMenu\nwait 5");
     EXPECT_TRUE(Shown("Canvas/InfoPanel"));
     EXPECT_FALSE(Shown("Canvas/SuccessPanel")) << "held by the pause";
     Run("tap Canvas/InfoPanel/Panel/PlayButton");

@@ -165,13 +165,20 @@ void TakeAll(int width, int height) {
     glm::vec3 from = player->transform().position(), dir = player->transform().forward();
     glm::vec3 at = from + dir * (kTargetDistance * 0.55f);
     engine::GameObject* bullet = engine::GameObject::Create("BulletModel");
-    auto* mesh = bullet->AddComponent<engine::render::MeshRenderer>();
-    mesh->color = {0.85f, 0.66f, 0.3f, 1.0f};
     bullet->transform().SetPosition(at);
     bullet->transform().SetRotation(player->transform().rotation());
-    bullet->transform().localScale = {0.06f, 0.06f, 0.24f};
-    bulletCam->transform().SetPosition(at - dir * 0.9f + player->transform().right() * 0.35f + glm::vec3(0, 0.12f, 0));
-    bulletCam->transform().LookAt(at + dir * 2.0f);
+    auto part = [&](const char* name, glm::vec3 offset, glm::vec3 scale, glm::vec4 color) {
+        engine::GameObject* o = engine::GameObject::Create(name, bullet);
+        o->transform().localPosition = offset;
+        o->transform().localScale = scale;
+        o->AddComponent<engine::render::MeshRenderer>()->color = color;
+    };
+    part("Case", {0, 0, 0}, {0.018f, 0.018f, 0.09f}, {0.86f, 0.68f, 0.32f, 1.0f});
+    part("Tip", {0, 0, 0.06f}, {0.012f, 0.012f, 0.035f}, {0.78f, 0.42f, 0.22f, 1.0f});
+    // Riding behind the bullet, looking down the line to the person.
+    glm::vec3 up = player->transform().up(), right = player->transform().right();
+    bulletCam->transform().SetPosition(at - dir * 0.9f + up * 0.05f + right * 0.04f);
+    bulletCam->transform().LookAt(from + dir * kTargetDistance);
     bulletCam->GetComponent<engine::render::Camera>()->SetEnabled(true);
     play->isSlowMotionActivated = true;
     play->BulletCamActivated();
