@@ -6,6 +6,8 @@
 
 #include "engine/render/SceneComponents.h"
 #include "engine/ui/Slider.h"
+#include "game/data/LanguageManager.h"
+#include "game/data/LevelsManager.h"
 #include "tests/playscreen/PlayScreenFixture.h"
 
 namespace playscreen_testing {
@@ -47,6 +49,23 @@ TEST_F(Flow, BriefingFreezesAfterTwoAndAHalfSecondsUnlessPlayComesFirst) {
     Run("tap Canvas/InfoPanel/Panel/PlayButton");
     EXPECT_TRUE(play->IsGameStarted);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(Flow, ALanguageChangeRewritesTheBriefingAndTheCaptions) {
+    Enter();
+    EXPECT_EQ(TextAt("Canvas/InfoPanel/Panel/Title"), "First Light");
+    game::LanguageManager::Instance->ChangeLanguage(1);
+    Run("frames 1");
+    game::MissionPtr mission = game::LevelsManager::Instance->ActiveMission();
+    EXPECT_EQ(mission->Name, "Primera luz");
+    EXPECT_EQ(TextAt("Canvas/InfoPanel/Panel/Title"), mission->Name);
+    EXPECT_EQ(TextAt("Canvas/InfoPanel/Panel/Story"), mission->Description);
+    EXPECT_EQ(TextAt("Canvas/InfoPanel/Panel/GoalBox/Goal"), mission->Goal);
+    EXPECT_EQ(TextAt("Canvas/InfoPanel/Panel/MissionsButton/Label"), "Misiones");
+    EXPECT_EQ(TextAt("Canvas/FailedPanel/Panel/Message"), mission->FailMessage);
+    EXPECT_EQ(TextAt("Canvas/SuccessPanel/Panel/Message"), mission->SuccessMessage);
+    Run("tap Canvas/InfoPanel/Panel/PlayButton\ncall Canvas PlayScreenController.FailedMission 2\nwait 3.2");
+    EXPECT_EQ(TextAt("Canvas/FailedPanel/Panel/ReasonBox/Reason"), "Has matado a un civil.");
 }
 
 TEST_F(Flow, PlayWithinTheFirstSecondsCancelsTheFreeze) {
