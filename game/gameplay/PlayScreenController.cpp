@@ -92,6 +92,8 @@ void PlayScreenController::ShowSelectedWeapon() {
         if (!model) return engine::Log::Warning("PlayScreenController: the rifle model \"" + path + "\" made no object");
         model->name = name;
     }
+    // The reload motion finds the rifle by this tag.
+    if (model->tag == "Untagged") model->tag = "Weapon";
     model->SetActive(true);
 }
 

@@ -68,6 +68,17 @@ TEST_F(Flow, ALanguageChangeRewritesTheBriefingAndTheCaptions) {
     EXPECT_EQ(TextAt("Canvas/FailedPanel/Panel/ReasonBox/Reason"), "Has matado a un civil.");
 }
 
+TEST_F(Flow, AMissingRifleModelIsLoggedAndTheMissionPlaysOn) {
+    engine::LogCapture log;
+    Enter();
+    EXPECT_EQ(Count(log, "no rifle model \"Weapons/Dragunov SVD\""), 1);
+    engine::GameObject* holder = engine::GameObject::FindPath("Player/WeaponHolder");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_TRUE(holder->children().empty());
+    Run("tap Canvas/InfoPanel/Panel/PlayButton\ntap Canvas/Hud/PlayControls/FireButton\nwait 1");
+    EXPECT_TRUE(play->IsGameStarted);
+}
+
 TEST_F(Flow, PlayWithinTheFirstSecondsCancelsTheFreeze) {
     Enter();
     Run("wait 1\ntap Canvas/InfoPanel/Panel/PlayButton\nwait 3");
