@@ -133,6 +133,22 @@ void PlayScreenController::Update() {
         zoom->fieldOfView += (targetZoom - zoom->fieldOfView) * step;
     }
     if (isSlowMotionActivated) SetShown(ZoomImage, false);
+    UpdateBanners();
+}
+
+void PlayScreenController::UpdateBanners() {
+    // The shooting code sets IsReloading itself, so the label follows the flag rather than the calls.
+    SetShown(ReloadingLabel, IsReloading && IsGameStarted);
+    if (!HeadshotBanner || !SucceedPanel) return;
+    auto* hud = SucceedPanel->GetComponent<SuccessHud>();
+    if (!hud) return;
+    constexpr float kBannerSeconds = 1.6f;  // real time: it also shows over the frozen kill shot
+    if (hud->HeadshotKills() != headshotSeen) {
+        headshotSeen = hud->HeadshotKills();
+        bannerUntil = engine::Time::RealTime() + kBannerSeconds;
+    }
+    bool shown = engine::Time::RealTime() < bannerUntil && !IsOutcomeShown();
+    if (HeadshotBanner->activeSelf() != shown) HeadshotBanner->SetActive(shown);
 }
 
 void PlayScreenController::OnDestroy() {

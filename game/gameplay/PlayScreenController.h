@@ -65,6 +65,10 @@ public:
     engine::Ref<engine::GameObject> TargetCamFrame;
     /// Pause and fire buttons: shown with the zoom slider.
     engine::Ref<engine::GameObject> PlayControls;
+    /// "Reloading..." in the ammunition row, shown while the clip refills during play.
+    engine::Ref<engine::GameObject> ReloadingLabel;
+    /// "Headshot!" over the view, shown for a moment when a headshot bonus is recorded.
+    engine::Ref<engine::GameObject> HeadshotBanner;
     /// The reason of the mission's failure, for state prints; empty while none was reported.
     std::optional<Enums::GameOverType> LastFailure;
 
@@ -107,6 +111,7 @@ private:
     void ShowSelectedWeapon();
     void ShowPlayControls(bool show);
     void HideTargetView();
+    void UpdateBanners();
     /// The active mission group shows its target in the picture-in-picture (and needs no info button).
     bool GroupShowsTarget() const;
     void LeaveTo(const std::string& scene);
@@ -118,6 +123,8 @@ private:
     bool successShown = false;
     bool failureShown = false;
     bool leaving = false;
+    int headshotSeen = 0;
+    float bannerUntil = -1.0f;  ///< Real time at which the headshot banner goes.
 };
 
 }  // namespace game

@@ -26,6 +26,8 @@ void PlayScreenController::Register(engine::TypeBuilder<PlayScreenController>& t
     t.Field("ZoomControls", &PlayScreenController::ZoomControls);
     t.Field("TargetCamFrame", &PlayScreenController::TargetCamFrame);
     t.Field("PlayControls", &PlayScreenController::PlayControls);
+    t.Field("ReloadingLabel", &PlayScreenController::ReloadingLabel);
+    t.Field("HeadshotBanner", &PlayScreenController::HeadshotBanner);
     t.Method("SetTimeScaleToZero", &PlayScreenController::SetTimeScaleToZero);
     t.Method("StartGame", &PlayScreenController::StartGame);
     t.Method("PauseMenu", &PlayScreenController::PauseMenu);

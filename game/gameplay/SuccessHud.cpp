@@ -56,6 +56,7 @@ void SuccessHud::UpdateText() {
 void SuccessHud::UpdateHeadshot(std::int32_t point) {
     engine::Log::Debug("UpdateHeadshot is called");
     headshot = point;
+    ++headshotKills;
     SetText(HeadShotRewardText, std::to_string(point));
     SetText(TotalRewardText, std::to_string(point + reward));
 }

@@ -24,6 +24,8 @@ public:
     std::int32_t GetTotalReward() const;
     std::int32_t Reward() const { return reward; }
     std::int32_t Headshot() const { return headshot; }
+    /// How many headshot kills reported so far (each one is a moment to show, though the bonus stays).
+    int HeadshotKills() const { return headshotKills; }
 
     /// The panel is active when the scene loads, so this runs before any headshot can be recorded.
     void Awake() override;
@@ -34,6 +36,7 @@ public:
 private:
     std::int32_t reward = 0;
     std::int32_t headshot = 0;
+    int headshotKills = 0;
     bool subscribed = false;
 };
 

@@ -145,6 +145,33 @@ TEST_F(Flow, ReloadHoldsFullZoomUntilATenthOfASecondAfterItEnds) {
     EXPECT_FLOAT_EQ(play->targetZoom, 30.0f);
 }
 
+TEST_F(Flow, ReloadingAndHeadshotCaptionsShowWhileTheyHold) {
+    Enter();
+    Run("tap Canvas/InfoPanel/Panel/PlayButton");
+    EXPECT_FALSE(Shown("Canvas/Hud/BulletBaseContainer/Reloading"));
+    play->IsReloading = true;  // as the shooting code sets it when the clip runs empty
+    Run("frames 1");
+    EXPECT_TRUE(Shown("Canvas/Hud/BulletBaseContainer/Reloading"));
+    EXPECT_EQ(TextAt("Canvas/Hud/BulletBaseContainer/Reloading/Label"), "Reloading...");
+    play->ReloadFinished();
+    Run("frames 1");
+    EXPECT_FALSE(Shown("Canvas/Hud/BulletBaseContainer/Reloading"));
+
+    EXPECT_FALSE(Shown("Canvas/Hud/HeadshotBanner"));
+    play->SucceedPanel->GetComponent<game::SuccessHud>()->UpdateHeadshot(25);
+    Run("frames 1");
+    EXPECT_TRUE(Shown("Canvas/Hud/HeadshotBanner"));
+    EXPECT_EQ(TextAt("Canvas/Hud/HeadshotBanner/Label"), "Headshot!");
+    Run("wait 1.7");
+    EXPECT_FALSE(Shown("Canvas/Hud/HeadshotBanner"));
+    // A second headshot kill flashes again; the bonus stays 25.
+    play->SucceedPanel->GetComponent<game::SuccessHud>()->UpdateHeadshot(25);
+    Run("frames 1");
+    EXPECT_TRUE(Shown("Canvas/Hud/HeadshotBanner"));
+    EXPECT_EQ(play->SucceedPanel->GetComponent<game::SuccessHud>()->GetTotalReward(),
+              game::LevelsManager::Instance->ActiveMission()->FirstReward.Coin + 25);
+}
+
 TEST_F(Flow, KillShotAtFiftyUnitsFreezesTheWorldForSevenSecondsThenSucceedsHalfASecondLater) {
     Enter();
     Run("tap Canvas/InfoPanel/Panel/PlayButton\nslider Canvas/Hud/ZoomStrip/Slider 0.3\nwait 0.5");
