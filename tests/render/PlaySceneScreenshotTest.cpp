@@ -181,17 +181,18 @@ void TakeAll(int width, int height) {
     bulletCam->transform().LookAt(from + dir * kTargetDistance);
     bulletCam->GetComponent<engine::render::Camera>()->SetEnabled(true);
     play->isSlowMotionActivated = true;
+    play->SucceedPanel->GetComponent<game::SuccessHud>()->UpdateHeadshot(25);  // the dying target's report
     play->BulletCamActivated();
     engine::Time::SetTimeScale(0.0f);
     run.Run("frames 2");
-    run.Shoot("playscreen-bulletcam" + suffix);
+    Picture bulletShot = run.Shoot("playscreen-bulletcam" + suffix);
     EXPECT_FALSE(engine::GameObject::FindPath("Canvas/ZoomImage")->activeSelf()) << "no scope over the bullet camera";
+    EXPECT_GT(BrightShare(bulletShot, ScreenRectOf("Canvas/Hud/HeadshotBanner/Label"), 200), 0.02) << "the headshot banner";
 
     engine::Time::SetTimeScale(1.0f);
     play->SucceedMission();
     play->BulletCamDeactivated();
     engine::Object::Destroy(bullet);
-    play->SucceedPanel->GetComponent<game::SuccessHud>()->UpdateHeadshot(25);
     run.Run("wait 3.2");
     Picture success = run.Shoot("playscreen-success" + suffix);
     EXPECT_GT(BrightShare(success, ScreenRectOf("Canvas/SuccessPanel/Panel/Reward/Value"), 200), 0.02) << "the reward";
