@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/LevelsManager.h"
+#include "game/gameplay/Citizen.h"
 #include "tests/playscreen/PlayScreenFixture.h"
 
 namespace playscreen_testing {
@@ -197,6 +198,58 @@ TEST_F(Flow, KillShotAtFiftyUnitsFreezesTheWorldForSevenSecondsThenSucceedsHalfA
     Run("wait 3");
     EXPECT_TRUE(Shown("Canvas/SuccessPanel"));
     EXPECT_TRUE(Shown("Canvas/Fade"));
+}
+
+}  // namespace
+}  // namespace playscreen_testing
+
+namespace playscreen_testing {
+namespace {
+
+class TargetView : public PlayScreenTest {
+protected:
+    void BeforePlayScene() override { game::LevelsManager::Instance->ActiveMissionGroup()->ShowTarget = showTarget; }
+    bool showTarget = true;
+};
+
+TEST_F(TargetView, AGroupThatShowsItsTargetHasThePictureInPictureAndNoInfoButton) {
+    for (bool shows : {true, false}) {
+        SCOPED_TRACE(shows);
+        showTarget = shows;
+        Enter();
+        EXPECT_EQ(play->TargetCam->enabled(), shows);
+        EXPECT_EQ(Shown("Canvas/TargetCamFrame"), shows);
+        Run("tap Canvas/InfoPanel/Panel/PlayButton");
+        EXPECT_EQ(Shown("Canvas/Hud/InfoButton"), !shows);
+        if (!shows) {
+            // The info button reopens the briefing as the pause panel.
+            Run("tap Canvas/Hud/InfoButton");
+            EXPECT_TRUE(Shown("Canvas/InfoPanel"));
+            EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+            EXPECT_FALSE(Shown("Canvas/Hud/InfoButton"));
+        }
+    }
+}
+
+TEST_F(TargetView, AnyTargetAliveCountsOnlyLivingPeopleTaggedTarget) {
+    Enter();
+    EXPECT_FALSE(play->IsThereAnyTargetAlive()) << "no target at all";
+    EXPECT_TRUE(play->Targets.empty());
+    auto person = [](const char* tag, bool dead) {
+        engine::GameObject* o = engine::GameObject::Create("Person");
+        o->tag = tag;
+        o->AddComponent<game::Citizen>()->IsDead = dead;
+        return o;
+    };
+    person("Citizen", false);
+    person("Target", true);
+    EXPECT_FALSE(play->IsThereAnyTargetAlive()) << "a living civilian and a dead target";
+    EXPECT_EQ(play->Targets.size(), 1u);
+    engine::GameObject* last = person("Target", false);
+    EXPECT_TRUE(play->IsThereAnyTargetAlive());
+    EXPECT_EQ(play->Targets.size(), 2u);
+    last->GetComponent<game::Citizen>()->IsDead = true;
+    EXPECT_FALSE(play->IsThereAnyTargetAlive());
 }
 
 }  // namespace
