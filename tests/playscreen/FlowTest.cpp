@@ -69,6 +69,19 @@ TEST_F(Flow, ALanguageChangeRewritesTheBriefingAndTheCaptions) {
     EXPECT_EQ(TextAt("Canvas/FailedPanel/Panel/ReasonBox/Reason"), "Has matado a un civil.");
 }
 
+TEST_F(Flow, TheDisplaysLeaveTheLanguageEventWhenTheSceneGoes) {
+    Launch();
+    Run("wait-scene MainMenu 5");
+    const std::size_t before = game::LanguageManager::Instance->LanguageChanged.Count();
+    Run("load PlayScene\nframes 2");
+    // The three displays and the captions' word items.
+    EXPECT_GE(game::LanguageManager::Instance->LanguageChanged.Count(), before + 3);
+    Run("load MainMenu\nframes 1");
+    EXPECT_EQ(game::LanguageManager::Instance->LanguageChanged.Count(), before);
+    game::LanguageManager::Instance->ChangeLanguage(2);  // would reach destroyed displays otherwise
+    Run("frames 1");
+}
+
 TEST_F(Flow, AMissingRifleModelIsLoggedAndTheMissionPlaysOn) {
     engine::LogCapture log;
     Enter();
