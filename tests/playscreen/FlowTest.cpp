@@ -231,6 +231,13 @@ TEST_F(TargetView, AGroupThatShowsItsTargetHasThePictureInPictureAndNoInfoButton
         showTarget = shows;
         Enter();
         EXPECT_EQ(play->TargetCam->enabled(), shows);
+        // The target's picture sits in a corner over the view; the bullet camera covers the scope.
+        EXPECT_GT(play->TargetCam->depth, play->ZoomCam->depth);
+        EXPECT_LT(play->TargetCam->rect.z * play->TargetCam->rect.w, 0.15f);
+        EXPECT_GT(play->BulletCam->depth, play->ZoomCam->depth);
+        EXPECT_GT(play->ZoomCam->depth, play->MainCam->depth);
+        EXPECT_FALSE(play->BulletCam->enabled());
+        EXPECT_FALSE(play->ZoomCam->enabled());
         EXPECT_EQ(Shown("Canvas/TargetCamFrame"), shows);
         Run("tap Canvas/InfoPanel/Panel/PlayButton");
         EXPECT_EQ(Shown("Canvas/Hud/InfoButton"), !shows);
