@@ -1,0 +1,276 @@
+// The mission's phases on the clock: the briefing's freeze, play and pause, the zoom and its captions, reloads
+// and the kill shot's frozen world.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/SceneComponents.h"
+#include "engine/ui/Slider.h"
+#include "game/data/LanguageManager.h"
+#include "game/data/LevelsManager.h"
+#include "game/gameplay/Citizen.h"
+#include "tests/playscreen/PlayScreenFixture.h"
+
+namespace playscreen_testing {
+namespace {
+
+using Flow = PlayScreenTest;
+
+TEST_F(Flow, BriefingFreezesAfterTwoAndAHalfSecondsUnlessPlayComesFirst) {
+    Enter();
+    EXPECT_TRUE(Shown("Canvas/InfoPanel"));
+    EXPECT_FALSE(Shown("Canvas/SuccessPanel"));
+    EXPECT_FALSE(Shown("Canvas/FailedPanel"));
+    EXPECT_FALSE(Shown("Canvas/Hud/ZoomStrip"));
+    EXPECT_TRUE(Shown("Canvas/Fade"));
+    EXPECT_EQ(TextAt("Canvas/InfoPanel/Panel/PlayButton/Label"), "Play");
+    Run("wait 2.3");
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    Run("wait 0.4");
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "frozen behind the briefing";
+    Run("wait 5");
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+
+    Run("tap Canvas/InfoPanel/Panel/PlayButton");
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(play->IsGameStarted);
+    EXPECT_FALSE(Shown("Canvas/InfoPanel"));
+    EXPECT_FALSE(Shown("Canvas/Fade"));
+    EXPECT_TRUE(Shown("Canvas/Hud/ZoomStrip"));
+    EXPECT_TRUE(Shown("Canvas/Hud/BulletBaseContainer"));
+    EXPECT_TRUE(Shown("Canvas/Hud/PlayControls/FireButton"));
+
+    // Pause: the briefing again, now reading "Resume", and the clock stopped until play.
+    Run("tap Canvas/Hud/PlayControls/PauseButton");
+    EXPECT_FALSE(play->IsGameStarted);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    EXPECT_TRUE(Shown("Canvas/InfoPanel"));
+    EXPECT_FALSE(Shown("Canvas/Hud/ZoomStrip"));
+    EXPECT_EQ(TextAt("Canvas/InfoPanel/Panel/PlayButton/Label"), "Resume");
+    Run("tap Canvas/InfoPanel/Panel/PlayButton");
+    EXPECT_TRUE(play->IsGameStarted);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(Flow, ALanguageChangeRewritesTheBriefingAndTheCaptions) {
+    Enter();
+    EXPECT_EQ(TextAt("Canvas/InfoPanel/Panel/Title"), "First Light");
+    game::LanguageManager::Instance->ChangeLanguage(1);
+    Run("frames 1");
+    game::MissionPtr mission = game::LevelsManager::Instance->ActiveMission();
+    EXPECT_EQ(mission->Name, "Primera luz");
+    EXPECT_EQ(TextAt("Canvas/InfoPanel/Panel/Title"), mission->Name);
+    EXPECT_EQ(TextAt("Canvas/InfoPanel/Panel/Story"), mission->Description);
+    EXPECT_EQ(TextAt("Canvas/InfoPanel/Panel/GoalBox/Goal"), mission->Goal);
+    EXPECT_EQ(TextAt("Canvas/InfoPanel/Panel/MissionsButton/Label"), "Misiones");
+    EXPECT_EQ(TextAt("Canvas/FailedPanel/Panel/Message"), mission->FailMessage);
+    EXPECT_EQ(TextAt("Canvas/SuccessPanel/Panel/Message"), mission->SuccessMessage);
+    Run("tap Canvas/InfoPanel/Panel/PlayButton\ncall Canvas PlayScreenController.FailedMission 2\nwait 3.2");
+    EXPECT_EQ(TextAt("Canvas/FailedPanel/Panel/ReasonBox/Reason"), "Has matado a un civil.");
+}
+
+TEST_F(Flow, TheDisplaysLeaveTheLanguageEventWhenTheSceneGoes) {
+    Launch();
+    Run("wait-scene MainMenu 5");
+    const std::size_t before = game::LanguageManager::Instance->LanguageChanged.Count();
+    Run("load PlayScene\nframes 2");
+    // The three displays and the captions' word items.
+    EXPECT_GE(game::LanguageManager::Instance->LanguageChanged.Count(), before + 3);
+    Run("load MainMenu\nframes 1");
+    EXPECT_EQ(game::LanguageManager::Instance->LanguageChanged.Count(), before);
+    game::LanguageManager::Instance->ChangeLanguage(2);  // would reach destroyed displays otherwise
+    Run("frames 1");
+}
+
+TEST_F(Flow, AMissingRifleModelIsLoggedAndTheMissionPlaysOn) {
+    engine::LogCapture log;
+    Enter();
+    EXPECT_EQ(Count(log, "no rifle model \"Weapons/Dragunov SVD\""), 1);
+    engine::GameObject* holder = engine::GameObject::FindPath("Player/WeaponHolder");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_TRUE(holder->children().empty());
+    Run("tap Canvas/InfoPanel/Panel/PlayButton\ntap Canvas/Hud/PlayControls/FireButton\nwait 1");
+    EXPECT_TRUE(play->IsGameStarted);
+}
+
+TEST_F(Flow, PlayWithinTheFirstSecondsCancelsTheFreeze) {
+    Enter();
+    Run("wait 1\ntap Canvas/InfoPanel/Panel/PlayButton\nwait 3");
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(play->IsInvoking(&game::PlayScreenController::SetTimeScaleToZero));
+}
+
+TEST_F(Flow, ZoomCaptionsCamerasAndTargetFieldOfViewFollowTheSlider) {
+    Enter();
+    Run("tap Canvas/InfoPanel/Panel/PlayButton");
+    const float belowTenth = std::nextafter(0.1f, 0.0f);
+    struct Case {
+        float value;
+        const char* caption;  // after the value, starting from "ZOOM 3X"
+        bool scope;
+        float target;
+    } cases[] = {
+        {0.05f, "ZOOM 3X", false, 0},    {belowTenth, "ZOOM 3X", false, 0}, {0.1f, "ZOOM 3X", true, 55.0f},
+        {0.15f, "ZOOM 3X", true, 52.5f}, {0.2f, "ZOOM 1X", true, 50.0f},    {0.4f, "ZOOM 2X", true, 40.0f},
+        {0.6f, "ZOOM 3X", true, 30.0f},  {0.8f, "ZOOM 4X", true, 20.0f},    {1.0f, "ZOOM 5X", true, 10.0f},
+    };
+    auto* slider = engine::GameObject::FindPath("Canvas/Hud/ZoomStrip/Slider")->GetComponent<engine::ui::Slider>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        slider->SetValue(0.6f);
+        slider->SetValue(c.value);
+        EXPECT_EQ(TextAt("Canvas/ZoomImage/ZoomCaption"), c.caption);
+        EXPECT_EQ(play->ZoomCam->enabled(), c.scope);
+        EXPECT_EQ(play->MainCam->enabled(), !c.scope);
+        EXPECT_EQ(play->ZoomImage->activeSelf(), c.scope);
+        if (c.scope) EXPECT_NEAR(play->targetZoom, c.target, 1e-4);
+        else EXPECT_EQ(play->ZoomCam->fieldOfView, 60.0f);
+    }
+    // At full zoom the scope snaps back to 60 degrees and eases in on real time, also while the world is frozen.
+    slider->SetValue(0.5f);
+    Run("wait 1");
+    EXPECT_NEAR(play->ZoomCam->fieldOfView, 35.0f, 0.01f);
+    slider->SetValue(1.0f);
+    EXPECT_EQ(play->ZoomCam->fieldOfView, 60.0f);
+    Run("tap Canvas/Hud/PlayControls/PauseButton\nwait 0.2");
+    EXPECT_LT(play->ZoomCam->fieldOfView, 20.0f);
+    Run("wait 1");
+    EXPECT_NEAR(play->ZoomCam->fieldOfView, 10.0f, 0.01f);
+}
+
+TEST_F(Flow, ReloadHoldsFullZoomUntilATenthOfASecondAfterItEnds) {
+    Enter();
+    Run("tap Canvas/InfoPanel/Panel/PlayButton\nslider Canvas/Hud/ZoomStrip/Slider 0.4");
+    EXPECT_EQ(TextAt("Canvas/ZoomImage/ZoomCaption"), "ZOOM 2X");
+    play->ReloadStarted();
+    EXPECT_TRUE(play->IsReloading);
+    EXPECT_EQ(TextAt("Canvas/ZoomImage/ZoomCaption"), "ZOOM 5X");
+    EXPECT_FLOAT_EQ(play->targetZoom, 10.0f);
+    // The slider moves during the reload; full zoom holds.
+    Run("slider Canvas/Hud/ZoomStrip/Slider 0.6\nwait 1");
+    EXPECT_EQ(TextAt("Canvas/ZoomImage/ZoomCaption"), "ZOOM 5X");
+    EXPECT_FLOAT_EQ(play->targetZoom, 10.0f);
+    play->ReloadFinished();
+    EXPECT_FALSE(play->IsReloading);
+    Run("frames 4");  // 0.067 s
+    EXPECT_FLOAT_EQ(play->targetZoom, 10.0f);
+    Run("frames 3");  // 0.117 s
+    EXPECT_EQ(TextAt("Canvas/ZoomImage/ZoomCaption"), "ZOOM 3X");
+    EXPECT_FLOAT_EQ(play->targetZoom, 30.0f);
+}
+
+TEST_F(Flow, ReloadingAndHeadshotCaptionsShowWhileTheyHold) {
+    Enter();
+    Run("tap Canvas/InfoPanel/Panel/PlayButton");
+    EXPECT_FALSE(Shown("Canvas/Hud/BulletBaseContainer/Reloading"));
+    play->IsReloading = true;  // as the shooting code sets it when the clip runs empty
+    Run("frames 1");
+    EXPECT_TRUE(Shown("Canvas/Hud/BulletBaseContainer/Reloading"));
+    EXPECT_EQ(TextAt("Canvas/Hud/BulletBaseContainer/Reloading/Label"), "Reloading...");
+    play->ReloadFinished();
+    Run("frames 1");
+    EXPECT_FALSE(Shown("Canvas/Hud/BulletBaseContainer/Reloading"));
+
+    EXPECT_FALSE(Shown("Canvas/Hud/HeadshotBanner"));
+    play->SucceedPanel->GetComponent<game::SuccessHud>()->UpdateHeadshot(25);
+    Run("frames 1");
+    EXPECT_TRUE(Shown("Canvas/Hud/HeadshotBanner"));
+    EXPECT_EQ(TextAt("Canvas/Hud/HeadshotBanner/Label"), "Headshot!");
+    Run("wait 1.7");
+    EXPECT_FALSE(Shown("Canvas/Hud/HeadshotBanner"));
+    // A second headshot kill flashes again; the bonus stays 25.
+    play->SucceedPanel->GetComponent<game::SuccessHud>()->UpdateHeadshot(25);
+    Run("frames 1");
+    EXPECT_TRUE(Shown("Canvas/Hud/HeadshotBanner"));
+    EXPECT_EQ(play->SucceedPanel->GetComponent<game::SuccessHud>()->GetTotalReward(),
+              game::LevelsManager::Instance->ActiveMission()->FirstReward.Coin + 25);
+}
+
+TEST_F(Flow, KillShotAtFiftyUnitsFreezesTheWorldForSevenSecondsThenSucceedsHalfASecondLater) {
+    Enter();
+    Run("tap Canvas/InfoPanel/Panel/PlayButton\nslider Canvas/Hud/ZoomStrip/Slider 0.3\nwait 0.5");
+    FlightStandIn& flight = Flight();
+    const float gameStart = engine::Time::GameTime(), realStart = engine::Time::RealTime();
+    flight.Fire(50.0f);
+    EXPECT_TRUE(play->BulletCamActive);
+    EXPECT_EQ(TextAt("Canvas/ZoomImage/ZoomCaption"), "ZOOM 5X") << "full zoom for the kill shot";
+    EXPECT_FALSE(play->MainCam->enabled());
+    Run("wait 6.9");
+    EXPECT_FALSE(flight.finished);
+    EXPECT_NEAR(engine::Time::GameTime(), gameStart, 1e-4) << "the world stands still during the flight";
+    EXPECT_FALSE(play->IsSuccessPending());
+    Run("wait 0.2");
+    ASSERT_TRUE(flight.finished);
+    EXPECT_NEAR(engine::Time::RealTime() - realStart, 7.1f, 0.02f);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(play->IsSuccessPending());
+    Run("wait 0.5");
+    EXPECT_TRUE(play->IsSuccessPending()) << "0.5 s of game time after the flight";
+    EXPECT_FALSE(play->IsGameStarted);
+    EXPECT_FALSE(play->BulletCamActive);
+    Run("wait 3");
+    EXPECT_TRUE(Shown("Canvas/SuccessPanel"));
+    EXPECT_TRUE(Shown("Canvas/Fade"));
+}
+
+}  // namespace
+}  // namespace playscreen_testing
+
+namespace playscreen_testing {
+namespace {
+
+class TargetView : public PlayScreenTest {
+protected:
+    void BeforePlayScene() override { game::LevelsManager::Instance->ActiveMissionGroup()->ShowTarget = showTarget; }
+    bool showTarget = true;
+};
+
+TEST_F(TargetView, AGroupThatShowsItsTargetHasThePictureInPictureAndNoInfoButton) {
+    for (bool shows : {true, false}) {
+        SCOPED_TRACE(shows);
+        showTarget = shows;
+        Enter();
+        EXPECT_EQ(play->TargetCam->enabled(), shows);
+        // The target's picture sits in a corner over the view; the bullet camera covers the scope.
+        EXPECT_GT(play->TargetCam->depth, play->ZoomCam->depth);
+        EXPECT_LT(play->TargetCam->rect.z * play->TargetCam->rect.w, 0.15f);
+        EXPECT_GT(play->BulletCam->depth, play->ZoomCam->depth);
+        EXPECT_GT(play->ZoomCam->depth, play->MainCam->depth);
+        EXPECT_FALSE(play->BulletCam->enabled());
+        EXPECT_FALSE(play->ZoomCam->enabled());
+        EXPECT_EQ(Shown("Canvas/TargetCamFrame"), shows);
+        Run("tap Canvas/InfoPanel/Panel/PlayButton");
+        EXPECT_EQ(Shown("Canvas/Hud/InfoButton"), !shows);
+        if (!shows) {
+            // The info button reopens the briefing as the pause panel.
+            Run("tap Canvas/Hud/InfoButton");
+            EXPECT_TRUE(Shown("Canvas/InfoPanel"));
+            EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+            EXPECT_FALSE(Shown("Canvas/Hud/InfoButton"));
+        }
+    }
+}
+
+TEST_F(TargetView, AnyTargetAliveCountsOnlyLivingPeopleTaggedTarget) {
+    Enter();
+    EXPECT_FALSE(play->IsThereAnyTargetAlive()) << "no target at all";
+    EXPECT_TRUE(play->Targets.empty());
+    auto person = [](const char* tag, bool dead) {
+        engine::GameObject* o = engine::GameObject::Create("Person");
+        o->tag = tag;
+        o->AddComponent<game::Citizen>()->IsDead = dead;
+        return o;
+    };
+    person("Citizen", false);
+    person("Target", true);
+    EXPECT_FALSE(play->IsThereAnyTargetAlive()) << "a living civilian and a dead target";
+    EXPECT_EQ(play->Targets.size(), 1u);
+    engine::GameObject* last = person("Target", false);
+    EXPECT_TRUE(play->IsThereAnyTargetAlive());
+    EXPECT_EQ(play->Targets.size(), 2u);
+    last->GetComponent<game::Citizen>()->IsDead = true;
+    EXPECT_FALSE(play->IsThereAnyTargetAlive());
+}
+
+}  // namespace
+}  // namespace playscreen_testing
