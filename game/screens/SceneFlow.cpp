@@ -5,6 +5,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Culture.h"
 #include "game/screens/PanelAnimation.h"
+#include "game/screens/ScreensTypes.h"
 
 namespace game {
 
