@@ -1,0 +1,97 @@
+// The rifle list: the picked rifle is shown on the turntable, bought in its own currency, or equipped.
+#include "game/screens/WeaponListController.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Graphic.h"
+#include "game/data/WeaponsManager.h"
+#include "game/screens/PanelAnimation.h"
+#include "game/screens/WeaponsScreenController.h"
+#include "game/wallet/CoinManager.h"
+#include "game/wallet/DiamondManager.h"
+
+namespace game {
+
+namespace {
+
+void Show(const engine::Ref<engine::ui::Button>& button, bool shown) {
+    if (engine::ui::Button* b = button.Get()) b->gameObject().SetActive(shown);
+}
+
+}  // namespace
+
+void WeaponListController::Start() {
+    engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
+    if (!main) return engine::Log::Warning("WeaponListController: no object tagged MainScripts; the list does nothing");
+    WeaponsMngr = main->GetComponent<WeaponsManager>();
+    CoinMngr = main->GetComponent<CoinManager>();
+    DiamondMngr = main->GetComponent<DiamondManager>();
+}
+
+void WeaponListController::WeaponSelected(std::string name) {
+    WeaponsManager* manager = WeaponsMngr.Get();
+    selected = manager ? manager->GetWeaponWithName(name) : nullptr;
+    if (!selected) {
+        Show(BuyBtn, false);
+        Show(SelectBtn, false);
+        return;
+    }
+    if (WeaponsScreenController* screen = WeaponScrnCtrl.Get()) screen->UpdateWeaponObj(name);
+    if (selected->Purchased) {
+        Show(BuyBtn, false);
+        Show(SelectBtn, !manager->SelectedWeapon || selected->Name != manager->SelectedWeapon->Name);
+        return;
+    }
+    if (engine::ui::Button* buy = BuyBtn.Get())
+        if (engine::GameObject* label = buy->gameObject().FindChild("Text"))
+            if (auto* text = label->GetComponent<engine::ui::Text>()) text->text = std::to_string(selected->Price);
+    Show(BuyBtn, true);
+    Show(SelectBtn, false);
+}
+
+void WeaponListController::BuySelectedWeapon() {
+    WeaponsManager* manager = WeaponsMngr.Get();
+    if (!selected || !manager) return;
+    // Bought already: the buy button is hidden, and a stray second press must not take the price again.
+    if (selected->Purchased) return Show(BuyBtn, false);
+    bool diamonds = selected->PriceType == Enums::CoinType::Diamond;
+    CoinManager* coins = CoinMngr.Get();
+    DiamondManager* gems = DiamondMngr.Get();
+    bool affordable = diamonds ? gems && gems->Diamond() >= selected->Price : coins && coins->Coin() >= selected->Price;
+    if (affordable) {
+        if (diamonds) gems->SetDiamond(gems->Diamond() - selected->Price);
+        else coins->SetCoin(coins->Coin() - selected->Price);
+        manager->WeaponPurchased(selected->Name);
+        Show(BuyBtn, false);
+        return;
+    }
+    engine::Log::Debug("scale is outing");
+    if (engine::GameObject* popup = StorePopup.Get()) {
+        if (auto* lerper = popup->GetComponent<ScaleLerper>()) lerper->ScaleOut();
+        else popup->SetActive(true);
+    } else if (WeaponsScreenController* screen = WeaponScrnCtrl.Get()) {
+        screen->OpenStorePopup();  // the scene's popup was closed for good; the screen makes a new one
+    }
+}
+
+void WeaponListController::ChangeWeapon() {
+    WeaponsManager* manager = WeaponsMngr.Get();
+    if (!selected || !manager) return;
+    if (!selected->Purchased) {
+        engine::Log::Warning("WeaponListController: " + selected->Name + " is not owned and cannot be equipped");
+        return;
+    }
+    manager->SelectWeapon(selected->Name);
+    Show(SelectBtn, false);
+}
+
+void WeaponListController::Register(engine::TypeBuilder<WeaponListController>& t) {
+    t.Field("BuyBtn", &WeaponListController::BuyBtn);
+    t.Field("SelectBtn", &WeaponListController::SelectBtn);
+    t.Field("WeaponScrnCtrl", &WeaponListController::WeaponScrnCtrl);
+    t.Field("StorePopup", &WeaponListController::StorePopup);
+    t.Method("WeaponSelected", &WeaponListController::WeaponSelected);
+    t.Method("BuySelectedWeapon", &WeaponListController::BuySelectedWeapon);
+    t.Method("ChangeWeapon", &WeaponListController::ChangeWeapon);
+}
+
+}  // namespace game
