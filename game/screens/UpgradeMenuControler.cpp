@@ -29,6 +29,7 @@ void Hide(const engine::Ref<engine::ui::Button>& button) {
 }  // namespace
 
 void UpgradeMenuControler::TakeManagers() {
+    if (WeaponMngr) return;
     engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
     if (!main) return engine::Log::Warning("UpgradeMenuControler: no object tagged MainScripts; the panel does nothing");
     WeaponMngr = main->GetComponent<WeaponsManager>();
@@ -53,6 +54,7 @@ engine::ui::Button* UpgradeMenuControler::ButtonFor(Enums::Upgrade part) const {
 }
 
 void UpgradeMenuControler::CheckAvailableUpdates() {
+    TakeManagers();  // the panel may be asked before it was first shown
     WeaponsManager* manager = WeaponMngr.Get();
     const Weapon* weapon = manager && manager->SelectedWeapon ? manager->SelectedWeapon.get() : nullptr;
     for (int i = 0; i < 6; ++i) {
@@ -67,6 +69,7 @@ void UpgradeMenuControler::ShowUpgradeInfo(int type) {
         return;
     }
     auto part = static_cast<Enums::Upgrade>(type);
+    TakeManagers();
     WeaponsManager* manager = WeaponMngr.Get();
     const Weapon* weapon = manager && manager->SelectedWeapon ? manager->SelectedWeapon.get() : nullptr;
     SelectedUpgrade = weapon ? NextStep(*weapon, part) : nullptr;
@@ -87,6 +90,7 @@ void UpgradeMenuControler::ShowUpgradeInfo(int type) {
 }
 
 void UpgradeMenuControler::BuyUpgrade() {
+    TakeManagers();  // the panel may be asked before it was first shown
     CoinManager* coins = CoinMngr.Get();
     WeaponsManager* manager = WeaponMngr.Get();
     if (!SelectedUpgrade || !coins || !manager) return;

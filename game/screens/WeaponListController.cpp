@@ -19,7 +19,10 @@ void Show(const engine::Ref<engine::ui::Button>& button, bool shown) {
 
 }  // namespace
 
-void WeaponListController::Start() {
+void WeaponListController::Start() { TakeManagers(); }
+
+void WeaponListController::TakeManagers() {
+    if (WeaponsMngr) return;
     engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
     if (!main) return engine::Log::Warning("WeaponListController: no object tagged MainScripts; the list does nothing");
     WeaponsMngr = main->GetComponent<WeaponsManager>();
@@ -28,6 +31,7 @@ void WeaponListController::Start() {
 }
 
 void WeaponListController::WeaponSelected(std::string name) {
+    TakeManagers();  // the list may be used before its panel was first shown
     WeaponsManager* manager = WeaponsMngr.Get();
     selected = manager ? manager->GetWeaponWithName(name) : nullptr;
     if (!selected) {
@@ -41,14 +45,21 @@ void WeaponListController::WeaponSelected(std::string name) {
         Show(SelectBtn, !manager->SelectedWeapon || selected->Name != manager->SelectedWeapon->Name);
         return;
     }
-    if (engine::ui::Button* buy = BuyBtn.Get())
-        if (engine::GameObject* label = buy->gameObject().FindChild("Text"))
+    if (engine::ui::Button* buy = BuyBtn.Get()) {
+        engine::GameObject& button = buy->gameObject();
+        if (engine::GameObject* label = button.FindChild("Text"))
             if (auto* text = label->GetComponent<engine::ui::Text>()) text->text = std::to_string(selected->Price);
+        // The price's currency, where the button has an icon for each.
+        bool diamonds = selected->PriceType == Enums::CoinType::Diamond;
+        if (engine::GameObject* icon = button.FindChild("CoinIcon")) icon->SetActive(!diamonds);
+        if (engine::GameObject* icon = button.FindChild("DiamondIcon")) icon->SetActive(diamonds);
+    }
     Show(BuyBtn, true);
     Show(SelectBtn, false);
 }
 
 void WeaponListController::BuySelectedWeapon() {
+    TakeManagers();
     WeaponsManager* manager = WeaponsMngr.Get();
     if (!selected || !manager) return;
     // Bought already: the buy button is hidden, and a stray second press must not take the price again.
@@ -74,6 +85,7 @@ void WeaponListController::BuySelectedWeapon() {
 }
 
 void WeaponListController::ChangeWeapon() {
+    TakeManagers();
     WeaponsManager* manager = WeaponsMngr.Get();
     if (!selected || !manager) return;
     if (!selected->Purchased) {

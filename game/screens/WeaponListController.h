@@ -32,6 +32,9 @@ public:
     void Start() override;
 
     static void Register(engine::TypeBuilder<WeaponListController>& t);
+
+private:
+    void TakeManagers();
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // (Models/rifle-SLUG.glb: six nodes named after the upgrade parts) and its two templates: Weapons/NAME (the
 // play scene's first-person rifle, in metres, muzzle along +Z) and WeaponScreenWeapons/NAME (the weapon
 // screen's turntable model, side-on with the muzzle to the right). Usage: longshot-riflegen ASSETS_FOLDER
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +21,10 @@ using riflegen::RifleSpec;
 
 /// Turntable units per metre: the weapon screen's camera stands 1000 units in front of the model.
 constexpr float kShowroomScale = 760.0f;
+/// The longest a turntable model may be, in turntable units.
+constexpr float kShowroomLength = 1000.0f;
 /// Where the turntable model stands: right of the stat panel, a little above the bottom menu.
-constexpr float kShowroomPosition[3] = {170.0f, 70.0f, 0.0f};
+constexpr float kShowroomPosition[3] = {230.0f, 70.0f, 0.0f};
 
 int AddView(tinygltf::Model& m, const void* bytes, size_t size) {
     auto& data = m.buffers[0].data;
@@ -144,7 +147,8 @@ nlohmann::ordered_json ShowroomTemplate(const RifleSpec& spec, const std::array<
         // Ninety degrees about +Y takes +Z (the muzzle) to +X.
         children.push_back(PartObject(spec, i, glm::vec3(a.z, a.y, -a.x), true));
     }
-    float s = kShowroomScale;
+    // Long rifles are shown smaller, so that every one fits beside the stat panel.
+    float s = std::min(kShowroomScale, kShowroomLength / (hi.z - lo.z));
     return {{"name", spec.name},
             {"transform", {{"position", {kShowroomPosition[0], kShowroomPosition[1], kShowroomPosition[2]}}, {"scale", {s, s, s}}}},
             {"children", children}};

@@ -98,7 +98,7 @@ void Ammo(const RifleSpec& s, BuiltPart& part) {
     // A cartridge carrier strapped to the right of the stock: a band and five rounds, noses up.
     Geometry& g = part.geometry;
     float caliber = std::max(0.0045f, s.barrelRadius * 0.45f);
-    float length = caliber * 14.0f;
+    float length = std::min(caliber * 14.0f, 0.1f);
     float z = s.receiverBack - s.stockLength * 0.52f;
     float x = s.receiverHalf + 0.022f;
     float y = -s.stockDrop * 0.6f;
@@ -168,8 +168,8 @@ void Body(const RifleSpec& s, BuiltPart& part) {
             g.Use(s.furniture);
             g.Tube(front, front + fl, s.barrelRadius * 2.6f, s.barrelRadius * 2.6f, 0, 0, 12);
             g.Use(kBlack);
-            for (float z = front + 0.04f; z < front + fl - 0.03f; z += 0.07f)
-                g.Tube(z, z + 0.02f, s.barrelRadius * 2.7f, s.barrelRadius * 2.7f, 0, 0, 12);
+            for (float z = front + 0.05f; z < front + fl - 0.03f; z += 0.09f)  // clamp rings
+                g.Tube(z, z + 0.008f, s.barrelRadius * 2.68f, s.barrelRadius * 2.68f, 0, 0, 12);
             break;
         case ForeKind::Barrett:
             break;  // the upper receiver itself reaches forward
@@ -333,7 +333,7 @@ void Clip(const RifleSpec& s, BuiltPart& part) {
             float lean = 0.0f;
             for (int i = 0; i < segments; ++i) {
                 float y0 = top - depth * i / segments, y1 = top - depth * (i + 1) / segments;
-                float l0 = lean, l1 = lean + 0.012f * (i + 1);
+                float l0 = lean, l1 = lean + 0.006f * (i + 1);
                 std::vector<glm::vec3> a = {{-half, y0, zc - s.magLength * 0.5f + l0}, {half, y0, zc - s.magLength * 0.5f + l0},
                                             {half, y0, zc + s.magLength * 0.5f + l0}, {-half, y0, zc + s.magLength * 0.5f + l0}};
                 std::vector<glm::vec3> b = {{-half, y1, zc - s.magLength * 0.5f + l1}, {half, y1, zc - s.magLength * 0.5f + l1},
@@ -393,7 +393,7 @@ std::vector<RifleSpec> Catalogue() {
     // fore length, stock length/drop, scope len/r/objective r/height/z, mag z/len/depth, bipod/z, grip, bolt, paints
     r.push_back({"Dragunov SVD", "svd", MuzzleKind::SlotHider, StockKind::Thumbhole, ForeKind::Wood, MagKind::Curved,
                  -0.16f, 0.14f, 0.03f, -0.035f, 0.02f, 0.56f, 0.013f, 0.011f, 0.24f, 0.36f, 0.05f,
-                 0.19f, 0.016f, 0.02f, 0.085f, -0.02f, 0.1f, 0.07f, 0.15f, false, 0.0f, true, false, steel, wood, polymer});
+                 0.19f, 0.016f, 0.02f, 0.085f, -0.02f, 0.1f, 0.07f, 0.125f, false, 0.0f, true, false, steel, wood, polymer});
     r.push_back({"Remington M24", "m24", MuzzleKind::Crown, StockKind::Sporter, ForeKind::Sporter, MagKind::Floor,
                  -0.12f, 0.12f, 0.028f, -0.03f, 0.018f, 0.6f, 0.015f, 0.012f, 0.4f, 0.44f, 0.04f,
                  0.33f, 0.013f, 0.022f, 0.07f, 0.0f, 0.1f, 0.09f, 0.02f, false, 0.0f, false, true, parkerized, olive, polymer});
