@@ -189,6 +189,13 @@ engine::Routine WeaponsScreenController::LeaveAfter(float delay, std::string sce
     if (!LoadSceneWithProgress(loading, scene)) leaving = false;
 }
 
+engine::Routine WeaponsScreenController::HideWhenClosed(engine::Ref<engine::GameObject> panel) {
+    co_await engine::WaitForSeconds{kLeaveDelay};
+    // Opened again meanwhile: it stays.
+    if (ActiveScreen() != Enums::Screen::Weapon) co_return;
+    if (engine::GameObject* object = panel.Get()) object->SetActive(false);
+}
+
 void WeaponsScreenController::GoToMissionScreen() { Leave("MissionScreen"); }
 
 void WeaponsScreenController::BackClicked() {
@@ -200,6 +207,7 @@ void WeaponsScreenController::BackClicked() {
         case Enums::Screen::WeaponUpgrade:
             OpenPanel(BottomMenuPanel);
             ClosePanel(UpgradeGunsPanel);
+            StartCoroutine(HideWhenClosed(UpgradeGunsPanel));
             if (WeaponStatHudController* stats = StatController.Get()) stats->ResetWeaponData();
             SetActiveScreen(Enums::Screen::Weapon);
             Hide(BuyUpgradeBtn);
@@ -208,6 +216,7 @@ void WeaponsScreenController::BackClicked() {
         case Enums::Screen::WeaponBuy:
             OpenPanel(BottomMenuPanel);
             ClosePanel(WeaponListPanel);
+            StartCoroutine(HideWhenClosed(WeaponListPanel));
             if (WeaponStatHudController* stats = StatController.Get()) stats->ResetWeaponData();
             SetActiveScreen(Enums::Screen::Weapon);
             Hide(BuyWeaponBtn);

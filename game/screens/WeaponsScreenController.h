@@ -30,7 +30,7 @@ public:
     /// Where the camera stands, seen from a focused part.
     static constexpr glm::vec3 kPartViewOffset{-40.0f, 110.0f, -200.0f};
     static constexpr glm::vec3 kCameraHome{0.0f, 0.0f, -1000.0f};
-    /// Seconds the bottom menu's closing animation plays before the scene switch starts.
+    /// Seconds a closing animation plays before the panel is hidden or the scene switch starts.
     static constexpr float kLeaveDelay = 0.5f;
 
     engine::Ref<engine::GameObject> SelectedWeapon;
@@ -90,6 +90,8 @@ private:
     void SetActiveScreen(Enums::Screen screen);
     void Leave(const std::string& scene);
     engine::Routine LeaveAfter(float delay, std::string scene);
+    /// Hides a panel once its closing animation has played, unless the screen went back to it.
+    engine::Routine HideWhenClosed(engine::Ref<engine::GameObject> panel);
     void PayVideoCoins(std::int32_t amount);
     void UnsubscribeVideoHandlers();
     Rotate3DObject* Turntable() const;
