@@ -8,6 +8,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/data/WeaponsManager.h"
 #include "game/screens/SceneFlow.h"
+#include "game/screens/TopBarController.h"
 #include "game/screens/UpgradeMenuControler.h"
 #include "game/screens/WeaponListController.h"
 #include "game/screens/WeaponStatHudController.h"
