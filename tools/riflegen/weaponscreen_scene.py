@@ -43,8 +43,10 @@ def image(color, sliced=True, raycast=True):
     return c
 
 
-def text(value, size, color=TEXT, align="MiddleCenter", bold=False, word=None, fit=False):
+def text(value, size, color=TEXT, align="MiddleCenter", bold=False, word=None, fit=False, wrap=True):
     comps = [{"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align, "bold": bold}]
+    if not wrap:
+        comps[0]["wrap"] = False
     if fit:
         comps[0].update({"bestFit": True, "minSize": max(10, size - 10), "maxSize": size})
     if word:
@@ -118,8 +120,9 @@ def showroom():
     room = {"name": "Showroom", "children": [
         cube("Floor", [0, -420, 600], [500, 1, 320], [0.1, 0.11, 0.13, 1], mesh="Plane"),
         cube("BackWall", [0, 600, 1100], [600, 1, 200], [0.12, 0.13, 0.16, 1], rot=[-90, 0, 0], mesh="Plane"),
-        cube("Plinth", [230, -345, 60], [1350, 30, 460], [0.18, 0.19, 0.23, 1]),
-        cube("PlinthEdge", [230, -329, -172], [1350, 3, 3], [0.96, 0.62, 0.16, 1], lit=False),
+        # The stand the rifles rest on: the bipods' feet reach down to its top.
+        cube("Plinth", [230, -150, 60], [1300, 26, 440], [0.18, 0.19, 0.23, 1]),
+        cube("PlinthEdge", [230, -136, -161], [1300, 3, 3], [0.96, 0.62, 0.16, 1], lit=False),
         cube("StripHigh", [0, 380, 1090], [6000, 8, 2], [0.24, 0.27, 0.34, 1], lit=False),
         cube("StripLow", [0, -120, 1090], [6000, 4, 2], [0.18, 0.2, 0.25, 1], lit=False),
     ]}
@@ -187,7 +190,8 @@ def bottom_menu():
             continue
         # The reward under the caption, so the player knows what the video pays.
         buttons.append(obj(name, [rt, image(color), {"type": "Button", "onClick": handlers}], [
-            label("Label", caption, 20, rect((0, 0.42), (0, 0), (-12, 0), anchor_max=(1, 1)), bold=True, word=word, fit=True),
+            label("Label", caption, 20, rect((0, 0.42), (0, 0), (-12, 0), anchor_max=(1, 1)), bold=True, word=word, fit=True,
+                  wrap=False),
             label("Reward", "+100", 18, rect((0.5, 0), (10, 18), (80, 22)), color=COIN, bold=True),
             obj("Coin", [rect((0.5, 0), (-26, 18), (16, 16)), image(COIN, raycast=False)]),
         ]))
