@@ -1,8 +1,11 @@
 // The upgrade panel, always for the equipped rifle: which parts have a next step, its preview and its purchase.
 #include "game/screens/UpgradeMenuControler.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
+#include "game/data/LanguageManager.h"
 #include "game/data/WeaponsManager.h"
 #include "game/screens/PanelAnimation.h"
 #include "game/screens/WeaponStatHudController.h"
@@ -15,6 +18,16 @@ namespace {
 
 /// The step that would be bought next for `part`, or nullptr once the part is fully upgraded.
 WeaponUpgradePtr NextStep(const Weapon& weapon, Enums::Upgrade part) { return weapon.StepAt(part, weapon.LevelOf(part) + 1); }
+
+/// The highest level the catalogue offers for a part (0 when it offers none).
+std::int32_t TopLevel(const Weapon& weapon, Enums::Upgrade part) {
+    std::int32_t top = 0;
+    if (const auto* steps = weapon.WeaponUpgrades.Find(part))
+        for (const auto& [level, step] : *steps) top = std::max(top, level);
+    return top;
+}
+
+std::string MaxWord() { return LanguageManager::Instance ? LanguageManager::Instance->GetWord("Max") : "Max"; }
 
 void SetPriceText(engine::ui::Button* button, std::int32_t price) {
     if (!button) return;
@@ -59,7 +72,15 @@ void UpgradeMenuControler::CheckAvailableUpdates() {
     const Weapon* weapon = manager && manager->SelectedWeapon ? manager->SelectedWeapon.get() : nullptr;
     for (int i = 0; i < 6; ++i) {
         auto part = static_cast<Enums::Upgrade>(i);
-        if (engine::ui::Button* button = ButtonFor(part)) button->interactable = weapon && NextStep(*weapon, part) != nullptr;
+        engine::ui::Button* button = ButtonFor(part);
+        if (!button) continue;
+        bool next = weapon && NextStep(*weapon, part) != nullptr;
+        button->interactable = next;
+        // Where the button has a "Level" caption, it tells how far the part has come.
+        if (engine::GameObject* caption = button->gameObject().FindChild("Level"))
+            if (auto* text = caption->GetComponent<engine::ui::Text>())
+                text->text = !weapon ? "" : next ? std::to_string(weapon->LevelOf(part)) + "/" + std::to_string(TopLevel(*weapon, part))
+                                                 : MaxWord();
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
+#include "game/data/LanguageManager.h"
 #include "game/data/WeaponsManager.h"
 #include "game/screens/PanelAnimation.h"
 #include "game/screens/WeaponsScreenController.h"
@@ -17,9 +18,42 @@ void Show(const engine::Ref<engine::ui::Button>& button, bool shown) {
     if (engine::ui::Button* b = button.Get()) b->gameObject().SetActive(shown);
 }
 
+engine::ui::Text* TextOf(engine::GameObject& parent, std::string_view child) {
+    engine::GameObject* o = parent.FindChild(child);
+    return o ? o->GetComponent<engine::ui::Text>() : nullptr;
+}
+
+/// Shows the icon of `type` beside a price on `owner` ("CoinIcon" or "DiamondIcon"), or neither.
+void ShowCurrency(engine::GameObject& owner, Enums::CoinType type, bool shown) {
+    if (engine::GameObject* icon = owner.FindChild("CoinIcon")) icon->SetActive(shown && type == Enums::CoinType::Gold);
+    if (engine::GameObject* icon = owner.FindChild("DiamondIcon")) icon->SetActive(shown && type == Enums::CoinType::Diamond);
+}
+
 }  // namespace
 
-void WeaponListController::Start() { TakeManagers(); }
+void WeaponListController::Start() {
+    TakeManagers();
+    RefreshEntries();
+}
+
+void WeaponListController::RefreshEntries() {
+    WeaponsManager* manager = WeaponsMngr.Get();
+    if (!manager) return;
+    // Entries are the children with a "Name" and a "Status" caption: the rifle's price until it is owned, and a
+    // mark on the equipped one.
+    for (const auto& child : gameObject().children()) {
+        engine::ui::Text* name = TextOf(*child, "Name");
+        engine::ui::Text* status = TextOf(*child, "Status");
+        if (!name || !status) continue;
+        WeaponPtr weapon = manager->GetWeaponWithName(name->text);
+        if (!weapon) continue;
+        bool equipped = manager->SelectedWeapon == weapon;
+        status->text = equipped ? (LanguageManager::Instance ? LanguageManager::Instance->GetWord("Selected") : "Selected")
+                       : weapon->Purchased ? ""
+                                           : std::to_string(weapon->Price);
+        ShowCurrency(*child, weapon->PriceType, !weapon->Purchased);
+    }
+}
 
 void WeaponListController::TakeManagers() {
     if (WeaponsMngr) return;
@@ -49,10 +83,7 @@ void WeaponListController::WeaponSelected(std::string name) {
         engine::GameObject& button = buy->gameObject();
         if (engine::GameObject* label = button.FindChild("Text"))
             if (auto* text = label->GetComponent<engine::ui::Text>()) text->text = std::to_string(selected->Price);
-        // The price's currency, where the button has an icon for each.
-        bool diamonds = selected->PriceType == Enums::CoinType::Diamond;
-        if (engine::GameObject* icon = button.FindChild("CoinIcon")) icon->SetActive(!diamonds);
-        if (engine::GameObject* icon = button.FindChild("DiamondIcon")) icon->SetActive(diamonds);
+        ShowCurrency(button, selected->PriceType, true);
     }
     Show(BuyBtn, true);
     Show(SelectBtn, false);
@@ -73,6 +104,7 @@ void WeaponListController::BuySelectedWeapon() {
         else coins->SetCoin(coins->Coin() - selected->Price);
         manager->WeaponPurchased(selected->Name);
         Show(BuyBtn, false);
+        RefreshEntries();
         return;
     }
     engine::Log::Debug("scale is outing");
@@ -94,6 +126,7 @@ void WeaponListController::ChangeWeapon() {
     }
     manager->SelectWeapon(selected->Name);
     Show(SelectBtn, false);
+    RefreshEntries();
 }
 
 void WeaponListController::Register(engine::TypeBuilder<WeaponListController>& t) {
@@ -104,6 +137,7 @@ void WeaponListController::Register(engine::TypeBuilder<WeaponListController>& t
     t.Method("WeaponSelected", &WeaponListController::WeaponSelected);
     t.Method("BuySelectedWeapon", &WeaponListController::BuySelectedWeapon);
     t.Method("ChangeWeapon", &WeaponListController::ChangeWeapon);
+    t.Method("RefreshEntries", &WeaponListController::RefreshEntries);
 }
 
 }  // namespace game

@@ -28,6 +28,8 @@ public:
     void WeaponSelected(std::string name);
     void BuySelectedWeapon();
     void ChangeWeapon();
+    /// Rewrites each entry's status: its price while not owned, a mark on the equipped rifle.
+    void RefreshEntries();
 
     void Start() override;
 

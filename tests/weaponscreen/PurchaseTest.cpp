@@ -33,6 +33,7 @@ TEST_F(WeaponScreenTest, RiflesArePaidInTheirOwnCurrencyWhenTheBalanceReachesThe
         std::string entry = std::string(kList) + "/Entry" + std::to_string(c.entry);
         Run("tap " + entry + "\nframes 2");
         EXPECT_EQ(ModelName(), c.rifle);
+        EXPECT_EQ(TextAt(entry + "/Status"), std::to_string(Weapons().GetWeaponWithName(c.rifle)->Price));
         ASSERT_TRUE(Shown(std::string(kList) + "/BuyButton"));
         EXPECT_EQ(TextAt(std::string(kList) + "/BuyButton/Text"), std::to_string(Weapons().GetWeaponWithName(c.rifle)->Price));
         bool diamondPrice = Weapons().GetWeaponWithName(c.rifle)->PriceType == game::Enums::CoinType::Diamond;
@@ -48,6 +49,7 @@ TEST_F(WeaponScreenTest, RiflesArePaidInTheirOwnCurrencyWhenTheBalanceReachesThe
             // Bought, not equipped: the buy button goes, the select button waits until the rifle is picked again.
             EXPECT_FALSE(Shown(std::string(kList) + "/BuyButton"));
             EXPECT_FALSE(Shown(std::string(kList) + "/SelectButton"));
+            EXPECT_EQ(TextAt(entry + "/Status"), "") << "an owned rifle shows no price";
             Run("tap " + entry + "\nframes 2");
             EXPECT_TRUE(Shown(std::string(kList) + "/SelectButton"));
         }
@@ -85,6 +87,8 @@ TEST_F(WeaponScreenTest, EquippingAPickedRifleStoresItAndBackShowsTheEquippedRif
     Run(std::string("tap ") + kList + "/SelectButton\nframes 2");
     EXPECT_EQ(Weapons().SelectedWeapon->Name, "Sako TRG-42");
     EXPECT_FALSE(Shown(std::string(kList) + "/SelectButton"));
+    EXPECT_EQ(TextAt(std::string(kList) + "/Entry2/Status"), "Selected") << "the list marks the equipped rifle";
+    EXPECT_EQ(TextAt(std::string(kList) + "/Entry0/Status"), "");
     Run("print pref SelectedWeaponName");
     EXPECT_EQ(Printed().back()["value"], "Sako TRG-42");
     Run(std::string("tap ") + kList + "/Entry6\nframes 2\ntap Canvas/BackButton\nframes 40");

@@ -49,6 +49,8 @@ TEST_F(WeaponScreenTest, TheUpgradeButtonsDescribeTheRifleEquippedWhenThePanelOp
     Run("tap Canvas/BottomMenu/UpgradeButton\nframes 40");
     EXPECT_FALSE(Upgrades()->MuzzleBtn->interactable);
     EXPECT_TRUE(Upgrades()->ScopeBtn->interactable);
+    EXPECT_EQ(TextAt(std::string(kUpgrades) + "/MuzzleButton/Level"), "Max");
+    EXPECT_EQ(TextAt(std::string(kUpgrades) + "/ScopeButton/Level"), "0/" + std::to_string(svd.WeaponUpgrades.Find(Enums::Upgrade::Scope)->size()));
 
     // Change rifle in the list, then open the upgrade panel again: the buttons follow the Remington.
     Run("tap Canvas/BackButton\nframes 40\ntap Canvas/BottomMenu/WeaponsButton\nframes 40");
@@ -56,6 +58,7 @@ TEST_F(WeaponScreenTest, TheUpgradeButtonsDescribeTheRifleEquippedWhenThePanelOp
     ASSERT_EQ(Weapons().SelectedWeapon->Name, "Remington M24");
     Run("tap Canvas/BackButton\nframes 40\ntap Canvas/BottomMenu/UpgradeButton\nframes 40");
     EXPECT_TRUE(Upgrades()->MuzzleBtn->interactable);
+    EXPECT_NE(TextAt(std::string(kUpgrades) + "/MuzzleButton/Level"), "Max");
     Run(std::string("tap ") + kUpgrades + "/MuzzleButton\nframes 2");
     ASSERT_NE(Upgrades()->SelectedUpgrade, nullptr);
     EXPECT_EQ(Upgrades()->SelectedUpgrade->Level, 1);
@@ -94,6 +97,10 @@ TEST_F(WeaponScreenTest, PanelActionsAndTheThreeStates) {
     auto* rect = At<engine::ui::RectTransform>(kUpgrades);
     EXPECT_NEAR(rect->anchoredPosition.x, Screen()->UpgradeMenuToPosition.x, 0.01f);
     EXPECT_NEAR(rect->anchoredPosition.y, Screen()->UpgradeMenuToPosition.y, 0.01f);
+    // Settings open the shared settings popup over the screen.
+    Run("call Canvas WeaponsScreenController.BackClicked\nframes 40\ntap Canvas/BottomMenu/SettingsButton\nframes 2");
+    EXPECT_TRUE(Shown("Canvas/Overlay/SettingsPopup"));
+    Run("call Canvas WeaponsScreenController.OpenUpgradeScreen\nframes 2");
     // The phone's back key is the back button.
     Run("key down Escape\nframes 1\nkey up Escape\nframes 40");
     EXPECT_EQ(Screens().ActiveScreen, Enums::Screen::Weapon);

@@ -231,9 +231,11 @@ def upgrade_panel():
     buttons = []
     for i, (part, number) in enumerate(PARTS):
         x, y = grid(i % 4, i // 4)
-        buttons.append(button(f"{part}Button", rect((0.5, 0.5), (x, y), (218, 56)), part, part,
-                              [call("UpgradeMenuControler.ShowUpgradeInfo", number, target="@upgradeMenu")],
-                              size=22, id=f"part{part}"))
+        b = button(f"{part}Button", rect((0.5, 0.5), (x, y), (218, 56)), part, part,
+                   [call("UpgradeMenuControler.ShowUpgradeInfo", number, target="@upgradeMenu")], size=20, id=f"part{part}",
+                   extra=[label("Level", "", 15, rect((0.5, 0), (0, 12), (200, 18)), color=TEXT_DIM, bold=True)])
+        b["children"][0]["components"][0] = rect((0, 0.4), (0, 0), (-12, 0), anchor_max=(1, 1))
+        buttons.append(b)
     x, y = grid(2, 1)
     buy = price_button("BuyButton", "buyUpgrade", "Upgrade", "Upgrade",
                        [call("UpgradeMenuControler.BuyUpgrade", target="@upgradeMenu")],
@@ -257,7 +259,11 @@ def weapon_list_panel():
         entries.append(obj(f"Entry{i}", [rect((0.5, 0.5), (x, y), (218, 56)), image(BUTTON),
                                          {"type": "Button", "onClick": [call("WeaponListController.WeaponSelected", name,
                                                                              target="@weaponList")]}],
-                           [label("Name", name, 21, rect((0, 0), (0, 0), (-16, 0), anchor_max=(1, 1)), bold=True, fit=True)]))
+                           [label("Name", name, 20, rect((0, 0.4), (0, 0), (-16, 0), anchor_max=(1, 1)), bold=True, fit=True),
+                            label("Status", "", 16, rect((0.5, 0), (6, 14), (120, 20)), color=TEXT_DIM, bold=True),
+                            obj("CoinIcon", [rect((0.5, 0), (-32, 14), (14, 14)), image(COIN, raycast=False)], active=False),
+                            obj("DiamondIcon", [dict(rect((0.5, 0), (-32, 14), (12, 12)), rotation=45),
+                                                image(DIAMOND, sliced=False, raycast=False)], active=False)]))
     x, y = grid(3, 1)
     buy = price_button("BuyButton", "buyWeapon", "Buy", "Buy", [call("WeaponListController.BuySelectedWeapon", target="@weaponList")],
                        [coin_icon("CoinIcon", 4, COIN), coin_icon("DiamondIcon", 4, DIAMOND, diamond=True, active=False)],
