@@ -261,7 +261,12 @@ void WeaponsScreenController::SetCameraTarget(Enums::Upgrade target) {
     }
     StartPos = camera->transform().position();
     StartRot = camera->transform().rotation();
-    TargetPos = part->transform().position() + kPartViewOffset;
+    // Where the part is once the turntable faces front: a part picked while the rifle is still turning back
+    // would otherwise send the camera to a place the part is leaving.
+    glm::vec3 at = part->transform().position();
+    if (part->parent() == model && !model->parent())
+        at = model->transform().position() + model->transform().lossyScale() * part->transform().localPosition;
+    TargetPos = at + kPartViewOffset;
     IsThereCameraTarget = true;
     CamTargetTime = engine::Time::GameTime();
 }

@@ -101,6 +101,13 @@ TEST_F(WeaponScreenTest, PickingAPartPreviewsItsNextStepAndFliesTheCameraToIt) {
     EXPECT_LT(glm::length(camera->transform().position() - expected), 0.5f);
     EXPECT_NEAR(camera->transform().eulerAngles().x, 25.0f, 0.1f);
 
+    // Picked while the rifle is still turning back to face front: the camera goes where the part comes to rest.
+    Run("tap Canvas/BackButton\nwait 0.8");
+    Run("touch begin 1 900 400\nframes 1\ntouch move 1 600 400\nframes 1\ntouch end 1 600 400\nframes 60");
+    Run("tap Canvas/BottomMenu/UpgradeButton\nframes 40");
+    Run(std::string("tap ") + kUpgrades + "/ScopeButton\nwait 3");
+    EXPECT_LT(glm::length(camera->transform().position() - (scope->transform().position() + glm::vec3(-40, 110, -200))), 0.5f);
+
     // Back: the camera goes home, the preview goes, the state is the bottom menu's.
     Run("tap Canvas/BackButton\nwait 0.7");
     EXPECT_LT(glm::length(camera->transform().position() - glm::vec3(0, 0, -1000)), 0.5f);
