@@ -50,6 +50,9 @@ TEST_F(WeaponScreenTest, RiflesArePaidInTheirOwnCurrencyWhenTheBalanceReachesThe
             EXPECT_FALSE(Shown(std::string(kList) + "/BuyButton"));
             EXPECT_FALSE(Shown(std::string(kList) + "/SelectButton"));
             EXPECT_EQ(TextAt(entry + "/Status"), "") << "an owned rifle shows no price";
+            Run(std::string("call ") + kList + " WeaponListController.BuySelectedWeapon");
+            EXPECT_EQ(Coins().Coin(), c.coinsAfter) << "an owned rifle is never paid for again";
+            EXPECT_EQ(Diamonds().Diamond(), c.diamondsAfter);
             Run("tap " + entry + "\nframes 2");
             EXPECT_TRUE(Shown(std::string(kList) + "/SelectButton"));
         }
@@ -135,6 +138,9 @@ TEST_F(WeaponScreenTest, UpgradeStepsArePaidInCoinsWhenTheBalanceReachesThePrice
         EXPECT_EQ(Shown(kStore), !c.bought);
         if (c.bought) {
             EXPECT_FALSE(Shown(std::string(kUpgrades) + "/BuyButton"));
+            Coins().SetCoin(500);
+            Run(std::string("call ") + kUpgrades + " UpgradeMenuControler.BuyUpgrade");
+            EXPECT_EQ(Coins().Coin(), 500) << "a bought step is not paid for twice";
             EXPECT_EQ(TextAt("Canvas/StatPanel/RangeRow/Value"), "420ft") << "the stats show the bought step";
             EXPECT_EQ(TextAt("Canvas/StatPanel/RangeRow/UpgradeValue"), "");
         }
