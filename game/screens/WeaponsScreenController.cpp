@@ -70,7 +70,7 @@ void WeaponsScreenController::Start() {
     }
     if (!TopBarTemplate.empty()) {
         // The top bar is shared with other screens; without it the screen still works, so a missing one only logs.
-        if (auto bar = engine::Resources::LoadTemplate(TopBarTemplate)) engine::Instantiate(*bar, UiRoot.Get());
+        if (auto bar = engine::Resources::LoadTemplate(TopBarTemplate)) engine::Instantiate(*bar, TopBarParent ? TopBarParent.Get() : UiRoot.Get());
     }
 }
 
@@ -351,6 +351,7 @@ void WeaponsScreenController::Register(engine::TypeBuilder<WeaponsScreenControll
     t.Field("StorePopupTemplate", &WeaponsScreenController::StorePopupTemplate);
     t.Field("SettingsPopup", &WeaponsScreenController::SettingsPopup);
     t.Field("TopBarTemplate", &WeaponsScreenController::TopBarTemplate);
+    t.Field("TopBarParent", &WeaponsScreenController::TopBarParent);
     t.Field("UiRoot", &WeaponsScreenController::UiRoot);
     t.Field("weaponTargetAngle", &WeaponsScreenController::weaponTargetAngle);
     t.Method("OnClickAction", &WeaponsScreenController::OnClickAction);

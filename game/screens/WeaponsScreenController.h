@@ -46,9 +46,11 @@ public:
     engine::TemplateRef StorePopupTemplate;
     /// The settings popup that OpenSettingsPopup opens (templates are files here, not scene objects).
     engine::TemplateRef SettingsPopup;
-    /// Template of the shared top bar; a missing one is logged and the screen works on without it.
+    /// Template of the shared top bar and where it goes (under the screen's title); a missing template is
+    /// logged and the screen works on without it.
     std::string TopBarTemplate = "UI/TopBar";
-    /// Where the top bar and popups go: the screen's canvas.
+    engine::Ref<engine::GameObject> TopBarParent;
+    /// Where popups go: over everything on the screen's canvas but the loading overlay.
     engine::Ref<engine::GameObject> UiRoot;
 
     float weaponTargetAngle = 0.0f;  ///< Degrees about the world's up axis.

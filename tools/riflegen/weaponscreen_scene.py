@@ -294,15 +294,18 @@ def canvas():
               "WeaponListPanel": "@weaponList", "BottomMenuPanel": "@bottomMenu", "StorePopup": "@storePopup",
               "BuyUpgradeBtn": "@buyUpgrade", "BuyWeaponBtn": "@buyWeapon", "ChangeWeaponBtn": "@selectWeapon",
               "StorePopupTemplate": "Popups/StorePopup", "SettingsPopup": "Popups/SettingsPopup",
-              "TopBarTemplate": "UI/TopBar", "UiRoot": "@overlay"}
+              "TopBarTemplate": "UI/TopBar", "TopBarParent": "@topBarSlot", "UiRoot": "@overlay"}
     loading = loading_overlay()
     loading["children"][3]["id"] = "loadingPercent"
-    title = label("Title", "ARSENAL", 34, rect((0.5, 1), (0, -42), (600, 56)), bold=True, word="Arsenal")
+    # The shared top bar keeps its readouts on the right; the screen's title sits at its left, drawn over it.
+    top_bar = obj("TopBarSlot", [stretch()], id="topBarSlot")
+    title = label("Title", "ARSENAL", 34, rect((0, 1), (36, -42), (360, 56), pivot=(0, 0.5)), bold=True, word="Arsenal",
+                  align="MiddleLeft")
     store = {"name": "StorePopup", "id": "storePopup", "active": False, "template": "Popups/StorePopup"}
     overlay = obj("Overlay", [stretch()], [store], id="overlay")
     return obj("Canvas", [{"type": "Canvas", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
                            "match": 0.5}, stretch(), screen],
-               [title, stat_panel(), bottom_menu(), back_button(), upgrade_panel(), weapon_list_panel(), overlay, loading],
+               [top_bar, title, stat_panel(), bottom_menu(), back_button(), upgrade_panel(), weapon_list_panel(), overlay, loading],
                id="screen")
 
 
