@@ -17,7 +17,7 @@
 namespace {
 
 using riflegen::BuiltPart;
-using riflegen::RifleSpec;
+using riflegen::RifleDesign;
 
 /// Turntable units per metre: the weapon screen's camera stands 1000 units in front of the model.
 constexpr float kShowroomScale = 760.0f;
@@ -72,13 +72,13 @@ int MaterialFor(tinygltf::Model& m, const std::string& name, glm::vec3 color) {
 
 /// The rifle as glTF: a root node with one child per part, each child at its part's focus point and its mesh
 /// relative to that point. glTF is right-handed with -X right, so x is negated on the way out.
-tinygltf::Model ToGltf(const RifleSpec& spec, const std::array<BuiltPart, 6>& parts) {
+tinygltf::Model ToGltf(const RifleDesign& design, const std::array<BuiltPart, 6>& parts) {
     tinygltf::Model m;
     m.asset.version = "2.0";
     m.asset.generator = "longshot-riflegen";
     m.buffers.emplace_back();
     tinygltf::Node root;
-    root.name = spec.slug;
+    root.name = design.slug;
     m.nodes.push_back(root);
     for (size_t i = 0; i < parts.size(); ++i) {
         const BuiltPart& part = parts[i];
@@ -119,25 +119,25 @@ nlohmann::ordered_json Vec(glm::vec3 v) {
 }
 
 /// A part child: the named node of the rifle's file drawn at the node's place.
-nlohmann::ordered_json PartObject(const RifleSpec& spec, size_t i, glm::vec3 position, bool turned) {
+nlohmann::ordered_json PartObject(const RifleDesign& design, size_t i, glm::vec3 position, bool turned) {
     nlohmann::ordered_json transform = {{"position", Vec(position)}};
     if (turned) transform["rotation"] = {0, 90, 0};
     return {{"name", riflegen::kPartNames[i]},
             {"transform", transform},
             {"components", nlohmann::ordered_json::array(
-                               {{{"type", "MeshRenderer"}, {"mesh", "Models/rifle-" + spec.slug + ".glb#" + riflegen::kPartNames[i]}}})}};
+                               {{{"type", "MeshRenderer"}, {"mesh", "Models/rifle-" + design.slug + ".glb#" + riflegen::kPartNames[i]}}})}};
 }
 
 /// The first-person rifle: metres, muzzle along +Z, the origin at the trigger.
-nlohmann::ordered_json PlayTemplate(const RifleSpec& spec, const std::array<BuiltPart, 6>& parts) {
+nlohmann::ordered_json PlayTemplate(const RifleDesign& design, const std::array<BuiltPart, 6>& parts) {
     nlohmann::ordered_json children = nlohmann::ordered_json::array();
-    for (size_t i = 0; i < parts.size(); ++i) children.push_back(PartObject(spec, i, parts[i].focus, false));
-    return {{"name", spec.name}, {"children", children}};
+    for (size_t i = 0; i < parts.size(); ++i) children.push_back(PartObject(design, i, parts[i].focus, false));
+    return {{"name", design.name}, {"children", children}};
 }
 
 /// The turntable model: scaled up, centred on its own origin, turned so the muzzle points right and the rifle's
 /// right side faces the camera at angle 0. It turns with the screen's swipes.
-nlohmann::ordered_json ShowroomTemplate(const RifleSpec& spec, const std::array<BuiltPart, 6>& parts) {
+nlohmann::ordered_json ShowroomTemplate(const RifleDesign& design, const std::array<BuiltPart, 6>& parts) {
     glm::vec3 lo(1e9f), hi(-1e9f);
     for (const BuiltPart& p : parts) lo = glm::min(lo, p.geometry.Min()), hi = glm::max(hi, p.geometry.Max());
     glm::vec3 centre = (lo + hi) * 0.5f;
@@ -145,11 +145,11 @@ nlohmann::ordered_json ShowroomTemplate(const RifleSpec& spec, const std::array<
     for (size_t i = 0; i < parts.size(); ++i) {
         glm::vec3 a = parts[i].focus - centre;
         // Ninety degrees about +Y takes +Z (the muzzle) to +X.
-        children.push_back(PartObject(spec, i, glm::vec3(a.z, a.y, -a.x), true));
+        children.push_back(PartObject(design, i, glm::vec3(a.z, a.y, -a.x), true));
     }
     // Long rifles are shown smaller, so that every one fits beside the stat panel.
     float s = std::min(kShowroomScale, kShowroomLength / (hi.z - lo.z));
-    return {{"name", spec.name},
+    return {{"name", design.name},
             {"transform", {{"position", {kShowroomPosition[0], kShowroomPosition[1], kShowroomPosition[2]}}, {"scale", {s, s, s}}}},
             {"children", children}};
 }
@@ -174,22 +174,22 @@ int main(int argc, char** argv) {
     }
     std::filesystem::path assets(argv[1]);
     std::filesystem::create_directories(assets / "Models");
-    for (const RifleSpec& spec : riflegen::Catalogue()) {
-        auto parts = riflegen::BuildRifle(spec);
-        tinygltf::Model model = ToGltf(spec, parts);
-        std::string file = (assets / "Models" / ("rifle-" + spec.slug + ".glb")).string();
+    for (const RifleDesign& design : riflegen::Catalogue()) {
+        auto parts = riflegen::BuildRifle(design);
+        tinygltf::Model model = ToGltf(design, parts);
+        std::string file = (assets / "Models" / ("rifle-" + design.slug + ".glb")).string();
         tinygltf::TinyGLTF writer;
         if (!writer.WriteGltfSceneToFile(&model, file, true, true, false, true)) {
             std::fprintf(stderr, "cannot write %s\n", file.c_str());
             return 1;
         }
-        if (!WriteJson(assets / "Resources/Weapons" / (spec.name + ".json"), PlayTemplate(spec, parts)) ||
-            !WriteJson(assets / "Resources/WeaponScreenWeapons" / (spec.name + ".json"), ShowroomTemplate(spec, parts)))
+        if (!WriteJson(assets / "Resources/Weapons" / (design.name + ".json"), PlayTemplate(design, parts)) ||
+            !WriteJson(assets / "Resources/WeaponScreenWeapons" / (design.name + ".json"), ShowroomTemplate(design, parts)))
             return 1;
         size_t triangles = 0;
         for (const BuiltPart& p : parts)
             for (const auto& [paint, batch] : p.geometry.Batches()) triangles += batch.positions.size() / 3;
-        std::printf("%s: %s, %zu triangles\n", spec.name.c_str(), file.c_str(), triangles);
+        std::printf("%s: %s, %zu triangles\n", design.name.c_str(), file.c_str(), triangles);
     }
     return 0;
 }

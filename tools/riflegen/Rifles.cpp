@@ -38,7 +38,7 @@ void Cartridge(Geometry& g, glm::vec3 base, glm::vec3 dir, float length, float r
     g.Rod(neck + dir * (length * 0.16f), tip, radius * 0.25f, 10);
 }
 
-void Muzzle(const RifleSpec& s, BuiltPart& part) {
+void Muzzle(const RifleDesign& s, BuiltPart& part) {
     Geometry& g = part.geometry;
     float z = s.receiverFront + s.barrelLength;  // the barrel's end
     float r = s.muzzleRadius;
@@ -94,7 +94,7 @@ void Muzzle(const RifleSpec& s, BuiltPart& part) {
     part.focus = CentreOf(g);
 }
 
-void Ammo(const RifleSpec& s, BuiltPart& part) {
+void Ammo(const RifleDesign& s, BuiltPart& part) {
     // A cartridge carrier strapped to the right of the stock: a band and five rounds, noses up.
     Geometry& g = part.geometry;
     float caliber = std::max(0.0045f, s.barrelRadius * 0.45f);
@@ -111,7 +111,7 @@ void Ammo(const RifleSpec& s, BuiltPart& part) {
     part.focus = CentreOf(g);
 }
 
-void Body(const RifleSpec& s, BuiltPart& part) {
+void Body(const RifleDesign& s, BuiltPart& part) {
     Geometry& g = part.geometry;
     float back = s.receiverBack, front = s.receiverFront, top = s.receiverTop, bottom = s.receiverBottom, half = s.receiverHalf;
     g.Use(s.metal);
@@ -210,7 +210,7 @@ void Body(const RifleSpec& s, BuiltPart& part) {
     }
 }
 
-void Grip(const RifleSpec& s, BuiltPart& part) {
+void Grip(const RifleDesign& s, BuiltPart& part) {
     Geometry& g = part.geometry;
     float back = s.receiverBack, bottom = s.receiverBottom, top = s.receiverTop, half = s.receiverHalf;
     float butt = back - s.stockLength;
@@ -295,7 +295,7 @@ void Grip(const RifleSpec& s, BuiltPart& part) {
     }
 }
 
-void Scope(const RifleSpec& s, BuiltPart& part) {
+void Scope(const RifleDesign& s, BuiltPart& part) {
     Geometry& g = part.geometry;
     float y = s.scopeHeight, r = s.scopeRadius, ro = s.objectiveRadius, L = s.scopeLength;
     float z0 = s.scopeZ - L * 0.5f, z1 = s.scopeZ + L * 0.5f;
@@ -320,7 +320,7 @@ void Scope(const RifleSpec& s, BuiltPart& part) {
     part.focus = {0, y, s.scopeZ};
 }
 
-void Clip(const RifleSpec& s, BuiltPart& part) {
+void Clip(const RifleDesign& s, BuiltPart& part) {
     Geometry& g = part.geometry;
     float top = s.receiverBottom + 0.005f;
     float half = s.receiverHalf * 0.8f;
@@ -367,18 +367,18 @@ void Clip(const RifleSpec& s, BuiltPart& part) {
 
 }  // namespace
 
-std::array<BuiltPart, 6> BuildRifle(const RifleSpec& spec) {
+std::array<BuiltPart, 6> BuildRifle(const RifleDesign& design) {
     std::array<BuiltPart, 6> parts;
-    Muzzle(spec, parts[0]);
-    Ammo(spec, parts[1]);
-    Body(spec, parts[2]);
-    Grip(spec, parts[3]);
-    Scope(spec, parts[4]);
-    Clip(spec, parts[5]);
+    Muzzle(design, parts[0]);
+    Ammo(design, parts[1]);
+    Body(design, parts[2]);
+    Grip(design, parts[3]);
+    Scope(design, parts[4]);
+    Clip(design, parts[5]);
     return parts;
 }
 
-std::vector<RifleSpec> Catalogue() {
+std::vector<RifleDesign> Catalogue() {
     const Paint steel{"Steel", {0.24f, 0.25f, 0.27f}};
     const Paint parkerized{"Parkerized", {0.20f, 0.21f, 0.20f}};
     const Paint wood{"Wood", {0.48f, 0.24f, 0.10f}};
@@ -388,7 +388,7 @@ std::vector<RifleSpec> Catalogue() {
     const Paint polymer{"Polymer", {0.14f, 0.14f, 0.15f}};
     const Paint grey{"Grey", {0.36f, 0.37f, 0.38f}};
     const Paint tan{"Tan", {0.55f, 0.46f, 0.32f}};
-    std::vector<RifleSpec> r;
+    std::vector<RifleDesign> r;
     // name, slug, muzzle, stock, fore, mag, receiver z back/front, top/bottom, half, barrel len/r/muzzle r,
     // fore length, stock length/drop, scope len/r/objective r/height/z, mag z/len/depth, bipod/z, grip, bolt, paints
     r.push_back({"Dragunov SVD", "svd", MuzzleKind::SlotHider, StockKind::Thumbhole, ForeKind::Wood, MagKind::Curved,

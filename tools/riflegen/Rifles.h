@@ -15,7 +15,7 @@ enum class ForeKind { Wood, Sporter, Rail, Tube, Barrett };
 enum class MagKind { Curved, Box, Floor, Big };
 
 /// One rifle, in metres, engine space: bore along +Z at y = 0, the trigger near z = 0, the right side at +X.
-struct RifleSpec {
+struct RifleDesign {
     std::string name;  ///< The catalogue's Name.
     std::string slug;  ///< File name part: Models/rifle-SLUG.glb.
     MuzzleKind muzzle;
@@ -47,9 +47,9 @@ struct BuiltPart {
 };
 
 /// The six parts, indexed as kPartNames.
-std::array<BuiltPart, 6> BuildRifle(const RifleSpec& spec);
+std::array<BuiltPart, 6> BuildRifle(const RifleDesign& design);
 
 /// The catalogue's seven rifles.
-std::vector<RifleSpec> Catalogue();
+std::vector<RifleDesign> Catalogue();
 
 }  // namespace riflegen
