@@ -84,12 +84,22 @@ void UpgradeMenuControler::CheckAvailableUpdates() {
     }
 }
 
+void UpgradeMenuControler::MarkPicked(int type) {
+    // Where a part button has a "Picked" child, it marks the part the preview is about.
+    for (int i = 0; i < 6; ++i)
+        if (engine::ui::Button* button = ButtonFor(static_cast<Enums::Upgrade>(i)))
+            if (engine::GameObject* mark = button->gameObject().FindChild("Picked")) mark->SetActive(i == type);
+}
+
+void UpgradeMenuControler::OnDisable() { MarkPicked(-1); }
+
 void UpgradeMenuControler::ShowUpgradeInfo(int type) {
     if (!Enums::IsDefined<Enums::Upgrade>(type)) {
         engine::Log::Warning("UpgradeMenuControler: " + std::to_string(type) + " is not an upgrade part");
         return;
     }
     auto part = static_cast<Enums::Upgrade>(type);
+    MarkPicked(type);
     TakeManagers();
     WeaponsManager* manager = WeaponMngr.Get();
     const Weapon* weapon = manager && manager->SelectedWeapon ? manager->SelectedWeapon.get() : nullptr;

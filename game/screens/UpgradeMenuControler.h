@@ -29,12 +29,14 @@ public:
     void CheckAvailableUpdates();
 
     void Start() override;
+    void OnDisable() override;
 
     static void Register(engine::TypeBuilder<UpgradeMenuControler>& t);
 
 private:
     engine::ui::Button* ButtonFor(Enums::Upgrade part) const;
     void TakeManagers();
+    void MarkPicked(int type);
 };
 
 }  // namespace game

@@ -86,6 +86,8 @@ TEST_F(WeaponScreenTest, PickingAPartPreviewsItsNextStepAndFliesTheCameraToIt) {
     Run("tap Canvas/BottomMenu/UpgradeButton\nframes 40");
     // The SVD's first scope step: +1 zoom for 60 coins.
     Run(std::string("tap ") + kUpgrades + "/ScopeButton\nframes 2");
+    EXPECT_TRUE(Shown(std::string(kUpgrades) + "/ScopeButton/Picked"));
+    EXPECT_FALSE(Shown(std::string(kUpgrades) + "/MuzzleButton/Picked"));
     const game::WeaponUpgrade& step = *Upgrades()->SelectedUpgrade;
     EXPECT_EQ(step.Type, game::Enums::Upgrade::Scope);
     EXPECT_EQ(step.Level, 1);

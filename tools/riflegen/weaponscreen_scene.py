@@ -233,7 +233,9 @@ def upgrade_panel():
         x, y = grid(i % 4, i // 4)
         b = button(f"{part}Button", rect((0.5, 0.5), (x, y), (218, 56)), part, part,
                    [call("UpgradeMenuControler.ShowUpgradeInfo", number, target="@upgradeMenu")], size=20, id=f"part{part}",
-                   extra=[label("Level", "", 15, rect((0.5, 0), (0, 12), (200, 18)), color=TEXT_DIM, bold=True)])
+                   extra=[label("Level", "", 15, rect((0.5, 0), (0, 12), (200, 18)), color=TEXT_DIM, bold=True),
+                          obj("Picked", [rect((0.5, 0), (0, 2), (180, 4)), image(ACCENT, sliced=False, raycast=False)],
+                              active=False)])
         b["children"][0]["components"][0] = rect((0, 0.4), (0, 0), (-12, 0), anchor_max=(1, 1))
         buttons.append(b)
     x, y = grid(2, 1)
