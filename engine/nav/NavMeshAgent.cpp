@@ -1,6 +1,7 @@
 // NavMeshAgent: the component face of an agent; the crowd work is done by NavSystem.
 #include "engine/nav/NavMeshAgent.h"
 
+#include "engine/nav/LevelNavigation.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavSystem.h"
 
@@ -67,6 +68,7 @@ void NavMeshAgent::Register(TypeBuilder<NavMeshAgent>& t) {
 void RegisterNavTypes() {
     TypeRegistry::Register<NavMeshAgent>("NavMeshAgent");
     TypeRegistry::Register<NavMeshSource>("NavMeshSource");
+    TypeRegistry::Register<LevelNavigation>("LevelNavigation");
 }
 
 }  // namespace engine

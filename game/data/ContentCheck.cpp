@@ -1,5 +1,5 @@
 // Checks of the content resources: numbering, rewards, rifle names and steps, stability, languages and their
-// campaigns and words.
+// campaigns and words. The levels are checked in LevelContentCheck.cpp.
 #include "game/data/ContentCheck.h"
 
 #include <algorithm>

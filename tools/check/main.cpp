@@ -1,5 +1,6 @@
-// longshot-check ASSETS: loads the campaign, rifle and language resources as the game does and lists every
-// fault, one per line as "file at /json/pointer: what is wrong". Exits 0 when the content is sound.
+// longshot-check ASSETS: loads the campaign, rifle and language resources as the game does, then the level of every
+// playable mission, and lists every fault, one per line as "file at /json/pointer: what is wrong". Exits 0 when the
+// content is sound.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     // The loaders' own log lines would repeat what the report says.
     engine::Log::SetPrintLevel(engine::LogLevel::Error);
     auto problems = game::CheckContent(root);
+    for (auto& p : game::CheckLevels(root)) problems.push_back(std::move(p));
     for (const auto& p : problems) std::cout << (root / p.document).generic_string() << (p.pointer.empty() ? "" : " at " + p.pointer) << ": " << p.message << "\n";
     if (problems.empty()) {
         std::cout << "longshot-check: " << root.string() << ": content is sound\n";

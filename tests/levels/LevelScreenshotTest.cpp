@@ -1,0 +1,137 @@
+// Pictures of one level of each city as the shooter first sees it from the vantage, with the crowd at its places
+// and each target where it first waits; saved under build/screenshots/ as level-<city>-<group>-<mission>.png, and
+// through the scope on the first target as level-<city>-<group>-<mission>-scope.png.
+// From the starting view a target must already be in the picture: the player knows where to look.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/anim/Animator.h"
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/SceneComponents.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "game/gameplay/TargetActionData.h"
+#include "game/gameplay/TargetScript.h"
+#include "tests/render/RenderedGame.h"
+
+namespace {
+
+using engine::GameObject;
+
+constexpr float kFieldOfView = 50.0f;      // the unzoomed rifle view
+constexpr float kScopeFieldOfView = 8.0f;  // well into the scope's zoom
+
+std::string Body(int index) { return (index < 10 ? "Materials/body-0" : "Materials/body-") + std::to_string(index); }
+
+GameObject* Person(const engine::Template& person, glm::vec3 at, float yaw, int material) {
+    GameObject* p = engine::Instantiate(person, at, engine::Transform::QuatFromEuler({0.0f, yaw, 0.0f}));
+    p->SetActive(true);
+    if (auto* skin = p->GetComponentInChildren<engine::render::SkinnedMeshRenderer>(true))
+        skin->SetMaterial(engine::render::Material::Load(Body(material)));
+    return p;
+}
+
+bool InPicture(const engine::render::Camera& camera, float aspect, glm::vec3 at) {
+    glm::vec4 c = camera.ProjectionMatrix(aspect) * camera.ViewMatrix() * glm::vec4(at + glm::vec3(0, 1.0f, 0), 1.0f);
+    return c.w > 0 && std::abs(c.x) < 0.9f * c.w && std::abs(c.y) < 0.9f * c.w;
+}
+
+/// Pixels in the middle of the picture (a box a person fills through the scope) that differ from its corner.
+int ScopedFigure(const render_testing::Picture& picture) {
+    const auto* corner = picture.At(0, 0);
+    int n = 0;
+    for (int y = picture.height * 3 / 10; y < picture.height * 7 / 10; ++y)
+        for (int x = picture.width * 9 / 20; x < picture.width * 11 / 20; ++x) {
+            const auto* p = picture.At(x, y);
+            n += std::abs(p[0] - corner[0]) + std::abs(p[1] - corner[1]) + std::abs(p[2] - corner[2]) > 60;
+        }
+    return n;
+}
+
+TEST(LevelScreenshots, OneLevelOfEachCityFromItsVantage) {
+    render_testing::RenderedGame run;
+    ASSERT_TRUE(run.Start("level-shots"));
+    std::string error;
+    ASSERT_TRUE(run.driver->Execute({"load", "PlayScene"}, error)) << error;
+    run.driver->Frames(1);
+    // The street as the rifle sees it: the play scene's screens stay out of the picture.
+    for (auto* canvas : engine::FindObjectsOfType<engine::ui::Canvas>()) canvas->gameObject().SetActive(false);
+    auto person = engine::Resources::LoadTemplate("Citizen/tall-l");
+    ASSERT_TRUE(person);
+    const float aspect = float(run.size.x) / float(run.size.y);
+
+    for (const char* path : {"Levels/0/0/0", "Levels/2/0/3", "Levels/3/1/2"}) {
+        SCOPED_TRACE(path);
+        auto asset = engine::Resources::LoadTemplate(path);
+        ASSERT_TRUE(asset);
+        GameObject* level = engine::Instantiate(*asset);
+        std::vector<GameObject*> made{level};
+
+        auto vantage = GameObject::FindGameObjectsWithTag("PlayerPos");
+        ASSERT_EQ(vantage.size(), 1u);
+        GameObject* eye = GameObject::Create("Eye");
+        made.push_back(eye);
+        auto* camera = eye->AddComponent<engine::render::Camera>();
+        camera->fieldOfView = kFieldOfView;
+        if (auto* settings = engine::FindObjectOfType<engine::render::RenderSettings>(); settings && settings->fog)
+            camera->backgroundColor = settings->fogColor;
+        eye->transform().SetPosition(vantage[0]->transform().position());
+        eye->transform().SetRotation(vantage[0]->transform().rotation());
+
+        // Targets stand where they first wait, facing the street; the crowd at its places, in the other colours.
+        std::vector<int> taken;
+        std::vector<glm::vec3> targetSpots;
+        int targetsInView = 0;
+        for (GameObject* data : GameObject::FindGameObjectsWithTag("TargetData")) {
+            auto* script = data->GetComponent<game::TargetScript>();
+            ASSERT_NE(script, nullptr);
+            glm::vec3 at = script->Route.front()->transform().position();
+            for (const auto& point : script->Route)
+                if (point->GetComponent<game::TargetActionData>()->Type == game::Enums::Action::Wait) {
+                    at = point->transform().position();
+                    break;
+                }
+            made.push_back(Person(*person, at, 180.0f, script->MaterialIndex));
+            taken.push_back(script->MaterialIndex);
+            targetSpots.push_back(at);
+            targetsInView += InPicture(*camera, aspect, at) ? 1 : 0;
+        }
+        std::mt19937 random(3);
+        std::uniform_real_distribution<float> turn(0.0f, 360.0f);
+        for (GameObject* place : GameObject::FindGameObjectsWithTag("InitialS")) {
+            int material = 0;
+            do material = static_cast<int>(random() % 12);
+            while (std::find(taken.begin(), taken.end(), material) != taken.end());
+            GameObject* p = Person(*person, place->transform().position(), turn(random), material);
+            if (auto* animator = p->GetComponentInChildren<engine::Animator>()) animator->SetBool("Walk", true);
+            made.push_back(p);
+        }
+        run.driver->Frames(20);
+        std::string name = path + 7;  // "0/0/0"
+        std::replace(name.begin(), name.end(), '/', '-');
+        auto picture = run.Shoot("level-" + name + ".png");
+        EXPECT_GT(picture.CountDifferentFromCorner(), run.size.x * run.size.y / 4) << "mostly sky";
+        EXPECT_GE(targetsInView, 1) << "no target where the shooter first looks";
+
+        // Through the scope, on the first target: it must stand out from the street.
+        ASSERT_FALSE(targetSpots.empty());
+        glm::vec3 chest = targetSpots[0] + glm::vec3(0, 1.2f, 0);
+        glm::vec3 d = glm::normalize(chest - eye->transform().position());
+        eye->transform().SetRotation(engine::Transform::QuatFromEuler(
+            {glm::degrees(std::atan2(-d.y, std::hypot(d.x, d.z))), glm::degrees(std::atan2(d.x, d.z)), 0.0f}));
+        camera->fieldOfView = kScopeFieldOfView;
+        auto scoped = run.Shoot("level-" + name + "-scope.png");
+        EXPECT_GE(ScopedFigure(scoped), 400) << "no one stands in the middle of the scope";
+
+        for (GameObject* o : made) {
+            o->SetActive(false);
+            engine::Object::Destroy(o);
+        }
+        run.driver->Frames(1);
+    }
+}
+
+}  // namespace
