@@ -73,8 +73,17 @@ void PlayScreenController::Awake() {
     }
 }
 
+engine::GameObject* PlayScreenController::FindWeaponHolder(engine::GameObject& under) {
+    // The holder may sit below a sway or recoil object of the rig, so it is looked for at any depth.
+    for (const auto& child : under.children()) {
+        if (child->name == "WeaponHolder") return child.get();
+        if (engine::GameObject* found = FindWeaponHolder(*child)) return found;
+    }
+    return nullptr;
+}
+
 void PlayScreenController::ShowSelectedWeapon() {
-    engine::GameObject* holder = Player->FindChild("WeaponHolder");
+    engine::GameObject* holder = FindWeaponHolder(*Player);
     if (!holder) return engine::Log::Warning("PlayScreenController: the player has no WeaponHolder");
     WeaponsManager* weapons = WeaponsMngr.Get();
     if (!weapons || !weapons->SelectedWeapon)

@@ -109,6 +109,8 @@ public:
 
 private:
     void ShowSelectedWeapon();
+    /// The object named "WeaponHolder" below `under`, at any depth (first found depth first), or nullptr.
+    static engine::GameObject* FindWeaponHolder(engine::GameObject& under);
     void ShowPlayControls(bool show);
     void HideTargetView();
     void UpdateBanners();

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/render/SceneComponents.h"
 #include "engine/ui/Slider.h"
+#include "game/data/LanguageItem.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/LevelsManager.h"
+#include "game/data/WeaponsManager.h"
 #include "game/gameplay/Citizen.h"
+#include "game/gameplay/PlayerAnimations.h"
 #include "tests/playscreen/PlayScreenFixture.h"
 
 namespace playscreen_testing {
@@ -72,21 +77,56 @@ TEST_F(Flow, ALanguageChangeRewritesTheBriefingAndTheCaptions) {
 TEST_F(Flow, TheDisplaysLeaveTheLanguageEventWhenTheSceneGoes) {
     Launch();
     Run("wait-scene MainMenu 5");
-    const std::size_t before = game::LanguageManager::Instance->LanguageChanged.Count();
+    auto& changed = game::LanguageManager::Instance->LanguageChanged;
+    const std::size_t inMenu = changed.Count();
     Run("load PlayScene\nframes 2");
-    // The three displays and the captions' word items.
-    EXPECT_GE(game::LanguageManager::Instance->LanguageChanged.Count(), before + 3);
+    // The three displays and every live word item of the scene, on top of what outlives scenes.
+    const std::size_t inPlay = changed.Count();
+    const std::size_t items = engine::FindObjectsOfType<game::LanguageItem>().size();
+    EXPECT_GE(inPlay, items + 3);
     Run("load MainMenu\nframes 1");
-    EXPECT_EQ(game::LanguageManager::Instance->LanguageChanged.Count(), before);
+    EXPECT_EQ(changed.Count(), inMenu);
+    // A second visit finds nothing of the first one left subscribed.
+    Run("load PlayScene\nframes 2");
+    EXPECT_EQ(changed.Count(), inPlay);
+    Run("load MainMenu\nframes 1");
+    EXPECT_EQ(changed.Count(), inMenu);
     game::LanguageManager::Instance->ChangeLanguage(2);  // would reach destroyed displays otherwise
     Run("frames 1");
 }
 
-TEST_F(Flow, AMissingRifleModelIsLoggedAndTheMissionPlaysOn) {
+TEST_F(Flow, TheSelectedRifleIsInTheHandsTaggedForTheReloadMotion) {
+    Enter();
+    const std::string name = game::WeaponsManager::Instance->SelectedWeapon->Name;
+    engine::GameObject* model = engine::GameObject::FindPath("Player/Aim/WeaponHolder/" + name);
+    ASSERT_NE(model, nullptr) << name;
+    EXPECT_TRUE(model->activeInHierarchy());
+    EXPECT_EQ(model->tag, "Weapon");
+    auto* motion = engine::GameObject::FindPath("Player/Aim/WeaponHolder")->GetComponent<game::PlayerAnimations>();
+    ASSERT_NE(motion, nullptr);
+    EXPECT_EQ(motion->Weapon.Get(), model);
+    // The line of fire is the barrel's own, not the rifle model's: the model sways and recoils on its own.
+    engine::GameObject* barrel = engine::GameObject::FindGameObjectWithTag("WeaponBarrel");
+    ASSERT_NE(barrel, nullptr);
+    for (engine::GameObject* o = barrel; o; o = o->parent()) EXPECT_NE(o, model);
+}
+
+/// A selected rifle whose model the game does not ship.
+class MissingRifle : public PlayScreenTest {
+protected:
+    void BeforePlayScene() override {
+        auto& selected = game::WeaponsManager::Instance->SelectedWeapon;
+        auto prototype = std::make_shared<game::Weapon>(*selected);
+        prototype->Name = "Prototype X1";
+        selected = prototype;
+    }
+};
+
+TEST_F(MissingRifle, AMissingRifleModelIsLoggedAndTheMissionPlaysOn) {
     engine::LogCapture log;
     Enter();
-    EXPECT_EQ(Count(log, "no rifle model \"Weapons/Dragunov SVD\""), 1);
-    engine::GameObject* holder = engine::GameObject::FindPath("Player/WeaponHolder");
+    EXPECT_EQ(Count(log, "no rifle model \"Weapons/Prototype X1\""), 1);
+    engine::GameObject* holder = engine::GameObject::FindPath("Player/Aim/WeaponHolder");
     ASSERT_NE(holder, nullptr);
     EXPECT_TRUE(holder->children().empty());
     Run("tap Canvas/InfoPanel/Panel/PlayButton\ntap Canvas/Hud/PlayControls/FireButton\nwait 1");
@@ -253,8 +293,14 @@ TEST_F(TargetView, AGroupThatShowsItsTargetHasThePictureInPictureAndNoInfoButton
 
 TEST_F(TargetView, AnyTargetAliveCountsOnlyLivingPeopleTaggedTarget) {
     Enter();
-    EXPECT_FALSE(play->IsThereAnyTargetAlive()) << "no target at all";
-    EXPECT_TRUE(play->Targets.empty());
+    // The level's own targets count while they live; once dead they are still listed, and nobody is alive.
+    const std::vector<engine::GameObject*> level = engine::GameObject::FindGameObjectsWithTag("Target");
+    ASSERT_FALSE(level.empty()) << "the mission's level has its targets";
+    EXPECT_TRUE(play->IsThereAnyTargetAlive());
+    for (engine::GameObject* t : level) t->GetComponent<game::Citizen>()->IsDead = true;
+    EXPECT_FALSE(play->IsThereAnyTargetAlive()) << "every target of the level dead";
+    const std::size_t base = level.size();
+    EXPECT_EQ(play->Targets.size(), base);
     auto person = [](const char* tag, bool dead) {
         engine::GameObject* o = engine::GameObject::Create("Person");
         o->tag = tag;
@@ -264,10 +310,10 @@ TEST_F(TargetView, AnyTargetAliveCountsOnlyLivingPeopleTaggedTarget) {
     person("Citizen", false);
     person("Target", true);
     EXPECT_FALSE(play->IsThereAnyTargetAlive()) << "a living civilian and a dead target";
-    EXPECT_EQ(play->Targets.size(), 1u);
+    EXPECT_EQ(play->Targets.size(), base + 1);
     engine::GameObject* last = person("Target", false);
     EXPECT_TRUE(play->IsThereAnyTargetAlive());
-    EXPECT_EQ(play->Targets.size(), 2u);
+    EXPECT_EQ(play->Targets.size(), base + 2);
     last->GetComponent<game::Citizen>()->IsDead = true;
     EXPECT_FALSE(play->IsThereAnyTargetAlive());
 }

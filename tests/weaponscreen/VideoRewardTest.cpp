@@ -67,7 +67,10 @@ TEST_F(WeaponScreenTest, PressingTheVideoButtonAgainDoesNotPayTwiceForOneVideo) 
 TEST_F(WeaponScreenTest, TheVideoPaysWithoutATopBarAndTheLeftScreenUnsubscribes) {
     Open(/*ads=*/true);
     game::AdsManager* ads = game::AdsManager::Instance;
-    ASSERT_EQ(engine::FindObjectOfType<game::TopBarController>(), nullptr) << "this case needs a scene without a top bar";
+    // The screen brings the shared top bar; this case takes it away, so the payment cannot lean on it.
+    if (auto* bar = engine::FindObjectOfType<game::TopBarController>(true)) engine::Object::Destroy(&bar->gameObject());
+    Run("frames 1");
+    ASSERT_EQ(engine::FindObjectOfType<game::TopBarController>(true), nullptr) << "this case needs a scene without a top bar";
     SetWallet(10, 0);
     Run("tap Canvas/BottomMenu/VideoButton");
     ads->onVideoCompleted();
