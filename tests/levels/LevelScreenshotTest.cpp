@@ -13,6 +13,7 @@
 #include "engine/render/SceneComponents.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "game/gameplay/GameController.h"
 #include "game/gameplay/TargetActionData.h"
 #include "game/gameplay/TargetScript.h"
 #include "tests/render/RenderedGame.h"
@@ -59,6 +60,14 @@ TEST(LevelScreenshots, OneLevelOfEachCityFromItsVantage) {
     run.driver->Frames(1);
     // The street as the rifle sees it: the play scene's screens stay out of the picture.
     for (auto* canvas : engine::FindObjectsOfType<engine::ui::Canvas>()) canvas->gameObject().SetActive(false);
+    // The scene built the active mission's street; each case below brings its own level and people instead.
+    for (auto* controller : engine::FindObjectsOfType<game::GameController>()) engine::Object::Destroy(&controller->gameObject());
+    for (const char* tag : {"Target", "Citizen", "PlayerPos"})
+        for (GameObject* o : GameObject::FindGameObjectsWithTag(tag)) {
+            while (o->parent()) o = o->parent();
+            if (o->tag != "Player") engine::Object::Destroy(o);
+        }
+    run.driver->Frames(1);
     auto person = engine::Resources::LoadTemplate("Citizen/tall-l");
     ASSERT_TRUE(person);
     const float aspect = float(run.size.x) / float(run.size.y);

@@ -1,14 +1,17 @@
 // Pictures of the play scene as a player sees it, at 1280x720 and 2340x1080: the briefing, the street through
-// the scope at full zoom with a person 150 units away, the bullet camera, the success and the failure panels.
+// the naked eye over the rifle, the scope at full zoom on the target, the kill shot's bullet camera half way, the success
+// and the failure panels, all on the active mission's real street and rig.
 // Saved under build/screenshots/playscreen-*.png; each must show what it is about where it should be.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <unistd.h>
 
 #include "GlContext.h"
+#include "app/Autoplay.h"
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "engine/content/Resources.h"
@@ -18,14 +21,15 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneComponents.h"
 #include "engine/ui/RectTransform.h"
+#include "game/gameplay/Citizen.h"
+#include "game/gameplay/CreateBullet.h"
 #include "game/gameplay/PlayScreenController.h"
+#include "game/gameplay/PlayerLook.h"
 #include "game/gameplay/SuccessHud.h"
 
 namespace {
 
 using render_testing::Picture;
-
-constexpr float kTargetDistance = 150.0f;
 
 /// The game headless, drawn into an offscreen window of the given size.
 struct PlayPictures {
@@ -80,47 +84,6 @@ struct PlayPictures {
     }
 };
 
-/// Stands in for the mission set-up on a branch without level templates: a city, the shooter on a roof and one
-/// person in the street 150 units down the line of sight. Returns the person's position.
-glm::vec3 BuildStreet() {
-    auto city = engine::Resources::LoadTemplate("Environments/PortCalder");
-    EXPECT_TRUE(city);
-    if (city) engine::Instantiate(*city);
-    // From a roof at the west end of the quay road, down the road to a person on it.
-    glm::vec3 eye(-96.0f, 12.0f, -16.0f);
-    glm::vec3 flat = glm::normalize(glm::vec3(1.0f, 0.0f, -0.02f));
-    glm::vec3 person = eye + flat * std::sqrt(kTargetDistance * kTargetDistance - eye.y * eye.y);
-    person.y = 0.0f;
-    auto citizen = engine::Resources::LoadTemplate("Citizen/tall-l");
-    if (citizen) {
-        engine::GameObject* p = engine::Instantiate(*citizen);
-        p->transform().SetPosition(person);
-        p->transform().SetEulerAngles({0.0f, 200.0f, 0.0f});
-        p->SetActive(true);
-    }
-    engine::GameObject* player = engine::GameObject::FindGameObjectWithTag("Player");
-    EXPECT_NE(player, nullptr);
-    if (player) {
-        player->transform().SetPosition(eye);
-        // Aimed just beside the head, so the person stands clear of the cross hairs in the pictures.
-        player->transform().LookAt(person + glm::vec3(0.0f, 1.75f, 0.45f));
-    }
-    return person;
-}
-
-/// The cartridge icons the shooting code lays out under the ammunition row.
-void FillAmmunition(int count) {
-    engine::GameObject* holder = engine::GameObject::FindPath("Canvas/Hud/BulletBaseContainer/BulletHolder");
-    auto icon = engine::Resources::LoadTemplate("PlayScreen/BulletIcon");
-    ASSERT_NE(holder, nullptr);
-    ASSERT_TRUE(icon);
-    for (int i = 0; i < count; ++i) {
-        engine::GameObject* b = engine::Instantiate(*icon, holder);
-        auto* rt = b->GetComponent<engine::ui::RectTransform>();
-        rt->anchoredPosition.x = -static_cast<float>(i) * 24.0f;
-    }
-}
-
 /// Share of the rectangle's pixels brighter than `level` (a drawn panel or text there).
 double BrightShare(const Picture& p, const engine::ui::Rect& r, int level) {
     int x0 = static_cast<int>(r.min.x), y0 = static_cast<int>(r.min.y);
@@ -134,72 +97,111 @@ engine::ui::Rect ScreenRectOf(const char* path) {
     return o ? o->GetComponent<engine::ui::RectTransform>()->ScreenRect() : engine::ui::Rect{};
 }
 
+/// The first living target of the mission, as the street shows it.
+engine::GameObject* LivingTarget() {
+    for (engine::GameObject* o : engine::GameObject::FindGameObjectsWithTag("Target"))
+        if (auto* c = o->GetComponent<game::Citizen>(); c && !c->IsDead) return o;
+    return nullptr;
+}
+
+/// Where the autoplayer aims on a person: the chest.
+glm::vec3 Chest(engine::GameObject* person) {
+    return person->transform().position() + glm::vec3(0.0f, app::Autoplay::kAimHeight, 0.0f);
+}
+
+/// Degrees between the scope's line and the line to `point`.
+float AimError(glm::vec3 point) {
+    engine::GameObject* scope = engine::GameObject::FindGameObjectWithTag("ZoomCam");
+    glm::vec3 eye = scope->transform().position();
+    float c = glm::dot(scope->transform().forward(), glm::normalize(point - eye));
+    return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
+}
+
+/// A steady hand: one frame of turning the look toward the target's chest, as the look's own angles.
+void Steer(engine::GameObject* target) {
+    engine::GameObject* player = engine::GameObject::FindGameObjectWithTag("Player");
+    engine::GameObject* scope = engine::GameObject::FindGameObjectWithTag("ZoomCam");
+    auto* look = player->GetComponent<game::PlayerLook>();
+    app::Turn turn = app::Autoplay::TurnTo(scope->transform().position(), scope->transform().forward(), Chest(target));
+    // Ask for the remaining turn from where the view is now, so the eased look settles on the target.
+    glm::vec3 euler = player->transform().eulerAngles();
+    auto wrap = [](float a) { return std::remainder(a, 360.0f); };
+    look->PlayerYTargetAngle = wrap(euler.y - look->OffsetY) + turn.yaw;
+    look->PlayerXTargetAngle = wrap(euler.x - look->OffsetX) + turn.pitch;
+}
+
 void TakeAll(int width, int height) {
     PlayPictures run;
     ASSERT_TRUE(run.Start(width, height));
     const std::string suffix = "-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
-    run.Run("wait-scene MainMenu 5\nload PlayScene\nframes 1");
-    BuildStreet();
-    run.Run("frames 2");
-    FillAmmunition(5);
+    // The mission's own street: the level, its target and the first civilians, a second and a half in.
+    run.Run("wait-scene MainMenu 5\nload PlayScene\nframes 90");
 
     Picture briefing = run.Shoot("playscreen-briefing" + suffix);
     EXPECT_GT(BrightShare(briefing, ScreenRectOf("Canvas/InfoPanel/Panel/Title"), 200), 0.02) << "the mission name";
     EXPECT_GT(BrightShare(briefing, ScreenRectOf("Canvas/InfoPanel/Panel/PlayButton/Label"), 200), 0.02) << "the play caption";
 
-    run.Run("tap Canvas/InfoPanel/Panel/PlayButton\nslider Canvas/Hud/ZoomStrip/Slider 1\nwait 1.5");
+    // The naked eye over the rifle, turned toward the target.
+    run.Run("tap Canvas/InfoPanel/Panel/PlayButton\nframes 1");
+    engine::GameObject* target = LivingTarget();
+    ASSERT_NE(target, nullptr) << "the mission has a living target";
+    for (int i = 0; i < 120; ++i) {
+        Steer(target);
+        run.Run("frames 1");
+    }
+    Picture naked = run.Shoot("playscreen-aim" + suffix);
+    EXPECT_GT(BrightShare(naked, ScreenRectOf("Canvas/Hud/PlayControls/FireButton"), 40), 0.2) << "the fire button";
+
+    // Full zoom on the target: it stands in the middle of the lens.
+    run.Run("slider Canvas/Hud/ZoomStrip/Slider 1");
+    for (int i = 0; i < 150; ++i) {
+        Steer(target);
+        run.Run("frames 1");
+    }
     Picture scope = run.Shoot("playscreen-scope" + suffix);
-    // The middle of the lens shows the lit street; well outside the lens the picture is black.
+    EXPECT_LT(AimError(Chest(target)), 1.0f) << "the target's chest under the cross hairs";
     int cx = run.size.x / 2, cy = run.size.y / 2;
-    EXPECT_GT(scope.CountBright(cx - 60, cy - 60, cx + 60, cy + 60, 60), 3000) << "the street through the lens";
+    // The lens shows the lit world (water, quay or street, whatever lies behind the target), never the dark mask.
+    EXPECT_GT(scope.CountBright(cx - 60, cy - 60, cx + 60, cy + 60, 30), 12000) << "the world through the lens";
     EXPECT_EQ(scope.CountBright(cx - run.size.y / 2 - 40, cy - 40, cx - run.size.y / 2 - 20, cy + 40, 30), 0)
         << "black around the lens";
     EXPECT_GT(BrightShare(scope, ScreenRectOf("Canvas/Hud/PlayControls/FireButton"), 40), 0.2) << "the fire button";
 
-    // The kill shot, as the bullet camera hands it over: world frozen, the bullet ridden from beside.
+    // Fire as the line settles on the chest until the kill shot hands over to the bullet camera.
     auto* play = engine::FindObjectOfType<game::PlayScreenController>();
     ASSERT_NE(play, nullptr);
-    engine::GameObject* bulletCam = engine::GameObject::FindGameObjectWithTag("BulletCam");
-    ASSERT_NE(bulletCam, nullptr);
-    engine::GameObject* player = engine::GameObject::FindGameObjectWithTag("Player");
-    glm::vec3 from = player->transform().position(), dir = player->transform().forward();
-    glm::vec3 at = from + dir * (kTargetDistance * 0.55f);
-    engine::GameObject* bullet = engine::GameObject::Create("BulletModel");
-    bullet->transform().SetPosition(at);
-    bullet->transform().SetRotation(player->transform().rotation());
-    auto part = [&](const char* name, glm::vec3 offset, glm::vec3 scale, glm::vec4 color) {
-        engine::GameObject* o = engine::GameObject::Create(name, bullet);
-        o->transform().localPosition = offset;
-        o->transform().localScale = scale;
-        o->AddComponent<engine::render::MeshRenderer>()->color = color;
-    };
-    part("Case", {0, 0, 0}, {0.018f, 0.018f, 0.09f}, {0.86f, 0.68f, 0.32f, 1.0f});
-    part("Tip", {0, 0, 0.06f}, {0.012f, 0.012f, 0.035f}, {0.78f, 0.42f, 0.22f, 1.0f});
-    // Riding behind the bullet, looking down the line to the person.
-    glm::vec3 up = player->transform().up(), right = player->transform().right();
-    bulletCam->transform().SetPosition(at - dir * 0.9f + up * 0.05f + right * 0.04f);
-    bulletCam->transform().LookAt(from + dir * kTargetDistance);
-    bulletCam->GetComponent<engine::render::Camera>()->SetEnabled(true);
-    play->isSlowMotionActivated = true;
-    play->SucceedPanel->GetComponent<game::SuccessHud>()->UpdateHeadshot(25);  // the dying target's report
-    play->BulletCamActivated();
-    engine::Time::SetTimeScale(0.0f);
-    run.Run("frames 2");
+    engine::GameObject* rig = engine::GameObject::FindGameObjectWithTag("BulletScript");
+    ASSERT_NE(rig, nullptr);
+    auto* flight = rig->GetComponent<game::CreateBullet>();
+    ASSERT_NE(flight, nullptr);
+    for (int i = 0; i < 60 * 20 && !flight->IsFired; ++i) {
+        if (engine::GameObject* t = LivingTarget(); t && t != target) target = t;
+        Steer(target);
+        if (i % 30 == 0 && AimError(Chest(target)) < 0.2f) run.Run("tap Canvas/Hud/PlayControls/FireButton");
+        run.Run("frames 1");
+    }
+    ASSERT_TRUE(flight->IsFired) << "the kill shot flew";
+    // Half way along the flight, past the approach out of the muzzle.
+    int midFlight = static_cast<int>((game::CreateBullet::kApproachTime + 0.5f * flight->StartToTargetTime) * 60.0f);
+    run.Run("frames " + std::to_string(std::max(1, midFlight)));
+    ASSERT_EQ(flight->State, 2) << "in flight";
     Picture bulletShot = run.Shoot("playscreen-bulletcam" + suffix);
-    EXPECT_FALSE(engine::GameObject::FindPath("Canvas/ZoomImage")->activeSelf()) << "no scope over the bullet camera";
-    EXPECT_GT(BrightShare(bulletShot, ScreenRectOf("Canvas/Hud/HeadshotBanner/Label"), 200), 0.02) << "the headshot banner";
+    EXPECT_FALSE(engine::GameObject::FindPath("Canvas/ZoomImage")->activeInHierarchy()) << "no scope over the bullet camera";
+    EXPECT_FALSE(engine::GameObject::FindPath("Canvas/Hud/PlayControls")->activeInHierarchy()) << "no controls over it";
+    ASSERT_TRUE(flight->BulletObj) << "the bullet itself flies";
+    engine::GameObject* cam = engine::GameObject::FindGameObjectWithTag("BulletCam");
+    glm::vec3 toBullet = flight->BulletObj->transform().position() - cam->transform().position();
+    EXPECT_GT(glm::dot(glm::normalize(toBullet), cam->transform().forward()), 0.5f) << "the bullet in front of its camera";
+    EXPECT_LT(glm::length(toBullet), 2.0f) << "and close by";
 
-    engine::Time::SetTimeScale(1.0f);
-    play->SucceedMission();
-    play->BulletCamDeactivated();
-    engine::Object::Destroy(bullet);
-    run.Run("wait 3.2");
+    for (int i = 0; i < 60 * 30 && !play->IsOutcomeShown(); ++i) run.Run("frames 1");
+    run.Run("frames 30");
+    ASSERT_TRUE(play->SucceedPanel->activeInHierarchy()) << "the mission was won";
     Picture success = run.Shoot("playscreen-success" + suffix);
     EXPECT_GT(BrightShare(success, ScreenRectOf("Canvas/SuccessPanel/Panel/Reward/Value"), 200), 0.02) << "the reward";
 
-    run.Run("load PlayScene\nframes 1");
-    BuildStreet();
-    run.Run("frames 2\ntap Canvas/InfoPanel/Panel/PlayButton\nwait 1\ncall Canvas PlayScreenController.FailedMission 0\nwait 3.2");
+    run.Run("load PlayScene\nframes 90\ntap Canvas/InfoPanel/Panel/PlayButton\nwait 1\n"
+            "call Canvas PlayScreenController.FailedMission 2\nwait 3.5");
     Picture failed = run.Shoot("playscreen-failed" + suffix);
     EXPECT_GT(BrightShare(failed, ScreenRectOf("Canvas/FailedPanel/Panel/ReasonBox/Reason"), 200), 0.01) << "the reason";
 }
