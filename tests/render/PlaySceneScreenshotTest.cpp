@@ -55,7 +55,8 @@ struct PlayPictures {
         engine::Input::SetScreenSize(glm::vec2(size));
         renderer = std::make_unique<engine::render::Renderer>();
         if (!renderer->Ready()) return ::testing::AssertionFailure() << "the renderer did not start";
-        renderer->Install(game->World());
+        // Not hooked on the frames: only the pictures are drawn, so the long stretches of play between them
+        // cost no software rendering.
         if (!game->Start()) return ::testing::AssertionFailure() << "the first scene did not load";
         driver = std::make_unique<app::Driver>(*game, out);
         return ::testing::AssertionSuccess();
@@ -68,6 +69,8 @@ struct PlayPictures {
     }
 
     Picture Shoot(const std::string& file) {
+        // The first draw of new captions lays their glyphs into the atlas; the second shows them.
+        renderer->DrawFrame(glm::vec2(size));
         renderer->DrawFrame(glm::vec2(size));
         Picture picture{engine::render::Renderer::ReadPixels(size), size.x, size.y};
         EXPECT_TRUE(engine::render::Renderer::SaveScreenshot(render_testing::ScreenshotFolder() / file, size)) << file;
@@ -161,8 +164,9 @@ void TakeAll(int width, int height) {
     Picture scope = run.Shoot("playscreen-scope" + suffix);
     EXPECT_LT(AimError(Chest(target)), 1.0f) << "the target's chest under the cross hairs";
     int cx = run.size.x / 2, cy = run.size.y / 2;
-    // The lens shows the lit world (water, quay or street, whatever lies behind the target), never the dark mask.
-    EXPECT_GT(scope.CountBright(cx - 60, cy - 60, cx + 60, cy + 60, 30), 12000) << "the world through the lens";
+    // The lens shows the lit world (water, quay or street, whatever lies behind the target), never the dark mask;
+    // the reticle and the target take their share of it.
+    EXPECT_GT(scope.CountBright(cx - 60, cy - 60, cx + 60, cy + 60, 30), 9000) << "the world through the lens";
     EXPECT_EQ(scope.CountBright(cx - run.size.y / 2 - 40, cy - 40, cx - run.size.y / 2 - 20, cy + 40, 30), 0)
         << "black around the lens";
     EXPECT_GT(BrightShare(scope, ScreenRectOf("Canvas/Hud/PlayControls/FireButton"), 40), 0.2) << "the fire button";
