@@ -120,18 +120,29 @@ float AimError(glm::vec3 point) {
     return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
 }
 
-/// A steady hand: one frame of turning the look toward the target's chest, as the look's own angles.
-void Steer(engine::GameObject* target) {
-    engine::GameObject* player = engine::GameObject::FindGameObjectWithTag("Player");
-    engine::GameObject* scope = engine::GameObject::FindGameObjectWithTag("ZoomCam");
-    auto* look = player->GetComponent<game::PlayerLook>();
-    app::Turn turn = app::Autoplay::TurnTo(scope->transform().position(), scope->transform().forward(), Chest(target));
-    // Ask for the remaining turn from where the view is now, so the eased look settles on the target.
-    glm::vec3 euler = player->transform().eulerAngles();
-    auto wrap = [](float a) { return std::remainder(a, 360.0f); };
-    look->PlayerYTargetAngle = wrap(euler.y - look->OffsetY) + turn.yaw;
-    look->PlayerXTargetAngle = wrap(euler.x - look->OffsetX) + turn.pitch;
-}
+/// A steady hand: one frame of turning the look toward the target's chest, as the look's own angles. The eased
+/// look trails a walker by about 1 / its ease rate, so the hand leads by as much.
+struct Hand {
+    engine::GameObject* last = nullptr;
+    glm::vec3 lastAt{0.0f};
+
+    void Steer(engine::GameObject* target) {
+        engine::GameObject* player = engine::GameObject::FindGameObjectWithTag("Player");
+        engine::GameObject* scope = engine::GameObject::FindGameObjectWithTag("ZoomCam");
+        auto* look = player->GetComponent<game::PlayerLook>();
+        glm::vec3 at = target->transform().position();
+        glm::vec3 velocity = target == last ? (at - lastAt) * 60.0f : glm::vec3(0.0f);
+        last = target;
+        lastAt = at;
+        glm::vec3 aim = Chest(target) + velocity / game::PlayerLook::kEaseRate;
+        app::Turn turn = app::Autoplay::TurnTo(scope->transform().position(), scope->transform().forward(), aim);
+        // Ask for the remaining turn from where the view is now, so the eased look settles on the target.
+        glm::vec3 euler = player->transform().eulerAngles();
+        auto wrap = [](float a) { return std::remainder(a, 360.0f); };
+        look->PlayerYTargetAngle = wrap(euler.y - look->OffsetY) + turn.yaw;
+        look->PlayerXTargetAngle = wrap(euler.x - look->OffsetX) + turn.pitch;
+    }
+};
 
 void TakeAll(int width, int height) {
     PlayPictures run;
@@ -148,8 +159,9 @@ void TakeAll(int width, int height) {
     run.Run("tap Canvas/InfoPanel/Panel/PlayButton\nframes 1");
     engine::GameObject* target = LivingTarget();
     ASSERT_NE(target, nullptr) << "the mission has a living target";
+    Hand hand;
     for (int i = 0; i < 120; ++i) {
-        Steer(target);
+        hand.Steer(target);
         run.Run("frames 1");
     }
     Picture naked = run.Shoot("playscreen-aim" + suffix);
@@ -158,7 +170,7 @@ void TakeAll(int width, int height) {
     // Full zoom on the target: it stands in the middle of the lens.
     run.Run("slider Canvas/Hud/ZoomStrip/Slider 1");
     for (int i = 0; i < 150; ++i) {
-        Steer(target);
+        hand.Steer(target);
         run.Run("frames 1");
     }
     Picture scope = run.Shoot("playscreen-scope" + suffix);
@@ -180,7 +192,7 @@ void TakeAll(int width, int height) {
     ASSERT_NE(flight, nullptr);
     for (int i = 0; i < 60 * 20 && !flight->IsFired; ++i) {
         if (engine::GameObject* t = LivingTarget(); t && t != target) target = t;
-        Steer(target);
+        hand.Steer(target);
         if (i % 30 == 0 && AimError(Chest(target)) < 0.2f) run.Run("tap Canvas/Hud/PlayControls/FireButton");
         run.Run("frames 1");
     }
