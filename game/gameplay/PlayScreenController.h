@@ -39,7 +39,7 @@ public:
     bool IsReloading = false;
     engine::TemplateRef EnergyBuyPopup;
     engine::Ref<engine::GameObject> loading;
-    engine::Ref<engine::ui::Slider> ZoomSlider;  ///< 0.05..1; up to 0.1 is the naked eye, 1 full zoom.
+    engine::Ref<engine::ui::Slider> ZoomSlider;  ///< 0.01..1; up to 0.1 is the naked eye, 1 full zoom.
     engine::Ref<engine::ui::Text> currentZoomValue;
     engine::Ref<EnergyManager> EnergyMngr;
     engine::Ref<CoinManager> CoinMngr;

@@ -13,7 +13,12 @@
 #include "game/data/LevelsManager.h"
 #include "game/data/WeaponsManager.h"
 #include "game/gameplay/Citizen.h"
+#include "game/gameplay/CreateBullet.h"
 #include "game/gameplay/PlayerAnimations.h"
+#include "game/gameplay/PlayerLook.h"
+#include "game/gameplay/PlayerLookLimit.h"
+#include "game/gameplay/PlayerShooting.h"
+#include "game/gameplay/WeaponStability.h"
 #include "tests/playscreen/PlayScreenFixture.h"
 
 namespace playscreen_testing {
@@ -93,6 +98,52 @@ TEST_F(Flow, TheDisplaysLeaveTheLanguageEventWhenTheSceneGoes) {
     EXPECT_EQ(changed.Count(), inMenu);
     game::LanguageManager::Instance->ChangeLanguage(2);  // would reach destroyed displays otherwise
     Run("frames 1");
+}
+
+TEST_F(Flow, TheRigSwaysAsOneAndEveryPieceFindsItsPartners) {
+    Enter();
+    engine::GameObject* player = engine::GameObject::FindGameObjectWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    // One sway turns the view, the scope, the rifle and the line of fire together, so the cross hairs stay true.
+    auto* sway = player->GetComponentInChildren<game::WeaponStability>();
+    ASSERT_NE(sway, nullptr);
+    EXPECT_NE(&sway->gameObject(), player) << "the look turns the player; the sway sits beneath it";
+    for (const char* tag : {"MainCamera", "ZoomCam", "WeaponBarrel"})
+        EXPECT_EQ(engine::GameObject::FindGameObjectWithTag(tag)->parent(), &sway->gameObject()) << tag;
+    EXPECT_EQ(play->MainCam->gameObject().transform().position(), play->ZoomCam->gameObject().transform().position());
+
+    auto* look = player->GetComponent<game::PlayerLook>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->PlayScreenCtrl.Get(), play);
+    ASSERT_NE(look->ZoomSlider.Get(), nullptr);
+    EXPECT_EQ(look->ZoomSlider.Get(), play->ZoomSlider.Get());
+    EXPECT_FLOAT_EQ(look->ZoomSlider->minValue, game::PlayerLook::kMinZoomValue);
+    EXPECT_FLOAT_EQ(look->ZoomSlider->maxValue, 1.0f);
+    ASSERT_NE(look->PlayerLimit.Get(), nullptr) << "the level's vantage carries the look limits";
+
+    auto* barrel = engine::GameObject::FindGameObjectWithTag("WeaponBarrel")->GetComponent<game::PlayerShooting>();
+    ASSERT_NE(barrel, nullptr);
+    EXPECT_EQ(barrel->PlayScreenCtrl.Get(), play);
+    EXPECT_EQ(play->PlyrShooting.Get(), barrel);
+    ASSERT_NE(barrel->PlayerAnimController.Get(), nullptr);
+    EXPECT_EQ(barrel->PlayerAnimController->gameObject().name, "WeaponHolder");
+    EXPECT_EQ(barrel->BulletHolder->parent(), play->BulletBaseContainer.Get()) << "the icons sit in the ammunition row";
+    EXPECT_EQ(static_cast<int>(barrel->BulletHolder->children().size()), barrel->ClipCapacity());
+    EXPECT_TRUE(barrel->Blood);
+
+    // The kill shot's rig from its template: drawn over everything, off until the shot.
+    engine::GameObject* rig = engine::GameObject::FindGameObjectWithTag("BulletScript");
+    ASSERT_NE(rig, nullptr);
+    auto* flight = rig->GetComponent<game::CreateBullet>();
+    ASSERT_NE(flight, nullptr);
+    EXPECT_EQ(flight->PlayScreenCtrl.Get(), play);
+    EXPECT_EQ(play->BulletCam->depth, 20);
+    EXPECT_FALSE(play->BulletCam->enabled());
+
+    // The play button starts and the fire button shoots, through the real barrel.
+    Run("tap Canvas/InfoPanel/Panel/PlayButton\nwait 0.5\ntap Canvas/Hud/PlayControls/FireButton\nframes 2");
+    EXPECT_TRUE(play->IsGameStarted);
+    EXPECT_EQ(barrel->ShotsFired(), 1);
 }
 
 TEST_F(Flow, TheSelectedRifleIsInTheHandsTaggedForTheReloadMotion) {
