@@ -188,7 +188,7 @@ bool ReadPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& prim, co
 
 }  // namespace
 
-std::optional<ModelData> LoadGltf(const std::filesystem::path& file) {
+std::optional<ModelData> LoadGltf(const std::filesystem::path& file, std::string_view node) {
     tinygltf::TinyGLTF loader;
     tinygltf::Model m;
     std::string err, warn;
@@ -243,7 +243,16 @@ std::optional<ModelData> LoadGltf(const std::filesystem::path& file) {
         addMesh(n.mesh, world, "node \"" + n.name + "\"");
         for (int child : n.children) visit(child, world, depth + 1);
     };
-    if (!m.scenes.empty()) {
+    if (!node.empty()) {
+        // One node of the file in its own space: the object that draws it stands where the node stood.
+        auto it = std::find_if(m.nodes.begin(), m.nodes.end(), [&](const tinygltf::Node& n) { return n.name == node; });
+        if (it == m.nodes.end()) {
+            Log::Error("model " + file.string() + " has no node \"" + std::string(node) + "\"");
+            return std::nullopt;
+        }
+        addMesh(it->mesh, glm::mat4(1.0f), "node \"" + it->name + "\"");
+        for (int child : it->children) visit(child, glm::mat4(1.0f), 1);
+    } else if (!m.scenes.empty()) {
         int scene = m.defaultScene >= 0 && m.defaultScene < static_cast<int>(m.scenes.size()) ? m.defaultScene : 0;
         for (int node : m.scenes[scene].nodes) visit(node, glm::mat4(1.0f), 0);
     } else {
@@ -295,14 +304,17 @@ const Model* ModelCache::Get(const std::string& name) {
     auto it = models.find(name);
     if (it != models.end()) return it->second.get();
     std::unique_ptr<Model> model;
-    std::string ext = std::filesystem::path(name).extension().string();
+    // "Models/rifle.glb#Scope" draws only the node named Scope of the file.
+    std::string file = name.substr(0, name.find('#'));
+    std::string node = file.size() < name.size() ? name.substr(file.size() + 1) : std::string();
+    std::string ext = std::filesystem::path(file).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     if (name == "Cube") {
         model = std::make_unique<Model>(Mesh::CubeData());
     } else if (name == "Plane") {
         model = std::make_unique<Model>(Mesh::PlaneData());
     } else if (ext == ".glb" || ext == ".gltf") {
-        if (auto data = LoadGltf(name)) model = std::make_unique<Model>(*data);
+        if (auto data = LoadGltf(file, node)) model = std::make_unique<Model>(*data);
     } else {
         Log::Error("MeshRenderer: unknown mesh \"" + name +
                    "\" (built-in meshes: Cube, Plane; models: a .glb or .gltf file under assets/); it is not drawn");

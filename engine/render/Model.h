@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -38,7 +39,8 @@ struct ModelData {
 
 /// Reads `file` (an asset path, or an absolute path a tool or test names) through AssetFiles; nullopt (logged with the file and the reason) when it cannot be read or has nothing to draw.
 /// Primitives that are not triangles, or whose accessors point outside their buffers, are skipped with a warning.
-std::optional<ModelData> LoadGltf(const std::filesystem::path& file);
+/// With a `node` name, only that node and its children are read, in the node's own space (its transform left out).
+std::optional<ModelData> LoadGltf(const std::filesystem::path& file, std::string_view node = {});
 
 /// What a MeshRenderer draws: a built-in primitive is one white, untextured, lit part.
 class Model {
@@ -69,7 +71,7 @@ private:
 };
 
 /// The models in use, by mesh name: "Cube" and "Plane" are built in, a name ending in .glb or .gltf is a file
-/// under assets/. An unknown name or unreadable file is logged once and draws nothing.
+/// under assets/, and "FILE.glb#NODE" is one node of such a file. An unknown name or unreadable file is logged once and draws nothing.
 class ModelCache {
 public:
     const Model* Get(const std::string& name);

@@ -46,7 +46,7 @@ public:
 class MeshRenderer : public Component {
 public:
     /// "Cube" (1 unit), "Plane" (10 x 10 units, facing +Y), or a .glb / .gltf file under assets/ such as
-    /// "Models/crate.glb".
+    /// "Models/crate.glb", or one node of such a file, "Models/rifle-svd.glb#Scope".
     std::string mesh = "Cube";
     glm::vec4 color{1.0f};  ///< Multiplies the material's base colour.
     bool lit = true;  ///< Unlit meshes show their colour as it is (fog still applies); so do unlit glTF materials.

@@ -1,12 +1,75 @@
-// Placeholder bodies: the success display is being built.
+// The success display: the reward is fixed when the panel first wakes, before the mission is marked won, so a
+// first win pays the first reward and every later one the replay reward.
 #include "game/gameplay/SuccessHud.h"
 
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/Graphic.h"
+#include "game/data/LanguageManager.h"
+#include "game/data/LevelsManager.h"
 
 namespace game {
-void SuccessHud::UpdateHeadshot(std::int32_t point) { headshot = point; }
+
+namespace {
+void SetText(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
+    if (engine::ui::Text* t = text.Get()) t->text = value;
+}
+}  // namespace
+
+void SuccessHud::Awake() {
+    engine::Log::Debug("awaked");
+    if (engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts"))
+        LevelsMngr = main->GetComponent<LevelsManager>();
+    if (LanguageManager::Instance) {
+        LanguageManager::Instance->LanguageChanged.Subscribe(this, &SuccessHud::UpdateText);
+        subscribed = true;
+    }
+    UpdateText();
+    MissionPtr mission = LevelsMngr ? LevelsMngr->ActiveMission() : nullptr;
+    if (!mission) {
+        engine::Log::Warning("SuccessHud: no active mission; the reward is 0");
+    } else if (mission->Completed) {
+        engine::Log::Debug("If true replay reward is given");
+        reward = mission->ReplayReward.Coin;
+    } else {
+        engine::Log::Debug("If false first reward is given");
+        reward = mission->FirstReward.Coin;
+    }
+    SetText(RewardText, std::to_string(reward));
+    SetText(HeadShotRewardText, "0");
+    SetText(TotalRewardText, std::to_string(reward));
+}
+
+void SuccessHud::OnDestroy() {
+    if (subscribed && LanguageManager::Instance)
+        LanguageManager::Instance->LanguageChanged.Unsubscribe(this, &SuccessHud::UpdateText);
+    subscribed = false;
+}
+
+void SuccessHud::UpdateText() {
+    if (LevelsMngr && LevelsMngr->ActiveMission()) SetText(SuccessMessage, LevelsMngr->ActiveMission()->SuccessMessage);
+}
+
+void SuccessHud::UpdateHeadshot(std::int32_t point) {
+    engine::Log::Debug("UpdateHeadshot is called");
+    headshot = point;
+    ++headshotKills;
+    SetText(HeadShotRewardText, std::to_string(point));
+    SetText(TotalRewardText, std::to_string(point + reward));
+}
+
 std::int32_t SuccessHud::GetTotalReward() const { return reward + headshot; }
+
 void SuccessHud::Register(engine::TypeBuilder<SuccessHud>& t) {
+    t.Field("SuccessMessage", &SuccessHud::SuccessMessage);
+    t.Field("RewardText", &SuccessHud::RewardText);
+    t.Field("HeadShotRewardText", &SuccessHud::HeadShotRewardText);
+    t.Field("TotalRewardText", &SuccessHud::TotalRewardText);
+    t.Method("UpdateText", &SuccessHud::UpdateText);
     t.Method("UpdateHeadshot", &SuccessHud::UpdateHeadshot);
 }
+
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/data/LevelsManager.h"
+#include "game/screens/MissionScreenController.h"
 #include "game/wallet/CoinManager.h"
 #include "tests/scenario/ScenarioFixture.h"
 
@@ -12,8 +13,7 @@ namespace {
 
 using AutoplayCampaign = ScenarioTest;
 
-// Needs the street, the targets, the shot and the play screen in the play scene.
-TEST_F(AutoplayCampaign, DISABLED_WinsTheFirstMissionOfEveryCity) {
+TEST_F(AutoplayCampaign, WinsTheFirstMissionOfEveryCity) {
     Launch();
     Run("wait-scene MainMenu 10");
     game::LevelsManager* levels = game::LevelsManager::Instance;
@@ -23,8 +23,12 @@ TEST_F(AutoplayCampaign, DISABLED_WinsTheFirstMissionOfEveryCity) {
     ASSERT_NE(scripts, nullptr);
     auto* coins = scripts->GetComponent<game::CoinManager>();
     ASSERT_NE(coins, nullptr);
+    int played = 0;
     for (const game::CityPtr& city : levels->Cities) {
         SCOPED_TRACE(city->Name);
+        // Its missions are not open to the player: the mission screen shows it as coming soon.
+        if (city->Id == game::MissionScreenController::kComingSoonCityId) continue;
+        ++played;
         ASSERT_FALSE(city->MissionGroups.empty());
         const game::MissionGroupPtr& group = city->MissionGroups.front();
         ASSERT_FALSE(group->Missions.empty());
@@ -44,13 +48,15 @@ TEST_F(AutoplayCampaign, DISABLED_WinsTheFirstMissionOfEveryCity) {
         EXPECT_TRUE(mission->Completed);
         EXPECT_GT(coins->Coin(), before) << "the success panel pays";
     }
+    EXPECT_GE(played, 2) << "every city but the coming one is played";
     // A fresh start reads every first mission back as won.
     Launch();
     Run("wait-scene MainMenu 10");
     levels = game::LevelsManager::Instance;
     ASSERT_NE(levels, nullptr);
     for (const game::CityPtr& city : levels->Cities)
-        EXPECT_TRUE(city->MissionGroups.front()->Missions.front()->Completed) << city->Name;
+        if (city->Id != game::MissionScreenController::kComingSoonCityId)
+            EXPECT_TRUE(city->MissionGroups.front()->Missions.front()->Completed) << city->Name;
 }
 
 }  // namespace

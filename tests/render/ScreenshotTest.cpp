@@ -22,9 +22,9 @@ TEST(Screenshots, SplashAndEveryScreenShowTheirTitle) {
     app::Driver& driver = *run.driver;
     glm::ivec2 size = run.size;
 
-    const struct { const char* scene; const char* file; } shots[] = {
+    const struct { const char* scene; const char* file; const char* title = "Canvas/Title"; } shots[] = {
         {"Splash", "splash.png"},           {"MainMenu", "mainmenu.png"},   {"MissionScreen", "missionscreen.png"},
-        {"WeaponScreen", "weaponscreen.png"}, {"PlayScene", "playscene.png"},
+        {"WeaponScreen", "weaponscreen.png"}, {"PlayScene", "playscene.png", "Canvas/InfoPanel/Panel/Title"},
     };
     for (const auto& shot : shots) {
         SCOPED_TRACE(shot.scene);
@@ -36,7 +36,7 @@ TEST(Screenshots, SplashAndEveryScreenShowTheirTitle) {
         Picture picture = run.Shoot(shot.file);
 
         EXPECT_GT(picture.CountDifferentFromCorner(), size.x * size.y / 500) << "the picture is blank";
-        engine::GameObject* title = engine::GameObject::FindPath("Canvas/Title");
+        engine::GameObject* title = engine::GameObject::FindPath(shot.title);
         ASSERT_NE(title, nullptr);
         auto* rt = title->GetComponent<engine::ui::RectTransform>();
         ASSERT_NE(rt, nullptr);

@@ -178,6 +178,8 @@ TEST_F(KillShotTest, TheFlightRunsOnRealTimeWithTheCameraInBulletSpace) {
         // Approach: 1.4 units out of the muzzle in 2 s, the camera at A, the model spinning 2 degrees a frame.
         GameObject* model = bullet->Model.Get();
         ASSERT_NE(model, nullptr);
+        // The copy goes at the end of the frame that ends the flight; only a handle may look at it after that.
+        const Ref<GameObject> modelHandle(model);
         Frames(60);
         EXPECT_EQ(bullet->State, 1);
         EXPECT_NEAR(glm::distance(copy->transform().position(), glm::mix(S - forward * 0.8f, S + forward * 0.6f, 0.5f)),
@@ -214,9 +216,9 @@ TEST_F(KillShotTest, TheFlightRunsOnRealTimeWithTheCameraInBulletSpace) {
         EXPECT_NEAR(world->realTime - start, 2.0 + row.flight, 2 * kFrame);
         if (row.distance == 0.0f) EXPECT_LE(world->realTime - flightStart, kFrame + 1e-6) << "over on the first frame";
         EXPECT_EQ(Time::TimeScale(), 1.0f);
-        EXPECT_FALSE(model->activeSelf());
-        Frames(1);
+        EXPECT_FALSE(modelHandle) << "the spinning model is gone with the flight";
         EXPECT_FALSE(bullet->BulletObj) << "the copy is destroyed";
+        Frames(1);
         EXPECT_EQ(log.camDeactivated, 0);
         Seconds(0.45);
         EXPECT_EQ(log.camDeactivated, 0);

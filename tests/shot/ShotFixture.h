@@ -63,7 +63,7 @@ protected:
         world.reset();
     }
 
-    /// An empty street with the play screen (game started), the barrel at (0, 1, 0) facing +Z and an icon holder.
+    /// An empty street with the play screen (mission started), the barrel at (0, 1, 0) facing +Z and an icon holder.
     void NewStreet() {
         world.reset();
         world = std::make_unique<World>();
@@ -74,7 +74,8 @@ protected:
         GameObject* screenObject = GameObject::Create("PlayScreen");
         screenObject->tag = "PlayScreenController";
         screen = screenObject->AddComponent<PlayScreenController>();
-        screen->IsGameStarted = true;
+        // Started as the play button starts it, which also cancels the briefing's freeze of the clock.
+        screen->StartGame();
 
         barrelObject = GameObject::Create("Barrel");
         barrelObject->tag = "WeaponBarrel";

@@ -1,0 +1,143 @@
+// The rifle list: the picked rifle is shown on the turntable, bought in its own currency, or equipped.
+#include "game/screens/WeaponListController.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Graphic.h"
+#include "game/data/LanguageManager.h"
+#include "game/data/WeaponsManager.h"
+#include "game/screens/PanelAnimation.h"
+#include "game/screens/WeaponsScreenController.h"
+#include "game/wallet/CoinManager.h"
+#include "game/wallet/DiamondManager.h"
+
+namespace game {
+
+namespace {
+
+void Show(const engine::Ref<engine::ui::Button>& button, bool shown) {
+    if (engine::ui::Button* b = button.Get()) b->gameObject().SetActive(shown);
+}
+
+engine::ui::Text* TextOf(engine::GameObject& parent, std::string_view child) {
+    engine::GameObject* o = parent.FindChild(child);
+    return o ? o->GetComponent<engine::ui::Text>() : nullptr;
+}
+
+/// Shows the icon of `type` beside a price on `owner` ("CoinIcon" or "DiamondIcon"), or neither.
+void ShowCurrency(engine::GameObject& owner, Enums::CoinType type, bool shown) {
+    if (engine::GameObject* icon = owner.FindChild("CoinIcon")) icon->SetActive(shown && type == Enums::CoinType::Gold);
+    if (engine::GameObject* icon = owner.FindChild("DiamondIcon")) icon->SetActive(shown && type == Enums::CoinType::Diamond);
+}
+
+}  // namespace
+
+void WeaponListController::Start() {
+    TakeManagers();
+    RefreshEntries();
+}
+
+void WeaponListController::RefreshEntries() {
+    WeaponsManager* manager = WeaponsMngr.Get();
+    if (!manager) return;
+    // Entries are the children with a "Name" and a "Status" caption: the rifle's price until it is owned, and a
+    // mark on the equipped one.
+    for (const auto& child : gameObject().children()) {
+        engine::ui::Text* name = TextOf(*child, "Name");
+        engine::ui::Text* status = TextOf(*child, "Status");
+        if (!name || !status) continue;
+        WeaponPtr weapon = manager->GetWeaponWithName(name->text);
+        if (!weapon) continue;
+        bool equipped = manager->SelectedWeapon == weapon;
+        status->text = equipped ? (LanguageManager::Instance ? LanguageManager::Instance->GetWord("Selected") : "Selected")
+                       : weapon->Purchased ? ""
+                                           : std::to_string(weapon->Price);
+        ShowCurrency(*child, weapon->PriceType, !weapon->Purchased);
+    }
+}
+
+void WeaponListController::TakeManagers() {
+    if (WeaponsMngr) return;
+    engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
+    if (!main) return engine::Log::Warning("WeaponListController: no object tagged MainScripts; the list does nothing");
+    WeaponsMngr = main->GetComponent<WeaponsManager>();
+    CoinMngr = main->GetComponent<CoinManager>();
+    DiamondMngr = main->GetComponent<DiamondManager>();
+}
+
+void WeaponListController::WeaponSelected(std::string name) {
+    TakeManagers();  // the list may be used before its panel was first shown
+    WeaponsManager* manager = WeaponsMngr.Get();
+    selected = manager ? manager->GetWeaponWithName(name) : nullptr;
+    if (!selected) {
+        Show(BuyBtn, false);
+        Show(SelectBtn, false);
+        return;
+    }
+    if (WeaponsScreenController* screen = WeaponScrnCtrl.Get()) screen->UpdateWeaponObj(name);
+    if (selected->Purchased) {
+        Show(BuyBtn, false);
+        Show(SelectBtn, !manager->SelectedWeapon || selected->Name != manager->SelectedWeapon->Name);
+        return;
+    }
+    if (engine::ui::Button* buy = BuyBtn.Get()) {
+        engine::GameObject& button = buy->gameObject();
+        if (engine::GameObject* label = button.FindChild("Text"))
+            if (auto* text = label->GetComponent<engine::ui::Text>()) text->text = std::to_string(selected->Price);
+        ShowCurrency(button, selected->PriceType, true);
+    }
+    Show(BuyBtn, true);
+    Show(SelectBtn, false);
+}
+
+void WeaponListController::BuySelectedWeapon() {
+    TakeManagers();
+    WeaponsManager* manager = WeaponsMngr.Get();
+    if (!selected || !manager) return;
+    // Bought already: the buy button is hidden, and a stray second press must not take the price again.
+    if (selected->Purchased) return Show(BuyBtn, false);
+    bool diamonds = selected->PriceType == Enums::CoinType::Diamond;
+    CoinManager* coins = CoinMngr.Get();
+    DiamondManager* gems = DiamondMngr.Get();
+    bool affordable = diamonds ? gems && gems->Diamond() >= selected->Price : coins && coins->Coin() >= selected->Price;
+    if (affordable) {
+        if (diamonds) gems->SetDiamond(gems->Diamond() - selected->Price);
+        else coins->SetCoin(coins->Coin() - selected->Price);
+        manager->WeaponPurchased(selected->Name);
+        Show(BuyBtn, false);
+        RefreshEntries();
+        return;
+    }
+    engine::Log::Debug("scale is outing");
+    if (engine::GameObject* popup = StorePopup.Get()) {
+        if (auto* lerper = popup->GetComponent<ScaleLerper>()) lerper->ScaleOut();
+        else popup->SetActive(true);
+    } else if (WeaponsScreenController* screen = WeaponScrnCtrl.Get()) {
+        screen->OpenStorePopup();  // the scene's popup was closed for good; the screen makes a new one
+    }
+}
+
+void WeaponListController::ChangeWeapon() {
+    TakeManagers();
+    WeaponsManager* manager = WeaponsMngr.Get();
+    if (!selected || !manager) return;
+    if (!selected->Purchased) {
+        engine::Log::Warning("WeaponListController: " + selected->Name + " is not owned and cannot be equipped");
+        return;
+    }
+    manager->SelectWeapon(selected->Name);
+    Show(SelectBtn, false);
+    RefreshEntries();
+}
+
+void WeaponListController::Register(engine::TypeBuilder<WeaponListController>& t) {
+    t.Field("BuyBtn", &WeaponListController::BuyBtn);
+    t.Field("SelectBtn", &WeaponListController::SelectBtn);
+    t.Field("WeaponScrnCtrl", &WeaponListController::WeaponScrnCtrl);
+    t.Field("StorePopup", &WeaponListController::StorePopup);
+    t.Method("WeaponSelected", &WeaponListController::WeaponSelected);
+    t.Method("BuySelectedWeapon", &WeaponListController::BuySelectedWeapon);
+    t.Method("ChangeWeapon", &WeaponListController::ChangeWeapon);
+    t.Method("RefreshEntries", &WeaponListController::RefreshEntries);
+}
+
+}  // namespace game

@@ -1,0 +1,228 @@
+// Pictures of the play scene as a player sees it, at 1280x720 and 2340x1080: the briefing, the street through
+// the naked eye over the rifle, the scope at full zoom on the target, the kill shot's bullet camera half way, the success
+// and the failure panels, all on the active mission's real street and rig.
+// Saved under build/screenshots/playscreen-*.png; each must show what it is about where it should be.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <unistd.h>
+
+#include "GlContext.h"
+#include "app/Autoplay.h"
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneComponents.h"
+#include "engine/ui/RectTransform.h"
+#include "game/gameplay/Citizen.h"
+#include "game/gameplay/CreateBullet.h"
+#include "game/gameplay/PlayScreenController.h"
+#include "game/gameplay/PlayerLook.h"
+#include "game/gameplay/SuccessHud.h"
+
+namespace {
+
+using render_testing::Picture;
+
+/// The game headless, drawn into an offscreen window of the given size.
+struct PlayPictures {
+    engine::SdlWindow window;
+    std::filesystem::path data;
+    std::unique_ptr<app::GameApp> game;
+    std::unique_ptr<engine::render::Renderer> renderer;
+    std::ostringstream out;
+    std::unique_ptr<app::Driver> driver;
+    glm::ivec2 size{0};
+
+    ::testing::AssertionResult Start(int width, int height) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!window.Open("Longshot play scene", width, height))
+            return ::testing::AssertionFailure() << "no GLES 3.0 context on SDL's offscreen driver";
+        data = std::filesystem::temp_directory_path() / ("longshot-playshots-" + std::to_string(getpid()));
+        std::filesystem::remove_all(data);
+        app::Options options;
+        options.headless = true;
+        options.dataDir = data.string();
+        game = std::make_unique<app::GameApp>(options, std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
+        size = window.DrawableSize();
+        engine::Input::SetScreenSize(glm::vec2(size));
+        renderer = std::make_unique<engine::render::Renderer>();
+        if (!renderer->Ready()) return ::testing::AssertionFailure() << "the renderer did not start";
+        // Not hooked on the frames: only the pictures are drawn, so the long stretches of play between them
+        // cost no software rendering.
+        if (!game->Start()) return ::testing::AssertionFailure() << "the first scene did not load";
+        driver = std::make_unique<app::Driver>(*game, out);
+        return ::testing::AssertionSuccess();
+    }
+
+    void Run(const std::string& script) {
+        std::istringstream in(script);
+        std::string error;
+        ASSERT_TRUE(driver->Run(in, "shots", error)) << error;
+    }
+
+    Picture Shoot(const std::string& file) {
+        // The first draw of new captions lays their glyphs into the atlas; the second shows them.
+        renderer->DrawFrame(glm::vec2(size));
+        renderer->DrawFrame(glm::vec2(size));
+        Picture picture{engine::render::Renderer::ReadPixels(size), size.x, size.y};
+        EXPECT_TRUE(engine::render::Renderer::SaveScreenshot(render_testing::ScreenshotFolder() / file, size)) << file;
+        return picture;
+    }
+
+    ~PlayPictures() {
+        driver.reset();
+        if (game) game->Shutdown();
+        renderer.reset();
+        game.reset();
+        std::error_code ec;
+        if (!data.empty()) std::filesystem::remove_all(data, ec);
+    }
+};
+
+/// Share of the rectangle's pixels brighter than `level` (a drawn panel or text there).
+double BrightShare(const Picture& p, const engine::ui::Rect& r, int level) {
+    int x0 = static_cast<int>(r.min.x), y0 = static_cast<int>(r.min.y);
+    int x1 = static_cast<int>(r.max().x), y1 = static_cast<int>(r.max().y);
+    return static_cast<double>(p.CountBright(x0, y0, x1, y1, level)) / std::max(1, (x1 - x0) * (y1 - y0));
+}
+
+engine::ui::Rect ScreenRectOf(const char* path) {
+    engine::GameObject* o = engine::GameObject::FindPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? o->GetComponent<engine::ui::RectTransform>()->ScreenRect() : engine::ui::Rect{};
+}
+
+/// The first living target of the mission, as the street shows it.
+engine::GameObject* LivingTarget() {
+    for (engine::GameObject* o : engine::GameObject::FindGameObjectsWithTag("Target"))
+        if (auto* c = o->GetComponent<game::Citizen>(); c && !c->IsDead) return o;
+    return nullptr;
+}
+
+/// Where the autoplayer aims on a person: the chest.
+glm::vec3 Chest(engine::GameObject* person) {
+    return person->transform().position() + glm::vec3(0.0f, app::Autoplay::kAimHeight, 0.0f);
+}
+
+/// Degrees between the scope's line and the line to `point`.
+float AimError(glm::vec3 point) {
+    engine::GameObject* scope = engine::GameObject::FindGameObjectWithTag("ZoomCam");
+    glm::vec3 eye = scope->transform().position();
+    float c = glm::dot(scope->transform().forward(), glm::normalize(point - eye));
+    return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
+}
+
+/// A steady hand: one frame of turning the look toward the target's chest, as the look's own angles. The eased
+/// look trails a walker by about 1 / its ease rate, so the hand leads by as much.
+struct Hand {
+    engine::GameObject* last = nullptr;
+    glm::vec3 lastAt{0.0f};
+
+    void Steer(engine::GameObject* target) {
+        engine::GameObject* player = engine::GameObject::FindGameObjectWithTag("Player");
+        engine::GameObject* scope = engine::GameObject::FindGameObjectWithTag("ZoomCam");
+        auto* look = player->GetComponent<game::PlayerLook>();
+        glm::vec3 at = target->transform().position();
+        glm::vec3 velocity = target == last ? (at - lastAt) * 60.0f : glm::vec3(0.0f);
+        last = target;
+        lastAt = at;
+        glm::vec3 aim = Chest(target) + velocity / game::PlayerLook::kEaseRate;
+        app::Turn turn = app::Autoplay::TurnTo(scope->transform().position(), scope->transform().forward(), aim);
+        // Ask for the remaining turn from where the view is now, so the eased look settles on the target.
+        glm::vec3 euler = player->transform().eulerAngles();
+        auto wrap = [](float a) { return std::remainder(a, 360.0f); };
+        look->PlayerYTargetAngle = wrap(euler.y - look->OffsetY) + turn.yaw;
+        look->PlayerXTargetAngle = wrap(euler.x - look->OffsetX) + turn.pitch;
+    }
+};
+
+void TakeAll(int width, int height) {
+    PlayPictures run;
+    ASSERT_TRUE(run.Start(width, height));
+    const std::string suffix = "-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
+    // The mission's own street: the level, its target and the first civilians, a second and a half in.
+    run.Run("wait-scene MainMenu 5\nload PlayScene\nframes 90");
+
+    Picture briefing = run.Shoot("playscreen-briefing" + suffix);
+    EXPECT_GT(BrightShare(briefing, ScreenRectOf("Canvas/InfoPanel/Panel/Title"), 200), 0.02) << "the mission name";
+    EXPECT_GT(BrightShare(briefing, ScreenRectOf("Canvas/InfoPanel/Panel/PlayButton/Label"), 200), 0.02) << "the play caption";
+
+    // The naked eye over the rifle, turned toward the target.
+    run.Run("tap Canvas/InfoPanel/Panel/PlayButton\nframes 1");
+    engine::GameObject* target = LivingTarget();
+    ASSERT_NE(target, nullptr) << "the mission has a living target";
+    Hand hand;
+    for (int i = 0; i < 120; ++i) {
+        hand.Steer(target);
+        run.Run("frames 1");
+    }
+    Picture naked = run.Shoot("playscreen-aim" + suffix);
+    EXPECT_GT(BrightShare(naked, ScreenRectOf("Canvas/Hud/PlayControls/FireButton"), 40), 0.2) << "the fire button";
+
+    // Full zoom on the target: it stands in the middle of the lens.
+    run.Run("slider Canvas/Hud/ZoomStrip/Slider 1");
+    for (int i = 0; i < 150; ++i) {
+        hand.Steer(target);
+        run.Run("frames 1");
+    }
+    Picture scope = run.Shoot("playscreen-scope" + suffix);
+    EXPECT_LT(AimError(Chest(target)), 1.0f) << "the target's chest under the cross hairs";
+    int cx = run.size.x / 2, cy = run.size.y / 2;
+    // The lens shows the lit world (water, quay or street, whatever lies behind the target), never the dark mask;
+    // the reticle and the target take their share of it.
+    EXPECT_GT(scope.CountBright(cx - 60, cy - 60, cx + 60, cy + 60, 30), 9000) << "the world through the lens";
+    EXPECT_EQ(scope.CountBright(cx - run.size.y / 2 - 40, cy - 40, cx - run.size.y / 2 - 20, cy + 40, 30), 0)
+        << "black around the lens";
+    EXPECT_GT(BrightShare(scope, ScreenRectOf("Canvas/Hud/PlayControls/FireButton"), 40), 0.2) << "the fire button";
+
+    // Fire as the line settles on the chest until the kill shot hands over to the bullet camera.
+    auto* play = engine::FindObjectOfType<game::PlayScreenController>();
+    ASSERT_NE(play, nullptr);
+    engine::GameObject* rig = engine::GameObject::FindGameObjectWithTag("BulletScript");
+    ASSERT_NE(rig, nullptr);
+    auto* flight = rig->GetComponent<game::CreateBullet>();
+    ASSERT_NE(flight, nullptr);
+    for (int i = 0; i < 60 * 20 && !flight->IsFired; ++i) {
+        if (engine::GameObject* t = LivingTarget(); t && t != target) target = t;
+        hand.Steer(target);
+        if (i % 30 == 0 && AimError(Chest(target)) < 0.2f) run.Run("tap Canvas/Hud/PlayControls/FireButton");
+        run.Run("frames 1");
+    }
+    ASSERT_TRUE(flight->IsFired) << "the kill shot flew";
+    // Half way along the flight, past the approach out of the muzzle.
+    int midFlight = static_cast<int>((game::CreateBullet::kApproachTime + 0.5f * flight->StartToTargetTime) * 60.0f);
+    run.Run("frames " + std::to_string(std::max(1, midFlight)));
+    ASSERT_EQ(flight->State, 2) << "in flight";
+    Picture bulletShot = run.Shoot("playscreen-bulletcam" + suffix);
+    EXPECT_FALSE(engine::GameObject::FindPath("Canvas/ZoomImage")->activeInHierarchy()) << "no scope over the bullet camera";
+    EXPECT_FALSE(engine::GameObject::FindPath("Canvas/Hud/PlayControls")->activeInHierarchy()) << "no controls over it";
+    ASSERT_TRUE(flight->BulletObj) << "the bullet itself flies";
+    engine::GameObject* cam = engine::GameObject::FindGameObjectWithTag("BulletCam");
+    glm::vec3 toBullet = flight->BulletObj->transform().position() - cam->transform().position();
+    EXPECT_GT(glm::dot(glm::normalize(toBullet), cam->transform().forward()), 0.5f) << "the bullet in front of its camera";
+    EXPECT_LT(glm::length(toBullet), 2.0f) << "and close by";
+
+    for (int i = 0; i < 60 * 30 && !play->IsOutcomeShown(); ++i) run.Run("frames 1");
+    run.Run("frames 30");
+    ASSERT_TRUE(play->SucceedPanel->activeInHierarchy()) << "the mission was won";
+    Picture success = run.Shoot("playscreen-success" + suffix);
+    EXPECT_GT(BrightShare(success, ScreenRectOf("Canvas/SuccessPanel/Panel/Reward/Value"), 200), 0.02) << "the reward";
+
+    run.Run("load PlayScene\nframes 90\ntap Canvas/InfoPanel/Panel/PlayButton\nwait 1\n"
+            "call Canvas PlayScreenController.FailedMission 2\nwait 3.5");
+    Picture failed = run.Shoot("playscreen-failed" + suffix);
+    EXPECT_GT(BrightShare(failed, ScreenRectOf("Canvas/FailedPanel/Panel/ReasonBox/Reason"), 200), 0.01) << "the reason";
+}
+
+TEST(PlaySceneScreenshots, At1280x720) { TakeAll(1280, 720); }
+TEST(PlaySceneScreenshots, At2340x1080) { TakeAll(2340, 1080); }
+
+}  // namespace
