@@ -25,9 +25,11 @@ protected:
     void Open(bool ads = false) {
         Launch();
         Run("wait-scene MainMenu 6");
-        if (ads) {
-            engine::GameObject* object = engine::GameObject::Create("Ads");
-            object->AddComponent<game::AdsManager>();
+        // The first scene brings an ad manager; a screen that must work without one has it taken away.
+        if (ads && !game::AdsManager::Instance) engine::GameObject::Create("Ads")->AddComponent<game::AdsManager>();
+        if (!ads && game::AdsManager::Instance) {
+            engine::Object::Destroy(&game::AdsManager::Instance->gameObject());
+            Run("frames 1");
         }
         Run("load WeaponScreen\nframes 2");
         ASSERT_NE(Screen(), nullptr);

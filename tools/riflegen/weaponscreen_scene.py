@@ -189,7 +189,8 @@ def bottom_menu():
             buttons.append(button(name, rt, caption, word, handlers, color=color, size=22))
             continue
         # The reward under the caption, so the player knows what the video pays.
-        buttons.append(obj(name, [rt, image(color), {"type": "Button", "onClick": handlers}], [
+        # Hidden, with the row closing up, in a build without adverts.
+        buttons.append(obj(name, [{"type": "AdsOnly"}, rt, image(color), {"type": "Button", "onClick": handlers}], [
             label("Label", caption, 20, rect((0, 0.42), (0, 0), (-12, 0), anchor_max=(1, 1)), bold=True, word=word, fit=True,
                   wrap=False),
             label("Reward", "+100", 18, rect((0.5, 0), (10, 18), (80, 22)), color=COIN, bold=True),
