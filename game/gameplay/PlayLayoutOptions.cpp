@@ -19,6 +19,8 @@ void PlayLayoutOptions::Mirror(engine::GameObject& widget) {
     rect->anchoredPosition.x = -rect->anchoredPosition.x;
 }
 
+void PlayLayoutOptions::Mirror(engine::render::Camera& camera) { camera.rect.x = 1.0f - camera.rect.x - camera.rect.z; }
+
 void PlayLayoutOptions::Start() {
     if (!SettingsManager::LEFT_HANDED || mirrored) return;
     mirrored = true;
@@ -26,6 +28,7 @@ void PlayLayoutOptions::Start() {
         if (engine::GameObject* widget = ref->Get()) Mirror(*widget);
     for (const auto& other : Others)
         if (engine::GameObject* widget = other.Get()) Mirror(*widget);
+    if (engine::render::Camera* camera = PictureCamera.Get()) Mirror(*camera);
 }
 
 void PlayLayoutOptions::Register(engine::TypeBuilder<PlayLayoutOptions>& t) {
@@ -33,6 +36,7 @@ void PlayLayoutOptions::Register(engine::TypeBuilder<PlayLayoutOptions>& t) {
     t.Field("AmmoRow", &PlayLayoutOptions::AmmoRow);
     t.Field("ZoomStrip", &PlayLayoutOptions::ZoomStrip);
     t.Field("Others", &PlayLayoutOptions::Others);
+    t.Field("PictureCamera", &PlayLayoutOptions::PictureCamera);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/render/SceneComponents.h"
 
 namespace game {
 
@@ -13,13 +14,18 @@ public:
     engine::Ref<engine::GameObject> FireButton;
     engine::Ref<engine::GameObject> AmmoRow;
     engine::Ref<engine::GameObject> ZoomStrip;
-    /// Further widgets to mirror with them (none in the shipped screen).
+    /// Further widgets to mirror with them, so the rest of the screen makes way (the pause buttons, the frame
+    /// of the target's picture).
     std::vector<engine::Ref<engine::GameObject>> Others;
+    /// A picture-in-picture camera whose viewport moves to the other side with its frame.
+    engine::Ref<engine::render::Camera> PictureCamera;
 
     void Start() override;
 
     /// Mirrors one widget across its parent's vertical centre line: anchors, pivot and offset.
     static void Mirror(engine::GameObject& widget);
+    /// Mirrors a camera's viewport across the screen's vertical centre line.
+    static void Mirror(engine::render::Camera& camera);
     /// Whether this screen was mirrored.
     bool Mirrored() const { return mirrored; }
 

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Devices.h"
 #include "engine/input/Input.h"
+#include "engine/render/SceneComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -166,20 +167,29 @@ protected:
         fire = Widget("FireButton", {1, 0}, {1, 0}, {-48, 40}, {190, 190});
         ammo = Widget("Ammo", {1, 0}, {1, 0}, {-48, 246}, {330, 66});
         strip = Widget("ZoomStrip", {0, 0.5f}, {0, 0.5f}, {28, -10}, {104, 470});
+        pause = Widget("PauseButton", {0, 1}, {0, 1}, {28, -24}, {68, 68});
+        if (!picture) {
+            picture = GameObject::Create("TargetCam")->AddComponent<engine::render::Camera>();
+            picture->rect = {0.755f, 0.6f, 0.225f, 0.34f};
+        }
         auto* layout = canvas->AddComponent<PlayLayoutOptions>();
         layout->FireButton = fire;
         layout->AmmoRow = ammo;
         layout->ZoomStrip = strip;
+        layout->Others = {pause};
+        layout->PictureCamera = picture;
         Frames(1);
     }
     static engine::ui::Rect Screen(GameObject* o) { return o->GetComponent<engine::ui::RectTransform>()->ScreenRect(); }
 
-    GameObject *canvas = nullptr, *fire = nullptr, *ammo = nullptr, *strip = nullptr;
+    GameObject *canvas = nullptr, *fire = nullptr, *ammo = nullptr, *strip = nullptr, *pause = nullptr;
+    engine::render::Camera* picture = nullptr;
 };
 
 TEST_F(LeftHanded, TheFireButtonAndAmmunitionMoveLeftAndTheZoomStripRightWithTheSameMargins) {
     Build();
     const engine::ui::Rect fireBefore = Screen(fire), stripBefore = Screen(strip);
+    EXPECT_NEAR(picture->rect.x, 0.755f, 1e-6f) << "right-handed: nothing moves";
     engine::Object::Destroy(canvas);
     Frames(1);
 
@@ -191,6 +201,9 @@ TEST_F(LeftHanded, TheFireButtonAndAmmunitionMoveLeftAndTheZoomStripRightWithThe
     EXPECT_LT(Screen(ammo).max().x, w * 0.5f);
     EXPECT_GT(Screen(strip).min.x, 0.8f * w) << "the strip sits in the right fifth";
     EXPECT_NEAR(w - Screen(strip).max().x, stripBefore.min.x, 0.5f);
+    EXPECT_GT(Screen(pause).min.x, 0.8f * w) << "the rest of the screen makes way";
+    EXPECT_NEAR(picture->rect.x, 1.0f - 0.755f - 0.225f, 1e-5f) << "the target's picture moves to the left";
+    EXPECT_NEAR(picture->rect.y, 0.6f, 1e-6f);
 }
 
 TEST_F(LeftHanded, TheZoomStripsTouchZoneFollowsIt) {
