@@ -55,6 +55,7 @@ TEST(OptionsShots, SettingsPopupAndHelpPanelInGerman) {
 
     for (int size : {100, 150}) {
         game::SettingsManager::SetTextSize(size);
+        game::SettingsManager::SetLeftHanded(size == 150);  // one switch shown on
         std::istringstream open("spawn Popups/SettingsPopup Canvas\nframes 2\n");
         ASSERT_TRUE(run.driver->Run(open, "shots", error)) << error;
         engine::GameObject* popup = engine::GameObject::FindPath("Canvas/SettingsPopup");
@@ -67,6 +68,7 @@ TEST(OptionsShots, SettingsPopupAndHelpPanelInGerman) {
         ASSERT_TRUE(run.driver->Run(next, "shots", error)) << error;
     }
 
+    game::SettingsManager::SetLeftHanded(false);
     // The d-pad's focus ring: the first press shows it on the close button, two more walk down the options.
     game::SettingsManager::SetTextSize(100);
     std::istringstream focus("spawn Popups/SettingsPopup Canvas\nframes 2\n");
