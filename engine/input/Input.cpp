@@ -1,6 +1,7 @@
 // Queued backend events become one consistent snapshot per frame, so every reader in a frame sees the same
 // input.
 #include "engine/input/Input.h"
+#include "engine/input/Devices.h"
 
 #include <algorithm>
 #include <bitset>
@@ -263,6 +264,7 @@ void Input::BeginFrame(float realDeltaSeconds) {
     s.up.reset();
     s.text.clear();
     s.mouseFrame = glm::vec2(0.0f);
+    devices::BeginFrame();
 
     std::vector<Event> events = std::move(s.queue);
     s.queue.clear();
@@ -305,6 +307,7 @@ void Input::Reset() {
     glm::vec2 screen = S().screen;
     S() = State{};
     S().screen = screen;
+    devices::Reset();
 }
 
 const char* TouchPhaseName(TouchPhase phase) {

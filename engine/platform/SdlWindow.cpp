@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlDevices.h"
 #include "engine/platform/Application.h"
 
 namespace engine {
@@ -113,11 +114,13 @@ int SdlWindow::FingerId(std::int64_t sdlFinger, bool add) {
 
 bool SdlWindow::PollEvents() {
     SDL_Event event;
+    sdl::PrepareDevices();
     while (SDL_PollEvent(&event)) Handle(event);
     return !closeRequested;
 }
 
 void SdlWindow::Handle(const SDL_Event& e) {
+    sdl::HandleDeviceEvent(e);  // mouse buttons, wheel, game controllers
     switch (e.type) {
         case SDL_QUIT: closeRequested = true; break;
         // A phone says "will enter background" while the app may still save; after that it may be killed

@@ -19,6 +19,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/FocusNavigation.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 
@@ -194,6 +195,12 @@ void UiPass::DrawTree(GameObject& object, float alpha) {
     if (!object.activeSelf()) return;
     if (auto* group = object.GetComponent<ui::CanvasGroup>(); group && group->enabled()) alpha *= group->alpha;
     if (alpha <= 0.0f) return;
+    if (ui::FocusNavigation::ShowsFocus(object))  // the widget the d-pad walked to: a ring behind it
+        if (auto* rt = object.GetComponent<ui::RectTransform>()) {
+            ui::Rect r = rt->LocalRect();
+            RoundedRect(rt->LocalToScreen(), r.min - glm::vec2(6.0f), r.max() + glm::vec2(6.0f), Theme::kButtonRadius + 6.0f,
+                        glm::vec4(1.0f, 1.0f, 1.0f, 0.9f * alpha));
+        }
     for (const auto& c : object.components()) {
         if (!c->enabled()) continue;
         if (auto* image = dynamic_cast<const ui::Image*>(c.get())) {

@@ -1,5 +1,6 @@
 // Hit-testing of widgets and the pointer state machine of each finger: press, drag, release, click.
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigation.h"
 
 #include <algorithm>
 #include <map>
@@ -199,6 +200,7 @@ void EventSystem::Install(World& world) {
 
 void EventSystem::Reset() {
     S() = State{};
+    FocusNavigation::Reset();
 }
 
 GameObject* EventSystem::WidgetAt(glm::vec2 screen) {
@@ -251,6 +253,7 @@ void EventSystem::Process() {
     std::erase_if(s.fingers, [&](const auto& entry) {
         return std::find(seen.begin(), seen.end(), entry.first) == seen.end();
     });
+    FocusNavigation::Process();  // the d-pad walks the same widgets the fingers press
 }
 
 bool EventSystem::IsPointerOverUI(int fingerId) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+
 namespace engine::ui {
 
 void Graphic::Register(TypeBuilder<Graphic>& t) {
@@ -29,6 +31,41 @@ void Image::Register(TypeBuilder<Image>& t) {
         image.SetFillAmount(amount);
     });
     t.Method("SetFillAmount", &Image::SetFillAmount);
+}
+
+namespace {
+float globalTextScale = 1.0f;
+}
+
+void Text::SetGlobalScale(float scale) {
+    if (!std::isfinite(scale)) scale = 1.0f;
+    globalTextScale = std::clamp(scale, 0.5f, 2.0f);
+    for (Text* text : FindObjectsOfType<Text>(true)) text->ApplyGlobalScale();
+}
+
+float Text::GlobalScale() { return globalTextScale; }
+
+void Text::ApplyGlobalScale() {
+    if (designSize_ != 0 && fontSize != appliedSize_) designSize_ = 0;  // code resized it: that is the design now
+    if (appliedScale_ == globalTextScale && designSize_ != 0) return;
+    if (designSize_ == 0) {
+        if (globalTextScale == 1.0f && appliedScale_ == 1.0f) return;
+        designSize_ = fontSize, designMin_ = minSize, designMax_ = maxSize, designBestFit_ = bestFit;
+    }
+    appliedScale_ = globalTextScale;
+    auto scaled = [&](int size) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * globalTextScale))); };
+    fontSize = scaled(designSize_);
+    if (globalTextScale > 1.0f) {
+        // Grow, but fall back toward the designed size where a long word would overflow its box.
+        bestFit = true;
+        maxSize = designBestFit_ ? scaled(designMax_) : fontSize;
+        minSize = designBestFit_ ? designMin_ : designSize_;
+    } else {
+        bestFit = designBestFit_;
+        maxSize = designBestFit_ ? scaled(designMax_) : designMax_;
+        minSize = designBestFit_ ? std::min(scaled(designMin_), designMin_) : designMin_;
+    }
+    appliedSize_ = fontSize;
 }
 
 void Text::Register(TypeBuilder<Text>& t) {

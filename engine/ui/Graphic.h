@@ -73,7 +73,22 @@ public:
     int maxSize = 40;
     float lineSpacing = 1.0f;
 
+    /// The player's text size for every text, 1 as designed. A larger scale grows each text and lets it
+    /// shrink back, no smaller than designed, where the grown text would not fit its rectangle.
+    /// [Limit: 0.5..2] Other values are clamped.
+    static void SetGlobalScale(float scale);
+    static float GlobalScale();
+    /// Brings this text to the global scale (a size code set since is taken as the new design size).
+    void ApplyGlobalScale();
+    void Awake() override { ApplyGlobalScale(); }
+
     static void Register(TypeBuilder<Text>& t);
+
+private:
+    float appliedScale_ = 1.0f;
+    int designSize_ = 0, designMin_ = 0, designMax_ = 0;  ///< 0 until a scale other than 1 was applied.
+    bool designBestFit_ = false;
+    int appliedSize_ = 0;
 };
 
 }  // namespace engine::ui

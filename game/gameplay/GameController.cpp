@@ -12,6 +12,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/Citizen.h"
+#include "game/gameplay/PeoplePalette.h"
 #include "game/gameplay/StreetRandom.h"
 #include "game/gameplay/TargetScript.h"
 #include "game/wallet/EnergyManager.h"
@@ -119,6 +120,7 @@ void GameController::Start() {
 }
 
 void GameController::BindTargets() {
+    ApplyPeoplePalette(Materials);  // the colour-blind-safe pool when the player chose it
     Targets = Tagged("TargetData");
     std::vector<TargetScript*> scripts;
     std::vector<int> indices;

@@ -8,6 +8,7 @@ void RegisterGameplayTypes() {
     RegisterAimTypes();
     RegisterShotTypes();
     RegisterPlayScreenTypes();
+    RegisterOptionsTypes();
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@ void RegisterPeopleTypes();      // set-up, targets, citizens
 void RegisterShotTypes();        // shooting, bullet camera
 void RegisterAimTypes();         // look, limits, weapon motion
 void RegisterPlayScreenTypes();  // play screen and its displays
+void RegisterOptionsTypes();     // left-handed layout, desktop controls, help panel
 
 /// Adds "targetsAlive", "targetsEscaped", "civilians" and "failure" (null outside a mission).
 void AddGameplayState(nlohmann::json& state);

@@ -11,6 +11,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Slider.h"
 #include "game/gameplay/AimMath.h"
+#include "game/gameplay/LookOptions.h"
 #include "game/gameplay/PlayScreenController.h"
 #include "game/gameplay/PlayerLookLimit.h"
 
@@ -57,23 +58,33 @@ void PlayerLook::Update() {
     const float dt = engine::Time::UnscaledDeltaTime();
     const float zoom = ZoomValue();
 
+    // --- play options: the look speed multiplies the gain before the zoom divides it, the inverted look
+    // flips every pitch change, and the mouse and gamepad stick add to the keys and fingers. ---
+    const float gain = look::Gain();
+    const float pitchSign = look::PitchSign();
     if (live) {
-        float h = Input::GetAxisRaw("Horizontal"), v = Input::GetAxisRaw("Vertical");
+        const glm::vec2 stick = look::StickAxes();
+        float h = Input::GetAxisRaw("Horizontal") + stick.x, v = Input::GetAxisRaw("Vertical") + stick.y;
         if (h != 0.0f || v != 0.0f) {
-            PlayerYTargetAngle += h * kAxisSpeed * dt / zoom;
-            PlayerXTargetAngle += v * -kAxisSpeed * dt / zoom;
+            PlayerYTargetAngle += h * kAxisSpeed * gain * dt / zoom;
+            PlayerXTargetAngle += v * -kAxisSpeed * gain * pitchSign * dt / zoom;
         }
+        const glm::vec2 mouse = look::MouseDragPixels();
+        PlayerYTargetAngle += mouse.x * kTouchSpeed * gain * dt / zoom;
+        PlayerXTargetAngle += mouse.y * -kTouchSpeed * gain * pitchSign * dt / zoom;
     }
+    // --- end of the play options ---
 
     // The zoom finger is followed even while the look is locked or paused: one lifted then must not stay
     // reserved, or a later finger with its id could never turn the view.
-    const float stripRight = kZoomStripWidth * Input::ScreenSize().x;
+    const float screenWidth = Input::ScreenSize().x;
     for (int i = 0; i < Input::TouchCount(); ++i) {
         engine::Touch touch = Input::GetTouch(i);
-        if (touch.phase == TouchPhase::Began && touch.position.x < stripRight) ZoomTouchId = touch.fingerId;
+        // play options: the strip is on the right in the left-handed layout
+        if (touch.phase == TouchPhase::Began && look::InZoomStrip(touch.position.x, screenWidth)) ZoomTouchId = touch.fingerId;
         if (live && touch.phase == TouchPhase::Moved && touch.fingerId != ZoomTouchId) {
-            PlayerYTargetAngle += touch.deltaPosition.x * kTouchSpeed * dt / zoom;
-            PlayerXTargetAngle += touch.deltaPosition.y * -kTouchSpeed * dt / zoom;
+            PlayerYTargetAngle += touch.deltaPosition.x * kTouchSpeed * gain * dt / zoom;
+            PlayerXTargetAngle += touch.deltaPosition.y * -kTouchSpeed * gain * pitchSign * dt / zoom;
         }
         // A cancelled touch is over as surely as an ended one.
         if ((touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) && touch.fingerId == ZoomTouchId)

@@ -19,7 +19,8 @@ class PlayerLookLimit;
 class PlayerLook : public engine::Component {
 public:
     static constexpr std::int32_t kNoZoomTouch = INT32_MIN;  ///< ZoomTouchId when no finger holds the zoom.
-    /// Touches that begin left of this fraction of the screen width belong to the zoom slider.
+    /// Touches that begin left of this fraction of the screen width belong to the zoom slider (right of
+    /// 1 minus it in the left-handed layout).
     static constexpr float kZoomStripWidth = 0.2f;
     /// The look speed divides by the slider value; a slider set to 0 would make it infinite.
     /// [Limit: divisor >= 0.01]

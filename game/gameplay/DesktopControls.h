@@ -1,0 +1,57 @@
+// The play screen's mouse, keyboard and gamepad controls, beside the touch ones: fire, zoom in the five
+// steps, reload, pause, pointer capture and the help panel.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine::ui {
+class Slider;
+}
+
+namespace game {
+
+class PlayScreenController;
+class PlayerShooting;
+class OptionsHelpPanel;
+
+class DesktopControls : public engine::Component {
+public:
+    /// The zoom steps: the naked eye (the slider's minimum), then 1X to 5X.
+    static constexpr float kZoomSteps[] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
+
+    engine::Ref<PlayScreenController> PlayScreenCtrl;  ///< Found by tag when not set.
+    engine::Ref<engine::ui::Slider> ZoomSlider;        ///< Found as the look finds it when not set.
+    engine::Ref<PlayerShooting> Shooting;              ///< Found in the scene when not set.
+    engine::Ref<OptionsHelpPanel> HelpPanel;           ///< Optional: F1 toggles it, Escape closes it.
+
+    /// One zoom step up (positive) or down (negative) from the slider's value.
+    void StepZoom(int steps);
+    /// Fires as the fire button does.
+    void Fire();
+    /// Starts a reload only when the rifle would start one itself: an empty clip that is not refilling.
+    void Reload();
+    void TogglePointerCapture();
+
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+    static void Register(engine::TypeBuilder<DesktopControls>& t);
+
+private:
+    bool Playing() const;
+    void CallScreen(const char* method);
+};
+
+/// The panel that lists the keys; opened from the pause menu, closed by its own button.
+class OptionsHelpPanel : public engine::Component {
+public:
+    void Open();
+    void Close();
+    void Toggle();
+    bool IsOpen() const;
+
+    static void Register(engine::TypeBuilder<OptionsHelpPanel>& t);
+};
+
+}  // namespace game
