@@ -10,20 +10,33 @@ namespace engine {
 
 namespace {
 
-/// The byte offset where the nesting first goes deeper than the limit, or npos.
-std::size_t TooDeepAt(std::string_view text) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
+/// Follows a scan through JSON text character by character and tells which characters belong to a string
+/// (its quotes included), where brackets and digits mean nothing.
+class StringTracker {
+public:
+    bool InString(char c) {
         if (inString) {
             if (escaped) escaped = false;
             else if (c == '\\') escaped = true;
             else if (c == '"') inString = false;
-            continue;
+            return true;
         }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
+        inString = c == '"';
+        return inString;
+    }
+
+private:
+    bool inString = false, escaped = false;
+};
+
+/// The byte offset where the nesting first goes deeper than the limit, or npos.
+std::size_t TooDeepAt(std::string_view text) {
+    int depth = 0;
+    StringTracker strings;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (strings.InString(c)) continue;
+        if (c == '[' || c == '{') {
             if (++depth > kMaxJsonDepth) return i;
         } else if (c == ']' || c == '}') {
             --depth;
@@ -42,19 +55,10 @@ bool IsNumberChar(char c) {
 std::optional<std::string> NullHugeNumbers(std::string_view text) {
     std::optional<std::string> out;
     std::size_t copied = 0;
-    bool inString = false, escaped = false;
+    StringTracker strings;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-            continue;
-        }
+        if (strings.InString(c)) continue;
         if (c != '-' && !(c >= '0' && c <= '9')) continue;
         std::size_t end = i;
         while (end < text.size() && IsNumberChar(text[end])) ++end;
