@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiTypes.h"
+#include "game/data/DataTypes.h"
 #include "game/screens/PanelAnimation.h"
 #include "game/screens/ScreensTypes.h"
 
@@ -26,6 +27,7 @@ protected:
     void SetUp() override {
         engine::ui::RegisterUiTypes();
         RegisterScreensTypes();
+        RegisterDataTypes();  // the popups' captions follow the language
         engine::Resources::SetAssetsRoot(LONGSHOT_SOURCE_DIR "/assets");
         canvas = GameObject::Create("Canvas");
         canvas->AddComponent<engine::ui::Canvas>();
