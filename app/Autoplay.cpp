@@ -45,7 +45,7 @@ struct Autoplay::Sight {
     std::optional<glm::vec2> playButton;
     std::optional<glm::vec2> fireButton;
     engine::ui::Slider* zoom = nullptr;  ///< Shown and usable.
-    float zoomValue = 1.0f;              ///< What the look divides by.
+    float zoomValue = 1.0f;              ///< The zoom slider's value (1 without one).
     glm::vec3 eye{0.0f};                 ///< Where the rifle's line starts.
     glm::vec3 forward{0.0f, 0.0f, 1.0f};
     std::vector<SeenTarget> targets;
@@ -153,9 +153,9 @@ Turn Autoplay::TurnTo(glm::vec3 eye, glm::vec3 forward, glm::vec3 point) {
     return {Wrap(Yaw(to) - Yaw(forward)), Pitch(to) - Pitch(forward)};
 }
 
-glm::vec2 Autoplay::DragFor(Turn turn, float zoom, float dt) {
-    // The look turns by delta x 30 x dt / zoom degrees (and a finger moving up tilts up).
-    float perPixel = game::PlayerLook::kTouchSpeed * dt / std::max(zoom, game::PlayerLook::kMinZoomValue);
+glm::vec2 Autoplay::DragFor(Turn turn, float zoom, float screenHeight) {
+    // The look's own rate per pixel of drag (and a finger moving up tilts up).
+    const float perPixel = game::PlayerLook::DragDegreesPerPixel(zoom, screenHeight);
     if (!(perPixel > 0.0f)) return {0.0f, 0.0f};
     return {turn.yaw / perPixel, -turn.pitch / perPixel};
 }
@@ -174,7 +174,9 @@ Autoplay::Sight Autoplay::Look() {
     s.playButton = ButtonCalling("StartGame");
     s.fireButton = ButtonCalling("AttemptShoot");
     if (engine::ui::Slider* zoom = look->ZoomSlider.Get(); zoom && engine::ui::IsInteractable(zoom->gameObject())) s.zoom = zoom;
-    s.zoomValue = look->ZoomValue();
+    // The slider's own value: the zoom choices compare it with the slider's range (the look's divisor
+    // stops at the unzoomed value).
+    if (const engine::ui::Slider* zoom = look->ZoomSlider.Get()) s.zoomValue = zoom->value();
 
     // The rifle's line: along the barrel when the rifle shows one, else through the middle of the view.
     GameObject* line = GameObject::FindGameObjectWithTag("WeaponBarrel");
@@ -354,9 +356,8 @@ void Autoplay::Steer(const Sight& sight, Turn error) {
         Input::PushTouch(kLookFinger, TouchPhase::Began, *lookDown);
         return;
     }
-    const float dt = static_cast<float>(frameSeconds);
-    glm::vec2 drag = DragFor(want, sight.zoomValue, dt);
     const glm::vec2 screen = Input::ScreenSize();
+    glm::vec2 drag = DragFor(want, sight.zoomValue, screen.y);
     // A long turn is a series of strokes: the finger lifts before it would leave the open screen.
     const float maxStroke = 0.15f * screen.y;
     float len = glm::length(drag);

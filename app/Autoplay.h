@@ -58,8 +58,9 @@ public:
                                                    const engine::Ref<engine::GameObject>& current);
     /// The turn that brings a line looking along `forward` onto `point` seen from `eye`.
     static Turn TurnTo(glm::vec3 eye, glm::vec3 forward, glm::vec3 point);
-    /// Finger travel in pixels that turns the look by `turn` in one frame of `dt` seconds at zoom `zoom`.
-    static glm::vec2 DragFor(Turn turn, float zoom, float dt);
+    /// Finger travel in pixels that turns the look by `turn` at slider value `zoom` on a screen
+    /// `screenHeight` pixels tall, whatever the frame rate.
+    static glm::vec2 DragFor(Turn turn, float zoom, float screenHeight);
 
     /// How high on a person the autoplayer aims: the chest, well inside the body. [Limit: metres]
     static constexpr float kAimHeight = 1.25f;

@@ -23,7 +23,14 @@ using engine::TouchPhase;
 float PlayerLook::ZoomValue() const {
     const engine::ui::Slider* slider = ZoomSlider.Get();
     if (!slider) return 1.0f;
-    return std::max(slider->value(), kMinZoomValue);
+    return std::max(slider->value(), kUnzoomedValue);
+}
+
+float PlayerLook::DragDegreesPerPixel(float zoom, float screenHeight) {
+    // A screen that reports no height yet is taken as the reference one; a NaN slider value as unzoomed.
+    const float pointsPerPixel = screenHeight > 0.0f ? kReferenceHeight / screenHeight : 1.0f;
+    const float divisor = zoom > kUnzoomedValue ? zoom : kUnzoomedValue;
+    return kTouchDegreesPerPoint * pointsPerPixel / divisor;
 }
 
 engine::ui::Slider* PlayerLook::FindZoomSlider() {
@@ -57,6 +64,8 @@ void PlayerLook::Update() {
     }
     const float dt = engine::Time::UnscaledDeltaTime();
     const float zoom = ZoomValue();
+    // Keys and sticks are rates, so they scale with the frame time; drags are distances moved this frame.
+    const float perPixel = DragDegreesPerPixel(zoom, Input::ScreenSize().y);
 
     // --- play options: the look speed multiplies the gain before the zoom divides it, the inverted look
     // flips every pitch change, and the mouse and gamepad stick add to the keys and fingers. ---
@@ -70,8 +79,8 @@ void PlayerLook::Update() {
             PlayerXTargetAngle += v * -kAxisSpeed * gain * pitchSign * dt / zoom;
         }
         const glm::vec2 mouse = look::MouseDragPixels();
-        PlayerYTargetAngle += mouse.x * kTouchSpeed * gain * dt / zoom;
-        PlayerXTargetAngle += mouse.y * -kTouchSpeed * gain * pitchSign * dt / zoom;
+        PlayerYTargetAngle += mouse.x * perPixel * gain;
+        PlayerXTargetAngle += mouse.y * -perPixel * gain * pitchSign;
     }
     // --- end of the play options ---
 
@@ -83,8 +92,8 @@ void PlayerLook::Update() {
         // play options: the strip is on the right in the left-handed layout
         if (touch.phase == TouchPhase::Began && look::InZoomStrip(touch.position.x, screenWidth)) ZoomTouchId = touch.fingerId;
         if (live && touch.phase == TouchPhase::Moved && touch.fingerId != ZoomTouchId) {
-            PlayerYTargetAngle += touch.deltaPosition.x * kTouchSpeed * gain * dt / zoom;
-            PlayerXTargetAngle += touch.deltaPosition.y * -kTouchSpeed * gain * pitchSign * dt / zoom;
+            PlayerYTargetAngle += touch.deltaPosition.x * perPixel * gain;
+            PlayerXTargetAngle += touch.deltaPosition.y * -perPixel * gain * pitchSign;
         }
         // A cancelled touch is over as surely as an ended one.
         if ((touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) && touch.fingerId == ZoomTouchId)

@@ -22,10 +22,18 @@ public:
     /// Touches that begin left of this fraction of the screen width belong to the zoom slider (right of
     /// 1 minus it in the left-handed layout).
     static constexpr float kZoomStripWidth = 0.2f;
-    /// The look speed divides by the slider value; a slider set to 0 would make it infinite.
-    /// [Limit: divisor >= 0.01]
+    /// The slider's lowest value. [Limit: slider value >= 0.01]
     static constexpr float kMinZoomValue = 0.01f;
-    static constexpr float kTouchSpeed = 30.0f;  ///< Degrees per pixel-second of finger motion at zoom 1.
+    /// Slider values up to this are the unzoomed view, so they all turn the look as this one does; the look
+    /// speed divides by the slider value, never by less. [Limit: divisor >= 0.1]
+    static constexpr float kUnzoomedValue = 0.1f;
+    /// Drags are measured in points of a screen this tall, so a finger turns the view alike on any phone.
+    /// [Limit: pixels]
+    static constexpr float kReferenceHeight = 720.0f;
+    /// Degrees per point of drag at full zoom (value 1): a drag across the whole screen height turns the
+    /// scope's 10 degree field of view, so the picture stays under the finger. Drags are already per frame
+    /// and are never scaled by the frame time. [Limit: degrees per point at zoom 1; 0.14 at zoom 0.1 and below]
+    static constexpr float kTouchDegreesPerPoint = 10.0f / kReferenceHeight;
     static constexpr float kAxisSpeed = 100.0f;  ///< Degrees per second of full stick or arrow key at zoom 1.
     static constexpr float kEaseRate = 3.0f;     ///< Share of the remaining turn eased per real second.
 
@@ -41,8 +49,11 @@ public:
 
     void LockMove(bool p) { DontMove = p; }
 
-    /// The divisor of the look speed: the slider's value, at least kMinZoomValue (1 without a slider).
+    /// The divisor of the look speed: the slider's value, at least kUnzoomedValue (1 without a slider).
     float ZoomValue() const;
+    /// Degrees one pixel of finger or mouse drag turns the look at slider value `zoom` on a screen
+    /// `screenHeight` pixels tall, before the look options; the autoplayer plans its finger with it too.
+    static float DragDegreesPerPixel(float zoom, float screenHeight);
 
     /// The slider whose value change calls UpdateZoom, hidden ones included; used when ZoomSlider is not set.
     static engine::ui::Slider* FindZoomSlider();

@@ -1,4 +1,4 @@
-// The touch look on a small rig: the zoom strip and finger ids, speed divided by the zoom, limits on the target
+// The touch look on a small rig: the zoom strip and finger ids, drags in screen points divided by the zoom, limits on the target
 // angles, easing on real time, and the gates of the play screen and the lock.
 #include <gtest/gtest.h>
 
@@ -27,6 +27,8 @@ using engine::TouchPhase;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kDt = 1.0f / 60.0f;
+/// At full zoom a drag across the whole height of a 720-pixel screen turns the scope's 10 degree view.
+constexpr float kPerPoint = 10.0f / 720.0f;
 
 class LookTest : public ::testing::Test {
 protected:
@@ -63,7 +65,7 @@ protected:
         return look;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(kFrame);
+        for (int i = 0; i < n; ++i) world.Step(frame);
     }
     void Touch(int finger, TouchPhase phase, glm::vec2 at) { Input::PushTouch(finger, phase, at); }
     /// A finger that goes down at `from`, then moves by `step` each frame for `moves` frames, then lifts.
@@ -81,6 +83,7 @@ protected:
     float VisiblePitch() const { return aim::DeltaAngle(0.0f, player->transform().eulerAngles().x); }
 
     engine::World world;
+    double frame = kFrame;  ///< Seconds each frame of Frames takes.
     PlayScreenController* screen = nullptr;
     PlayerLookLimit* limit = nullptr;
     engine::ui::Slider* slider = nullptr;
@@ -88,28 +91,50 @@ protected:
     PlayerLook* look = nullptr;
 };
 
-TEST_F(LookTest, DragTurnsByDeltaTimesThirtyTimesFrameTimeOverTheSliderValue) {
-    // Each row: slider value, finger step per frame (pixels), expected target yaw and pitch after one move.
+TEST_F(LookTest, DragTurnsByPointsOfAReferenceScreenOverTheSliderValueAtAnyFrameRate) {
+    // Each row: slider value, screen height, frames per second, finger step per frame (pixels), and the
+    // expected target yaw and pitch after two moves.
     struct Row {
         float zoom;
+        float height;
+        double fps;
         glm::vec2 step;
         float yaw, pitch;
     };
     const Row rows[] = {
-        {1.0f, {60, 0}, 60 * 30 * kDt, 0},
-        {0.1f, {60, 0}, 60 * 30 * kDt / 0.1f, 0},  // ten times the turn of full zoom
-        {0.5f, {-20, 12}, -20 * 30 * kDt / 0.5f, -12 * 30 * kDt / 0.5f},  // a finger moving up tilts up
-        {0.0f, {1, 0}, 1 * 30 * kDt / 0.01f, 0},  // a slider at 0 divides by 0.01, never by 0
+        {1.0f, 720, 60, {36, 0}, 72 * kPerPoint, 0},              // two moves of 36: a tenth of the height, 1 degree
+        {0.1f, 720, 60, {36, 0}, 72 * kPerPoint / 0.1f, 0},       // ten times the turn of full zoom
+        {0.5f, 720, 60, {-20, 12}, -40 * kPerPoint / 0.5f, -24 * kPerPoint / 0.5f},  // a finger moving up tilts up
+        {0.01f, 720, 60, {36, 0}, 72 * kPerPoint / 0.1f, 0},      // unzoomed below 0.1 turns as 0.1 does
+        {0.0f, 720, 60, {1, 0}, 2 * kPerPoint / 0.1f, 0},         // a slider at 0 divides by 0.1, never by 0
+        {0.1f, 720, 30, {36, 0}, 72 * kPerPoint / 0.1f, 0},       // the same finger at 30 frames a second
+        {1.0f, 1440, 60, {72, 0}, 72 * kPerPoint, 0},             // a tenth of a taller screen: the same turn
+        {1.0f, 360, 30, {18, -9}, 72 * kPerPoint, 36 * kPerPoint},
     };
     Look();
     for (const Row& row : rows) {
         look->PlayerYTargetAngle = look->PlayerXTargetAngle = 0.0f;
+        Input::SetScreenSize({row.height * 16 / 9, row.height});
+        frame = 1.0 / row.fps;
         slider->minValue = 0.0f;
         slider->SetValue(row.zoom);
-        Drag(0, {640, 360}, row.step);
-        EXPECT_NEAR(look->PlayerYTargetAngle, row.yaw, 1e-3f) << "zoom " << row.zoom;
-        EXPECT_NEAR(look->PlayerXTargetAngle, row.pitch, 1e-3f) << "zoom " << row.zoom;
+        const glm::vec2 from = glm::vec2{row.height * 8 / 9, row.height / 2};
+        Drag(0, from, row.step, 2);
+        EXPECT_NEAR(look->PlayerYTargetAngle, row.yaw, 1e-3f) << "zoom " << row.zoom << " height " << row.height << " fps " << row.fps;
+        EXPECT_NEAR(look->PlayerXTargetAngle, row.pitch, 1e-3f) << "zoom " << row.zoom << " height " << row.height << " fps " << row.fps;
         EXPECT_TRUE(std::isfinite(look->PlayerYTargetAngle));
+    }
+}
+
+TEST_F(LookTest, AFullHeightDragTurnsOneScopeViewZoomedAndAHundredDegreesUnzoomed) {
+    limit->up = limit->down = 120;  // room for the whole unzoomed turn
+    Look();
+    for (float zoom : {1.0f, 0.1f}) {
+        look->PlayerYTargetAngle = 0.0f;
+        slider->SetValue(zoom);
+        Drag(0, {640, 0}, {0, 24}, 30);  // top to bottom in half a second
+        EXPECT_NEAR(look->PlayerXTargetAngle, zoom == 1.0f ? -10.0f : -100.0f, 1e-2f) << zoom;
+        look->PlayerXTargetAngle = 0.0f;
     }
 }
 
@@ -203,7 +228,7 @@ TEST_F(LookTest, ASecondTouchBegunInTheStripTakesTheZoomOver) {
     EXPECT_EQ(look->ZoomTouchId, 1);
     Touch(0, TouchPhase::Moved, {160, 300});  // the first finger is an ordinary one now
     Frames(1);
-    EXPECT_NEAR(look->PlayerYTargetAngle, 60 * 30 * kDt, 1e-3f);
+    EXPECT_NEAR(look->PlayerYTargetAngle, 60 * kPerPoint, 1e-3f);
 }
 
 TEST_F(LookTest, TwoFingersMovingAtOnceBothAddTheirDeltas) {
@@ -214,8 +239,8 @@ TEST_F(LookTest, TwoFingersMovingAtOnceBothAddTheirDeltas) {
     Touch(0, TouchPhase::Moved, {620, 300});
     Touch(1, TouchPhase::Moved, {940, 310});
     Frames(1);
-    EXPECT_NEAR(look->PlayerYTargetAngle, (20 + 40) * 30 * kDt, 1e-3f);
-    EXPECT_NEAR(look->PlayerXTargetAngle, -10 * 30 * kDt, 1e-3f);
+    EXPECT_NEAR(look->PlayerYTargetAngle, (20 + 40) * kPerPoint, 1e-3f);
+    EXPECT_NEAR(look->PlayerXTargetAngle, -10 * kPerPoint, 1e-3f);
 }
 
 TEST_F(LookTest, LimitsHoldTheTargetAnglesAndTheViewEasesToThem) {
@@ -228,9 +253,10 @@ TEST_F(LookTest, LimitsHoldTheTargetAnglesAndTheViewEasesToThem) {
     const Row rows[] = {
         {30, 20, 10, 15, {400, -400}, 20, 15},      // beyond right and down
         {30, 20, 10, 15, {-400, 400}, -30, -10},    // beyond left and up
-        {30, 20, 10, 15, {4, 0}, 4 * 30 * kDt, 0},  // within: untouched
+        {30, 20, 10, 15, {4, 0}, 4 * kPerPoint / 0.1f, 0},  // within: untouched
         {-10, -20, -5, -8, {0, 0}, 10, 5},          // contradicting limits end on the lower bound
     };
+    slider->SetValue(0.1f);  // unzoomed, where a 400-pixel drag turns far
     for (const Row& row : rows) {
         limit->left = row.left, limit->right = row.right, limit->up = row.up, limit->down = row.down;
         player->transform().SetRotation({1, 0, 0, 0});
@@ -248,6 +274,7 @@ TEST_F(LookTest, LimitsHoldTheTargetAnglesAndTheViewEasesToThem) {
 
 TEST_F(LookTest, TheViewEasesAtThreeTimesRealTimeAlsoWhileTheClockIsFrozen) {
     limit->right = 40;
+    slider->SetValue(0.1f);
     Look();
     engine::Time::SetTimeScale(0.0f);
     Drag(0, {640, 360}, {400, 0});  // far beyond the limit: the target is 40
@@ -262,6 +289,7 @@ TEST_F(LookTest, TheViewEasesAtThreeTimesRealTimeAlsoWhileTheClockIsFrozen) {
 
 TEST_F(LookTest, TheStartRotationIsTheOriginOfTheAngles) {
     limit->left = limit->right = 10;
+    slider->SetValue(0.1f);
     Look(/*pitch*/ -8.0f, /*yaw*/ 120.0f);
     EXPECT_NEAR(look->OffsetY, 120.0f, 1e-3f);
     EXPECT_NEAR(aim::DeltaAngle(0.0f, look->OffsetX), -8.0f, 1e-3f);

@@ -223,11 +223,14 @@ TEST(AutoplayJudgement, TurnsAndDragsAsTheLookMeasuresThem) {
         }
         EXPECT_NEAR(t.pitch, r.pitch, 1e-3f);
     }
-    // The look turns delta x 30 x dt / zoom: at full zoom and 60 frames a second, 2 pixels a degree.
-    glm::vec2 d = app::Autoplay::DragFor({3, -1.5f}, 1.0f, 1.0f / 60.0f);
-    EXPECT_NEAR(d.x, 6.0f, 1e-4f);
-    EXPECT_NEAR(d.y, 3.0f, 1e-4f) << "tilting up is a finger moving up";
-    EXPECT_NEAR(app::Autoplay::DragFor({3, 0}, 0.0f, 1.0f / 60.0f).x, 6.0f * 0.01f, 1e-5f);
+    // At full zoom a full-height drag turns the scope's 10 degrees: 72 pixels a degree on a 720-pixel screen,
+    // twice that on one twice as tall; unzoomed (0.1 and below) ten times less.
+    glm::vec2 d = app::Autoplay::DragFor({3, -1.5f}, 1.0f, 720.0f);
+    EXPECT_NEAR(d.x, 216.0f, 1e-2f);
+    EXPECT_NEAR(d.y, 108.0f, 1e-2f) << "tilting up is a finger moving up";
+    EXPECT_NEAR(app::Autoplay::DragFor({3, 0}, 1.0f, 1440.0f).x, 432.0f, 1e-2f);
+    EXPECT_NEAR(app::Autoplay::DragFor({3, 0}, 0.1f, 720.0f).x, 21.6f, 1e-3f);
+    EXPECT_NEAR(app::Autoplay::DragFor({3, 0}, 0.0f, 720.0f).x, 21.6f, 1e-3f);
 }
 
 TEST_F(AutoplayRange, WinsNearestFirstWithTapsAndAFingerWaitingForTheLineToClearThroughTheSway) {

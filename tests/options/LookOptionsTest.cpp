@@ -28,6 +28,8 @@ using engine::TouchPhase;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kDt = 1.0f / 60.0f;
+/// Degrees per pixel of drag at full zoom on the 720-pixel-tall test screen: a full-height drag turns 10.
+constexpr float kPerPoint = 10.0f / 720.0f;
 
 class LookOptions : public ::testing::Test {
 protected:
@@ -96,7 +98,7 @@ TEST_F(LookOptions, SpeedAndInversionScaleTheSameFingerDrag) {
         {true, 1.0f, 1.0f, -1.0f},   // the other way up, same sideways
         {true, 2.0f, 2.0f, -2.0f},
     };
-    const float designedYaw = 40 * 30 * kDt / 0.5f, designedPitch = -20 * 30 * kDt / 0.5f;
+    const float designedYaw = 40 * kPerPoint / 0.5f, designedPitch = -20 * kPerPoint / 0.5f;
     for (const Row& row : rows) {
         SettingsManager::INVERT_LOOK = row.invert;
         SettingsManager::LOOK_SPEED = row.speed;
@@ -118,8 +120,8 @@ TEST_F(LookOptions, TheMouseLooksOnlyWhileTheRightButtonIsHeldOrThePointerIsCapt
     engine::Mouse::PushButton(engine::MouseButton::Right, true);
     Frames(1);
     move({30, -10});
-    EXPECT_NEAR(Turn().x, 30 * 30 * kDt / 0.5f, 1e-3f) << "the same turn as a finger drag of the same pixels";
-    EXPECT_NEAR(Turn().y, 10 * 30 * kDt / 0.5f, 1e-3f);
+    EXPECT_NEAR(Turn().x, 30 * kPerPoint / 0.5f, 1e-3f) << "the same turn as a finger drag of the same pixels";
+    EXPECT_NEAR(Turn().y, 10 * kPerPoint / 0.5f, 1e-3f);
     engine::Mouse::PushButton(engine::MouseButton::Right, false);
     Frames(1);
 
@@ -128,8 +130,8 @@ TEST_F(LookOptions, TheMouseLooksOnlyWhileTheRightButtonIsHeldOrThePointerIsCapt
     SettingsManager::LOOK_SPEED = 0.5f;
     engine::Mouse::SetCaptured(true);
     move({30, -10});
-    EXPECT_NEAR(Turn().x, 0.5f * 30 * 30 * kDt / 0.5f, 1e-3f);
-    EXPECT_NEAR(Turn().y, -0.5f * 10 * 30 * kDt / 0.5f, 1e-3f) << "the options apply to the mouse too";
+    EXPECT_NEAR(Turn().x, 0.5f * 30 * kPerPoint / 0.5f, 1e-3f);
+    EXPECT_NEAR(Turn().y, -0.5f * 10 * kPerPoint / 0.5f, 1e-3f) << "the options apply to the mouse too";
 }
 
 TEST_F(LookOptions, TheRightStickTurnsAsTheArrowKeysDoAndRestsInsideTheDeadZone) {
