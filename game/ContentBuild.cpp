@@ -74,6 +74,10 @@ std::vector<ContentProblem> CheckScenesAndTemplates(const fs::path& assetsRoot) 
         auto root = text ? engine::ParseJson(*text, error) : std::nullopt;
         // Data resources (campaign, rifles, words) are the data checks' business; unreadable files too.
         if (!root || !LooksLikeTemplate(*root)) continue;
+#if !LONGSHOT_ADS
+        // The house adverts' views are left out of a build without adverts, and nothing shows them.
+        if (document.rfind("Resources/Ads/", 0) == 0) continue;
+#endif
         std::string path = fs::relative(file, assetsRoot / "Resources").replace_extension().generic_string();
         auto asset = engine::Resources::LoadTemplate(path);
         if (!asset) continue;  // its load logged the reason

@@ -14,6 +14,9 @@
 namespace playscreen_testing {
 namespace {
 
+// In a build without adverts there is no ad manager to tell: every ad moment is reached zero times.
+constexpr int kAdManager = LONGSHOT_ADS ? 1 : 0;
+
 class Exits : public PlayScreenTest {
 protected:
     game::EnergyManager& Energy() {
@@ -109,7 +112,7 @@ TEST_F(Exits, ReplayWithoutEnergySpendsNothingStaysAndOpensAFreshEnergyPopupEach
     EXPECT_EQ(game->World().ActiveScene().Name(), "PlayScene");
     EXPECT_EQ(Energy().Energy(), 0);
     EXPECT_EQ(engine::FindObjectsOfType<game::EnergyBuyPopupController>().size(), 2u);
-    EXPECT_EQ(Count(log, "OnReplay called"), 2);
+    EXPECT_EQ(Count(log, "OnReplay called"), 2 * kAdManager);
     EXPECT_EQ(Count(log, "OnLoadingGameplay called"), 0);
 }
 

@@ -12,6 +12,9 @@
 namespace playscreen_testing {
 namespace {
 
+// In a build without adverts there is no ad manager to tell: every ad moment is reached zero times.
+constexpr int kAdManager = LONGSHOT_ADS ? 1 : 0;
+
 class Outcome : public PlayScreenTest {
 protected:
     void BeforePlayScene() override {
@@ -66,7 +69,7 @@ TEST_F(Outcome, SuccessPaysTheFirstOrReplayRewardPlusOneHeadshotBonusAndShowsWha
         EXPECT_EQ(engine::PlayerPrefs::GetString("LevelSaveData", ""), game::LevelsManager::Instance->CreateLevelDataJson());
         if (!c.completed) EXPECT_NE(engine::PlayerPrefs::GetString("LevelSaveData", ""), savedBefore);
         EXPECT_EQ(Count(log, "Mission Completed    ::" + std::to_string(before + std::stoi(c.total))), 1);
-        EXPECT_EQ(Count(log, "OnGameComplete called"), 1);
+        EXPECT_EQ(Count(log, "OnGameComplete called"), 1 * kAdManager);
         EXPECT_FALSE(Shown("Canvas/Hud/ZoomStrip"));
         EXPECT_FALSE(Shown("Canvas/Hud/BulletBaseContainer"));
     }
@@ -98,7 +101,7 @@ TEST_F(Outcome, EachFailureReasonShowsItsWordAfterThreeSecondsOnce) {
         EXPECT_EQ(TextAt("Canvas/FailedPanel/Panel/Message"), Mission()->FailMessage);
         EXPECT_FALSE(Shown("Canvas/Hud/ZoomStrip"));
         Run("wait 5");
-        EXPECT_EQ(Count(log, "OnGameFail called"), 1);
+        EXPECT_EQ(Count(log, "OnGameFail called"), 1 * kAdManager);
     }
 }
 
@@ -122,7 +125,7 @@ TEST_F(Outcome, AFailureBeforeTheSuccessPanelCancelsThePaymentTheMarkAndTheSave)
         EXPECT_FALSE(Mission()->Completed);
         EXPECT_EQ(engine::PlayerPrefs::GetString("LevelSaveData", ""), savedBefore);
         EXPECT_EQ(Count(log, "OnGameComplete called"), 0);
-        EXPECT_EQ(Count(log, "OnGameFail called"), 1);
+        EXPECT_EQ(Count(log, "OnGameFail called"), 1 * kAdManager);
         EXPECT_TRUE(Shown("Canvas/Fade"));
     }
 }
@@ -153,7 +156,7 @@ TEST_F(Outcome, AfterThePaymentFailuresAreIgnoredAndOnlyOneFailurePanelRuns) {
     EXPECT_TRUE(Shown("Canvas/FailedPanel"));
     EXPECT_EQ(TextAt("Canvas/FailedPanel/Panel/ReasonBox/Reason"), "A civilian was killed.");
     EXPECT_EQ(play->LastFailure, game::Enums::GameOverType::CitizenDead);
-    EXPECT_EQ(Count(log, "OnGameFail called"), 1);
+    EXPECT_EQ(Count(log, "OnGameFail called"), 1 * kAdManager);
     // A success reported after the failure does not pay either.
     const int before = Coins();
     KillShot();

@@ -11,6 +11,9 @@ using game::RewardedVedioResult;
 using game::RewardType;
 
 TEST_F(WeaponScreenTest, OnlyACompletedCashVideoPaysItsCoins) {
+#if !LONGSHOT_ADS
+    GTEST_SKIP() << "adverts are left out of this build";
+#endif
     struct Case {
         const char* what;
         RewardedVedioResult result;
@@ -49,6 +52,9 @@ TEST_F(WeaponScreenTest, OnlyACompletedCashVideoPaysItsCoins) {
 }
 
 TEST_F(WeaponScreenTest, PressingTheVideoButtonAgainDoesNotPayTwiceForOneVideo) {
+#if !LONGSHOT_ADS
+    GTEST_SKIP() << "adverts are left out of this build";
+#endif
     Open(/*ads=*/true);
     game::AdsManager* ads = game::AdsManager::Instance;
     SetWallet(0, 0);
@@ -65,6 +71,9 @@ TEST_F(WeaponScreenTest, PressingTheVideoButtonAgainDoesNotPayTwiceForOneVideo) 
 }
 
 TEST_F(WeaponScreenTest, TheVideoPaysWithoutATopBarAndTheLeftScreenUnsubscribes) {
+#if !LONGSHOT_ADS
+    GTEST_SKIP() << "adverts are left out of this build";
+#endif
     Open(/*ads=*/true);
     game::AdsManager* ads = game::AdsManager::Instance;
     // The screen brings the shared top bar; this case takes it away, so the payment cannot lean on it.
@@ -89,6 +98,13 @@ TEST_F(WeaponScreenTest, TheVideoPaysWithoutATopBarAndTheLeftScreenUnsubscribes)
 TEST_F(WeaponScreenTest, WithoutAnAdManagerTheVideoButtonDoesNothing) {
     Open(/*ads=*/false);
     ASSERT_EQ(game::AdsManager::Instance, nullptr);
+#if !LONGSHOT_ADS
+    // Without adverts in the build the button hides itself.
+    engine::GameObject* button = engine::GameObject::FindPath("Canvas/BottomMenu/VideoButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->activeInHierarchy());
+    return;
+#endif
     SetWallet(10, 0);
     Run("tap Canvas/BottomMenu/VideoButton\nframes 2");
     EXPECT_EQ(Coins().Coin(), 10);
