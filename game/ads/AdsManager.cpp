@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/ads/AdsManagerFields.h"
 #include "game/ads/AdsSettings.h"
 
 namespace game {
@@ -449,16 +450,7 @@ void AdsManager::OnExit() {
 // ---------------------------------------------------------------- registration
 
 void AdsManager::Register(engine::TypeBuilder<AdsManager>& t) {
-    t.Field("TestMode", &AdsManager::TestMode);
-    t.Field("norvikAppId", &AdsManager::norvikAppId);
-    t.Field("norvikBannerId", &AdsManager::norvikBannerId);
-    t.Field("norvikInterstatialId", &AdsManager::norvikInterstatialId);
-    t.Field("norvikRewardedVedioId", &AdsManager::norvikRewardedVedioId);
-    t.Field("pelmargameId", &AdsManager::pelmargameId);
-    t.Field("placementId1", &AdsManager::placementId1);
-    t.Field("placementId2", &AdsManager::placementId2);
-    t.Field("AppID", &AdsManager::AppID);
-    t.Field("AppSignature", &AdsManager::AppSignature);
+    RegisterAdsManagerFields(t);
     t.Method("onVideoCompleted", &AdsManager::onVideoCompleted);
     t.Method("ShowPelmarSkipableVedio", &AdsManager::ShowPelmarSkipableVedio);
     t.Method("ShowNorvik_Interstistial", &AdsManager::ShowNorvik_Interstistial);

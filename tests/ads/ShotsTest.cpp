@@ -33,45 +33,40 @@ TEST(AdsShots, InterstitialVideoAndBannersOverTheMainMenu) {
     render_testing::RenderedGame game;
     ASSERT_TRUE(game.Start("ads-shots"));
     std::filesystem::create_directories(render_testing::ScreenshotFolder() / "ads");
-    auto run = [&](const std::string& script) {
-        std::istringstream in(script);
-        std::string error;
-        ASSERT_TRUE(game.driver->Run(in, "shots", error)) << error;
-    };
-    run("frames 2\ntap HouseInterstitial/Panel/CloseButton");  // the launch splash
+    game.Run("frames 2\ntap HouseInterstitial/Panel/CloseButton");  // the launch splash
     engine::PlayerPrefs::SetInt("PrivacyPolicy", 1);
-    run("wait-scene MainMenu 5\nwait 1");
+    game.Run("wait-scene MainMenu 5\nwait 1");
     game::AdsManager* ads = game::AdsManager::Instance;
     ASSERT_NE(ads, nullptr);
     Picture menu = game.Shoot("ads/menu.png");
 
     ads->OnGameComplete();
-    run("frames 2");
+    game.Run("frames 2");
     Picture interstitial = game.Shoot("ads/interstitial.png");
     auto* close = engine::GameObject::FindPath("HouseInterstitial/Panel/CloseButton");
     ASSERT_NE(close, nullptr);
     glm::vec2 centre = close->GetComponent<engine::ui::RectTransform>()->ScreenCenter();
     EXPECT_NE(At(interstitial, centre), At(menu, centre)) << "the close button is drawn";
-    run("tap HouseInterstitial/Panel/CloseButton\nframes 2");
+    game.Run("tap HouseInterstitial/Panel/CloseButton\nframes 2");
 
     // The main menu's energy video, pressed as a player would: skipped pays nothing, watched pays one unit.
     auto* energy = engine::GameObject::FindGameObjectWithTag("MainScripts")->GetComponent<game::EnergyManager>();
     energy->SetEnergy(2);
-    run("tap Canvas/BottomBar/VideoButton\nwait 0.6\ntap Canvas/WatchVideoPanel/Window/WatchButton\nwait 1");
+    game.Run("tap Canvas/BottomBar/VideoButton\nwait 0.6\ntap Canvas/WatchVideoPanel/Window/WatchButton\nwait 1");
     auto* countdown = engine::GameObject::FindPath("HouseVideo/Panel/Countdown");
     ASSERT_NE(countdown, nullptr);
     EXPECT_EQ(countdown->GetComponent<engine::ui::Text>()->text, "Reward in 3 s");
     game.Shoot("ads/rewarded-video.png");
-    run("tap HouseVideo/Panel/SkipButton\nframes 3");
+    game.Run("tap HouseVideo/Panel/SkipButton\nframes 3");
     EXPECT_EQ(energy->Energy(), 2);
-    run("tap Canvas/WatchVideoPanel/Window/WatchButton\nwait 4.2");
+    game.Run("tap Canvas/WatchVideoPanel/Window/WatchButton\nwait 4.2");
     EXPECT_EQ(engine::GameObject::FindPath("HouseVideo"), nullptr);
     EXPECT_EQ(energy->Energy(), 3);
-    run("tap Canvas/WatchVideoPanel/Window/CloseButton\nwait 0.6");
+    game.Run("tap Canvas/WatchVideoPanel/Window/CloseButton\nwait 0.6");
 
     ads->OnMainMenu();
     ads->ShowTopBanner();
-    run("frames 2");
+    game.Run("frames 2");
     Picture banners = game.Shoot("ads/banners.png");
     auto* strip = engine::GameObject::FindPath("HouseBanner/Strip");
     ASSERT_NE(strip, nullptr);

@@ -6,22 +6,14 @@
 #include <SDL.h>
 
 #include <filesystem>
-#include <memory>
-#include <sstream>
-#include <unistd.h>
 
-#include "app/Driver.h"
-#include "app/GameApp.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Share.h"
-#include "engine/platform/SdlWindow.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/ads/AdsManager.h"
-#include "tests/render/GlContext.h"
+#include "tests/render/RenderedGame.h"
 
 namespace {
 
@@ -61,46 +53,25 @@ bool Overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
 class MenuShots : public ::testing::TestWithParam<std::tuple<glm::ivec2, int>> {};
 
 TEST_P(MenuShots, EveryPanelIsReadableOnScreen) {
-    auto [size, language] = GetParam();
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::SdlWindow window;
-    ASSERT_TRUE(window.Open("Longshot menu shots", size.x, size.y)) << "no GLES 3.0 context on the offscreen driver";
-    size = window.DrawableSize();
-    const std::string tag = std::to_string(size.x) + "x" + std::to_string(size.y) + (language == 4 ? "-ru" : "-en");
-    auto data = std::filesystem::temp_directory_path() / ("longshot-menushots-" + tag + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(data);
+    auto [requested, language] = GetParam();
+    const std::string lang = language == 4 ? "-ru" : "-en";
+    render_testing::RenderedGame run;
+    // Not drawn every frame: only the shots are drawn, which keeps the waits between them cheap.
+    ASSERT_TRUE(run.Start("menushots-" + std::to_string(requested.x) + "x" + std::to_string(requested.y) + lang, requested.x,
+                          requested.y, false));
+    const glm::ivec2 size = run.size;
+    const std::string tag = std::to_string(size.x) + "x" + std::to_string(size.y) + lang;
+    run.Run("wait-scene MainMenu 5\ndropdown Canvas/Language " + std::to_string(language) + "\nframes 2");
 
-    app::Options options;
-    options.headless = true;
-    options.dataDir = data.string();
-    auto game = std::make_unique<app::GameApp>(options, std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
-    engine::Input::SetScreenSize(glm::vec2(size));
-    auto renderer = std::make_unique<engine::render::Renderer>();
-    ASSERT_TRUE(renderer->Ready());
-    // Not installed as a frame hook: only the shots are drawn, which keeps the waits between them cheap.
-    ASSERT_TRUE(game->Start());
-    std::ostringstream out;
-    app::Driver driver(*game, out);
-    auto run = [&](const std::string& script) {
-        std::istringstream in(script);
-        std::string error;
-        ASSERT_TRUE(driver.Run(in, "shots", error)) << error;
-    };
-    run("wait-scene MainMenu 5\ndropdown Canvas/Language " + std::to_string(language) + "\nframes 2");
-
-    auto folder = render_testing::ScreenshotFolder() / "mainmenu";
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(render_testing::ScreenshotFolder() / "mainmenu");
     for (const Shot& shot : kShots) {
         SCOPED_TRACE(shot.file);
         std::string script = shot.script;
         // A build without adverts hides the button; the panel itself is still pictured.
         if (const std::string tap = "tap Canvas/BottomBar/VideoButton"; !game::AdsManager::kBuilt && script.find(tap) != std::string::npos)
             script.replace(script.find(tap), tap.size(), "call MainMenu MainMenuController.OpenWatchVideoPanel");
-        run(script + "\nframes 2");
-        renderer->DrawFrame(glm::vec2(size));
-        Picture picture{engine::render::Renderer::ReadPixels(size), size.x, size.y};
-        auto file = folder / (std::string(shot.file) + "-" + tag + ".png");
-        ASSERT_TRUE(engine::render::Renderer::SaveScreenshot(file, size));
+        run.Run(script + "\nframes 2");
+        Picture picture = run.Shoot("mainmenu/" + std::string(shot.file) + "-" + tag + ".png");
 
         engine::GameObject* root = engine::GameObject::FindPath(shot.root);
         ASSERT_NE(root, nullptr);
@@ -139,12 +110,6 @@ TEST_P(MenuShots, EveryPanelIsReadableOnScreen) {
     EXPECT_EQ(std::string(pasted), text);
     SDL_free(pasted);
     engine::Share::ClearRequests();
-
-    game->Shutdown();
-    renderer.reset();
-    game.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuShots,

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "GlContext.h"
+#include "DrawnWorldTest.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -25,17 +25,8 @@ using render_testing::Picture;
 using render_testing::ScreenshotFolder;
 namespace render = engine::render;
 
-class CameraTest : public ::testing::Test {
+class CameraTest : public render_testing::DrawnWorldTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(offscreen.opened) << "no GLES 3.0 context on SDL's offscreen driver";
-        engine::ui::RegisterUiTypes();
-        render::RegisterRenderTypes();
-        engine::Resources::SetAssetsRoot(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
-        engine::Input::SetScreenSize({1280, 720});
-    }
-    void TearDown() override { engine::Input::Reset(); }
-
     render::MeshRenderer* Model(const char* mesh, glm::vec3 at, glm::vec4 color) {
         GameObject* o = GameObject::Create(mesh);
         o->transform().localPosition = at;
@@ -56,10 +47,6 @@ protected:
         renderer.DrawFrame({1280, 720});
         return Picture{render::Renderer::ReadPixels({1280, 720}), 1280, 720};
     }
-
-    render_testing::OffscreenWindow offscreen;
-    engine::World world;
-    render::Renderer renderer;
 };
 
 TEST_F(CameraTest, TwoCamerasInDepthOrderWithTheUiOnTop) {

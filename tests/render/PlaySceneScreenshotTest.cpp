@@ -6,19 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <sstream>
-#include <unistd.h>
 
-#include "GlContext.h"
+#include "RenderedGame.h"
 #include "app/Autoplay.h"
-#include "app/Driver.h"
-#include "app/GameApp.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SceneComponents.h"
 #include "engine/ui/RectTransform.h"
 #include "game/gameplay/Citizen.h"
@@ -30,62 +23,6 @@
 namespace {
 
 using render_testing::Picture;
-
-/// The game headless, drawn into an offscreen window of the given size.
-struct PlayPictures {
-    engine::SdlWindow window;
-    std::filesystem::path data;
-    std::unique_ptr<app::GameApp> game;
-    std::unique_ptr<engine::render::Renderer> renderer;
-    std::ostringstream out;
-    std::unique_ptr<app::Driver> driver;
-    glm::ivec2 size{0};
-
-    ::testing::AssertionResult Start(int width, int height) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!window.Open("Longshot play scene", width, height))
-            return ::testing::AssertionFailure() << "no GLES 3.0 context on SDL's offscreen driver";
-        data = std::filesystem::temp_directory_path() / ("longshot-playshots-" + std::to_string(getpid()));
-        std::filesystem::remove_all(data);
-        app::Options options;
-        options.headless = true;
-        options.dataDir = data.string();
-        game = std::make_unique<app::GameApp>(options, std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
-        size = window.DrawableSize();
-        engine::Input::SetScreenSize(glm::vec2(size));
-        renderer = std::make_unique<engine::render::Renderer>();
-        if (!renderer->Ready()) return ::testing::AssertionFailure() << "the renderer did not start";
-        // Not hooked on the frames: only the pictures are drawn, so the long stretches of play between them
-        // cost no software rendering.
-        if (!game->Start()) return ::testing::AssertionFailure() << "the first scene did not load";
-        driver = std::make_unique<app::Driver>(*game, out);
-        return ::testing::AssertionSuccess();
-    }
-
-    void Run(const std::string& script) {
-        std::istringstream in(script);
-        std::string error;
-        ASSERT_TRUE(driver->Run(in, "shots", error)) << error;
-    }
-
-    Picture Shoot(const std::string& file) {
-        // The first draw of new captions lays their glyphs into the atlas; the second shows them.
-        renderer->DrawFrame(glm::vec2(size));
-        renderer->DrawFrame(glm::vec2(size));
-        Picture picture{engine::render::Renderer::ReadPixels(size), size.x, size.y};
-        EXPECT_TRUE(engine::render::Renderer::SaveScreenshot(render_testing::ScreenshotFolder() / file, size)) << file;
-        return picture;
-    }
-
-    ~PlayPictures() {
-        driver.reset();
-        if (game) game->Shutdown();
-        renderer.reset();
-        game.reset();
-        std::error_code ec;
-        if (!data.empty()) std::filesystem::remove_all(data, ec);
-    }
-};
 
 /// Share of the rectangle's pixels brighter than `level` (a drawn panel or text there).
 double BrightShare(const Picture& p, const engine::ui::Rect& r, int level) {
@@ -145,8 +82,10 @@ struct Hand {
 };
 
 void TakeAll(int width, int height) {
-    PlayPictures run;
-    ASSERT_TRUE(run.Start(width, height));
+    render_testing::RenderedGame run;
+    // Not hooked on the frames: only the pictures are drawn, each twice so that new captions show.
+    ASSERT_TRUE(run.Start("playshots", width, height, false));
+    run.drawsPerShot = 2;
     const std::string suffix = "-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
     // The mission's own street: the level, its target and the first civilians, a second and a half in.
     run.Run("wait-scene MainMenu 5\nload PlayScene\nframes 90");

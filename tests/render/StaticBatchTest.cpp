@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "GlContext.h"
+#include "DrawnWorldTest.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -24,17 +24,8 @@ using engine::GameObject;
 using render_testing::Picture;
 namespace render = engine::render;
 
-class StaticBatchTest : public ::testing::Test {
+class StaticBatchTest : public render_testing::DrawnWorldTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(offscreen.opened) << "no GLES 3.0 context on SDL's offscreen driver";
-        engine::ui::RegisterUiTypes();
-        render::RegisterRenderTypes();
-        engine::Resources::SetAssetsRoot(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
-        engine::Input::SetScreenSize({1280, 720});
-    }
-    void TearDown() override { engine::Input::Reset(); }
-
     /// A street of `n` red boxes along +X, 10 units apart, under one StaticGeometry.
     GameObject* Street(int n) {
         GameObject* root = GameObject::Create("City");
@@ -69,10 +60,6 @@ protected:
             }
         return n;
     }
-
-    render_testing::OffscreenWindow offscreen;
-    engine::World world;
-    render::Renderer renderer;
 };
 
 TEST_F(StaticBatchTest, AnUnchangedPictureIsNotDrawnAgainAndAnyChangeIsDrawn) {

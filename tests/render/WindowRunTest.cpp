@@ -2,38 +2,21 @@
 // `screenshot` command saves the frame; a failing command names the script line and fails the run.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "WindowedBinary.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class WindowRunTest : public ::testing::Test {
+class WindowRunTest : public render_testing::WindowedBinaryTest {
 protected:
-    void SetUp() override {
-        std::error_code ec;
-        binary = fs::read_symlink("/proc/self/exe", ec).parent_path() / "longshot";
-        ASSERT_TRUE(fs::exists(binary)) << "the game binary is always built next to the tests: " << binary;
-        folder = fs::temp_directory_path() / ("longshot-window-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        if (!folder.empty()) fs::remove_all(folder);
-    }
-    int Run(const std::string& script) {
-        std::ofstream(folder / "s.txt") << script;
-        std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary.string() + "' --script '" +
-                              (folder / "s.txt").string() + "' --data-dir '" + (folder / "data").string() + "' > '" +
-                              (folder / "out.txt").string() + "' 2> '" + (folder / "err.txt").string() + "'";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    WindowRunTest() : WindowedBinaryTest("window") {}
     /// Runs the game on `script` in its own process and gives its peak memory in megabytes (-1 when it failed).
     double PeakMegabytes(const std::string& script) {
         std::ofstream(folder / "s.txt") << script;
@@ -51,11 +34,6 @@ protected:
         if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
         return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
     }
-    std::string Read(const char* name) {
-        std::ifstream in(folder / name);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    fs::path binary, folder;
 };
 
 TEST_F(WindowRunTest, AScriptDrivesTheWindowAndSavesAScreenshot) {

@@ -12,39 +12,16 @@
 
 #include <tiny_gltf.h>
 
+#include "tools/common/GltfWriter.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
 
 namespace {
 
-/// Appends `bytes` to the single buffer as a view of its own (4-byte aligned) and returns the view's index.
-int AddView(tinygltf::Model& m, const void* bytes, size_t size, int target) {
-    auto& data = m.buffers[0].data;
-    while (data.size() % 4) data.push_back(0);
-    tinygltf::BufferView view;
-    view.buffer = 0;
-    view.byteOffset = data.size();
-    view.byteLength = size;
-    view.target = target;
-    const auto* p = static_cast<const unsigned char*>(bytes);
-    data.insert(data.end(), p, p + size);
-    m.bufferViews.push_back(view);
-    return static_cast<int>(m.bufferViews.size()) - 1;
-}
-
-int AddAccessor(tinygltf::Model& m, int view, int componentType, int type, size_t count, std::vector<double> min = {},
-                std::vector<double> max = {}) {
-    tinygltf::Accessor a;
-    a.bufferView = view;
-    a.componentType = componentType;
-    a.type = type;
-    a.count = count;
-    a.minValues = std::move(min);
-    a.maxValues = std::move(max);
-    m.accessors.push_back(a);
-    return static_cast<int>(m.accessors.size()) - 1;
-}
+using gltfwriter::AddAccessor;
+using gltfwriter::AddView;
 
 /// 128 x 128 wooden planks inside a darker frame, with a diagonal brace: reads as a crate from any side.
 tinygltf::Image CrateTexture() {
@@ -80,94 +57,11 @@ tinygltf::Image CrateTexture() {
     return image;
 }
 
-/// A 1-unit box standing on the origin (y from 0 to 1), each face its own four vertices with the full texture.
-tinygltf::Model Crate() {
-    tinygltf::Model m;
-    m.asset.version = "2.0";
-    m.asset.generator = "longshot-modelgen";
-    m.buffers.emplace_back();
-    std::vector<float> pos, nrm, uv;
-    std::vector<std::uint16_t> idx;
-    const float faces[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const auto& f : faces) {
-        float n[3] = {f[0], f[1], f[2]};
-        // u and v span the face so that u x v = n: counter-clockwise seen from outside, as glTF wants.
-        float u[3], v[3];
-        if (std::abs(n[1]) > 0.5f) { u[0] = 1; u[1] = 0; u[2] = 0; }
-        else { u[0] = n[2]; u[1] = 0; u[2] = -n[0]; }
-        v[0] = n[1] * u[2] - n[2] * u[1];
-        v[1] = n[2] * u[0] - n[0] * u[2];
-        v[2] = n[0] * u[1] - n[1] * u[0];
-        auto base = static_cast<std::uint16_t>(pos.size() / 3);
-        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-        for (const auto& c : corners) {
-            for (int k = 0; k < 3; ++k) pos.push_back((n[k] + u[k] * c[0] + v[k] * c[1]) * 0.5f + (k == 1 ? 0.5f : 0.0f));
-            nrm.insert(nrm.end(), n, n + 3);
-            uv.push_back((c[0] + 1) * 0.5f);
-            uv.push_back(1.0f - (c[1] + 1) * 0.5f);  // glTF's v runs down the image
-        }
-        for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(static_cast<std::uint16_t>(base + k));
-    }
-    size_t count = pos.size() / 3;
-    int p = AddAccessor(m, AddView(m, pos.data(), pos.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER), TINYGLTF_COMPONENT_TYPE_FLOAT,
-                        TINYGLTF_TYPE_VEC3, count, {-0.5, 0, -0.5}, {0.5, 1, 0.5});
-    int nn = AddAccessor(m, AddView(m, nrm.data(), nrm.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER), TINYGLTF_COMPONENT_TYPE_FLOAT,
-                         TINYGLTF_TYPE_VEC3, count);
-    int t = AddAccessor(m, AddView(m, uv.data(), uv.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER), TINYGLTF_COMPONENT_TYPE_FLOAT,
-                        TINYGLTF_TYPE_VEC2, count);
-    int i = AddAccessor(m, AddView(m, idx.data(), idx.size() * 2, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
-                        TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, idx.size());
-
-    m.images.push_back(CrateTexture());
-    tinygltf::Sampler sampler;
-    sampler.magFilter = TINYGLTF_TEXTURE_FILTER_LINEAR;
-    sampler.minFilter = TINYGLTF_TEXTURE_FILTER_LINEAR_MIPMAP_LINEAR;
-    m.samplers.push_back(sampler);
-    tinygltf::Texture texture;
-    texture.source = 0;
-    texture.sampler = 0;
-    m.textures.push_back(texture);
-    tinygltf::Material material;
-    material.name = "Crate";
-    material.pbrMetallicRoughness.baseColorFactor = {1.0, 1.0, 1.0, 1.0};
-    material.pbrMetallicRoughness.baseColorTexture.index = 0;
-    material.pbrMetallicRoughness.metallicFactor = 0.0;
-    material.pbrMetallicRoughness.roughnessFactor = 0.9;
-    m.materials.push_back(material);
-
-    tinygltf::Primitive prim;
-    prim.attributes = {{"POSITION", p}, {"NORMAL", nn}, {"TEXCOORD_0", t}};
-    prim.indices = i;
-    prim.material = 0;
-    prim.mode = TINYGLTF_MODE_TRIANGLES;
-    tinygltf::Mesh mesh;
-    mesh.name = "Crate";
-    mesh.primitives.push_back(prim);
-    m.meshes.push_back(mesh);
-    tinygltf::Node node;
-    node.name = "Crate";
-    node.mesh = 0;
-    m.nodes.push_back(node);
-    tinygltf::Scene scene;
-    scene.nodes = {0};
-    m.scenes.push_back(scene);
-    m.defaultScene = 0;
-    return m;
-}
-
-
-// --- the kill shot's bullet, the blood mark and the cartridge icon ---
-
 /// One mesh of its own vertices (position, normal, uv), its material and a node, added to `m`.
 void AddMeshNode(tinygltf::Model& m, const std::string& name, const std::vector<float>& pos, const std::vector<float>& nrm,
                  const std::vector<float>& uv, const std::vector<std::uint16_t>& idx, int material) {
     size_t count = pos.size() / 3;
-    std::vector<double> lo(3, 1e9), hi(3, -1e9);
-    for (size_t v = 0; v < count; ++v)
-        for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], static_cast<double>(pos[v * 3 + k]));
-            hi[k] = std::max(hi[k], static_cast<double>(pos[v * 3 + k]));
-        }
+    auto [lo, hi] = gltfwriter::Bounds(pos);
     int p = AddAccessor(m, AddView(m, pos.data(), pos.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER), TINYGLTF_COMPONENT_TYPE_FLOAT,
                         TINYGLTF_TYPE_VEC3, count, lo, hi);
     int nn = AddAccessor(m, AddView(m, nrm.data(), nrm.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER), TINYGLTF_COMPONENT_TYPE_FLOAT,
@@ -192,15 +86,39 @@ void AddMeshNode(tinygltf::Model& m, const std::string& name, const std::vector<
     m.scenes[0].nodes.push_back(static_cast<int>(m.nodes.size()) - 1);
 }
 
-tinygltf::Model EmptyModel() {
-    tinygltf::Model m;
-    m.asset.version = "2.0";
-    m.asset.generator = "longshot-modelgen";
-    m.buffers.emplace_back();
-    m.scenes.emplace_back();
-    m.defaultScene = 0;
+tinygltf::Model EmptyModel() { return gltfwriter::EmptyModel("longshot-modelgen"); }
+
+/// A 1-unit box standing on the origin (y from 0 to 1), each face its own four vertices with the full texture.
+tinygltf::Model Crate() {
+    tinygltf::Model m = EmptyModel();
+    std::vector<float> pos, nrm, uv;
+    std::vector<std::uint16_t> idx;
+    const float faces[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const auto& f : faces) {
+        float n[3] = {f[0], f[1], f[2]};
+        // u and v span the face so that u x v = n: counter-clockwise seen from outside, as glTF wants.
+        float u[3], v[3];
+        if (std::abs(n[1]) > 0.5f) { u[0] = 1; u[1] = 0; u[2] = 0; }
+        else { u[0] = n[2]; u[1] = 0; u[2] = -n[0]; }
+        v[0] = n[1] * u[2] - n[2] * u[1];
+        v[1] = n[2] * u[0] - n[0] * u[2];
+        v[2] = n[0] * u[1] - n[1] * u[0];
+        auto base = static_cast<std::uint16_t>(pos.size() / 3);
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& c : corners) {
+            for (int k = 0; k < 3; ++k) pos.push_back((n[k] + u[k] * c[0] + v[k] * c[1]) * 0.5f + (k == 1 ? 0.5f : 0.0f));
+            nrm.insert(nrm.end(), n, n + 3);
+            uv.push_back((c[0] + 1) * 0.5f);
+            uv.push_back(1.0f - (c[1] + 1) * 0.5f);  // glTF's v runs down the image
+        }
+        for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(static_cast<std::uint16_t>(base + k));
+    }
+    int material = gltfwriter::AddTexturedMaterial(m, CrateTexture(), "Crate", 0.0, 0.9);
+    AddMeshNode(m, "Crate", pos, nrm, uv, idx, material);
     return m;
 }
+
+// --- the kill shot's bullet, the blood mark and the cartridge icon ---
 
 /// Copper jacket with four darker rifling grooves along it, so that the spin of the flying bullet reads.
 tinygltf::Image JacketTexture() {
@@ -277,23 +195,8 @@ tinygltf::Model BulletModel() {
     for (int s = 0; s < seg; ++s)
         for (int k : {0, s + 2, s + 1}) idx.push_back(static_cast<std::uint16_t>(centre + k));
 
-    m.images.push_back(JacketTexture());
-    tinygltf::Sampler sampler;
-    sampler.magFilter = TINYGLTF_TEXTURE_FILTER_LINEAR;
-    sampler.minFilter = TINYGLTF_TEXTURE_FILTER_LINEAR_MIPMAP_LINEAR;
-    m.samplers.push_back(sampler);
-    tinygltf::Texture texture;
-    texture.source = 0;
-    texture.sampler = 0;
-    m.textures.push_back(texture);
-    tinygltf::Material jacket;
-    jacket.name = "Jacket";
-    jacket.pbrMetallicRoughness.baseColorFactor = {1.0, 1.0, 1.0, 1.0};
-    jacket.pbrMetallicRoughness.baseColorTexture.index = 0;
-    jacket.pbrMetallicRoughness.metallicFactor = 0.8;
-    jacket.pbrMetallicRoughness.roughnessFactor = 0.35;
-    m.materials.push_back(jacket);
-    AddMeshNode(m, "Bullet", pos, nrm, uv, idx, 0);
+    int jacket = gltfwriter::AddTexturedMaterial(m, JacketTexture(), "Jacket", 0.8, 0.35);
+    AddMeshNode(m, "Bullet", pos, nrm, uv, idx, jacket);
     return m;
 }
 
@@ -372,12 +275,7 @@ bool WriteCartridgeIcon(const std::string& file) {
 }
 
 bool WriteModel(tinygltf::Model& model, const std::filesystem::path& file) {
-    tinygltf::TinyGLTF writer;
-    // Embedded images and buffers, binary container.
-    if (!writer.WriteGltfSceneToFile(&model, file.string(), true, true, false, true)) {
-        std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
-        return false;
-    }
+    if (!gltfwriter::WriteGlb(model, file)) return false;
     std::printf("wrote %s\n", file.string().c_str());
     return true;
 }
@@ -393,17 +291,11 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     tinygltf::Model crate = Crate();
-    tinygltf::TinyGLTF writer;
-    std::string file = (out / "crate.glb").string();
-    // Embedded images and buffers, binary container.
-    if (!writer.WriteGltfSceneToFile(&crate, file, true, true, false, true)) {
-        std::fprintf(stderr, "cannot write %s\n", file.c_str());
-        return 1;
-    }
-    std::printf("wrote %s\n", file.c_str());
     tinygltf::Model bullet = BulletModel();
     tinygltf::Model blood = BloodMarkModel();
-    if (!WriteModel(bullet, out / "bullet.glb") || !WriteModel(blood, out / "bloodmark.glb")) return 1;
+    if (!WriteModel(crate, out / "crate.glb") || !WriteModel(bullet, out / "bullet.glb") ||
+        !WriteModel(blood, out / "bloodmark.glb"))
+        return 1;
     if (argc == 3) {
         std::filesystem::path icons(argv[2]);
         std::filesystem::create_directories(icons, ec);

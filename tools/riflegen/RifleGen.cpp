@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 #include <tiny_gltf.h>
 
 #include "Rifles.h"
+#include "tools/common/GltfWriter.h"
 
 namespace {
 
@@ -26,36 +28,11 @@ constexpr float kShowroomLength = 1000.0f;
 /// Where the turntable model stands: right of the stat panel, a little above the bottom menu.
 constexpr float kShowroomPosition[3] = {230.0f, 70.0f, 0.0f};
 
-int AddView(tinygltf::Model& m, const void* bytes, size_t size) {
-    auto& data = m.buffers[0].data;
-    while (data.size() % 4) data.push_back(0);
-    tinygltf::BufferView view;
-    view.buffer = 0;
-    view.byteOffset = data.size();
-    view.byteLength = size;
-    view.target = TINYGLTF_TARGET_ARRAY_BUFFER;
-    const auto* p = static_cast<const unsigned char*>(bytes);
-    data.insert(data.end(), p, p + size);
-    m.bufferViews.push_back(view);
-    return static_cast<int>(m.bufferViews.size()) - 1;
-}
-
 int AddVec3(tinygltf::Model& m, const std::vector<float>& values, bool bounds) {
-    tinygltf::Accessor a;
-    a.bufferView = AddView(m, values.data(), values.size() * sizeof(float));
-    a.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
-    a.type = TINYGLTF_TYPE_VEC3;
-    a.count = values.size() / 3;
-    if (bounds) {
-        a.minValues = {1e9, 1e9, 1e9};
-        a.maxValues = {-1e9, -1e9, -1e9};
-        for (size_t i = 0; i < values.size(); ++i) {
-            a.minValues[i % 3] = std::min(a.minValues[i % 3], static_cast<double>(values[i]));
-            a.maxValues[i % 3] = std::max(a.maxValues[i % 3], static_cast<double>(values[i]));
-        }
-    }
-    m.accessors.push_back(a);
-    return static_cast<int>(m.accessors.size()) - 1;
+    int view = gltfwriter::AddView(m, values.data(), values.size() * sizeof(float));
+    std::vector<double> lo, hi;
+    if (bounds) std::tie(lo, hi) = gltfwriter::Bounds(values);
+    return gltfwriter::AddAccessor(m, view, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, values.size() / 3, lo, hi);
 }
 
 int MaterialFor(tinygltf::Model& m, const std::string& name, glm::vec3 color) {
@@ -73,10 +50,7 @@ int MaterialFor(tinygltf::Model& m, const std::string& name, glm::vec3 color) {
 /// The rifle as glTF: a root node with one child per part, each child at its part's focus point and its mesh
 /// relative to that point. glTF is right-handed with -X right, so x is negated on the way out.
 tinygltf::Model ToGltf(const RifleDesign& design, const std::array<BuiltPart, 6>& parts) {
-    tinygltf::Model m;
-    m.asset.version = "2.0";
-    m.asset.generator = "longshot-riflegen";
-    m.buffers.emplace_back();
+    tinygltf::Model m = gltfwriter::EmptyModel("longshot-riflegen");
     tinygltf::Node root;
     root.name = design.slug;
     m.nodes.push_back(root);
@@ -106,10 +80,7 @@ tinygltf::Model ToGltf(const RifleDesign& design, const std::array<BuiltPart, 6>
         m.nodes.push_back(node);
         m.nodes[0].children.push_back(static_cast<int>(m.nodes.size()) - 1);
     }
-    tinygltf::Scene scene;
-    scene.nodes = {0};
-    m.scenes.push_back(scene);
-    m.defaultScene = 0;
+    m.scenes[0].nodes = {0};
     return m;
 }
 
@@ -178,11 +149,7 @@ int main(int argc, char** argv) {
         auto parts = riflegen::BuildRifle(design);
         tinygltf::Model model = ToGltf(design, parts);
         std::string file = (assets / "Models" / ("rifle-" + design.slug + ".glb")).string();
-        tinygltf::TinyGLTF writer;
-        if (!writer.WriteGltfSceneToFile(&model, file, true, true, false, true)) {
-            std::fprintf(stderr, "cannot write %s\n", file.c_str());
-            return 1;
-        }
+        if (!gltfwriter::WriteGlb(model, file)) return 1;
         if (!WriteJson(assets / "Resources/Weapons" / (design.name + ".json"), PlayTemplate(design, parts)) ||
             !WriteJson(assets / "Resources/WeaponScreenWeapons" / (design.name + ".json"), ShowroomTemplate(design, parts)))
             return 1;

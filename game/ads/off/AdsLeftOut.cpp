@@ -2,6 +2,7 @@
 // takes its own object away, so every caller finds no manager and behaves as if no advert were ready.
 #include "engine/core/Log.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/AdsManagerFields.h"
 #include "game/ads/CallAds.h"
 
 namespace game {
@@ -56,16 +57,7 @@ void AdsManager::OnExit() {}
 
 // Only what a scene file may name; the networks' settings have nowhere to go.
 void AdsManager::Register(engine::TypeBuilder<AdsManager>& t) {
-    t.Field("TestMode", &AdsManager::TestMode);
-    t.Field("norvikAppId", &AdsManager::norvikAppId);
-    t.Field("norvikBannerId", &AdsManager::norvikBannerId);
-    t.Field("norvikInterstatialId", &AdsManager::norvikInterstatialId);
-    t.Field("norvikRewardedVedioId", &AdsManager::norvikRewardedVedioId);
-    t.Field("pelmargameId", &AdsManager::pelmargameId);
-    t.Field("placementId1", &AdsManager::placementId1);
-    t.Field("placementId2", &AdsManager::placementId2);
-    t.Field("AppID", &AdsManager::AppID);
-    t.Field("AppSignature", &AdsManager::AppSignature);
+    RegisterAdsManagerFields(t);
 }
 
 void RegisterAdsTypes() {

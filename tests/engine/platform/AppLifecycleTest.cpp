@@ -7,17 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/platform/SdlWindow.h"
+#include "tests/render/WindowedBinary.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::AppEvent;
 using engine::SdlWindow;
 
@@ -60,29 +57,9 @@ TEST_F(WindowEvents, BackgroundAndMinimiseAreOneAbsenceAndTerminatingComesLast) 
 }
 
 // The game binary in a window, driven by a script whose `app` command posts the system's events.
-class WindowedGame : public ::testing::Test {
+class WindowedGame : public render_testing::WindowedBinaryTest {
 protected:
-    void SetUp() override {
-        std::error_code ec;
-        binary = fs::read_symlink("/proc/self/exe", ec).parent_path() / "longshot";
-        ASSERT_TRUE(fs::exists(binary)) << "the game binary is always built next to the tests: " << binary;
-        folder = fs::temp_directory_path() / ("longshot-lifecycle-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    int Run(const std::string& script) {
-        std::ofstream(folder / "s.txt") << script;
-        std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary.string() + "' --script '" +
-                              (folder / "s.txt").string() + "' --data-dir '" + (folder / "data").string() + "' > '" +
-                              (folder / "out.txt").string() + "' 2> '" + (folder / "err.txt").string() + "'";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Read(const char* name) {
-        std::ifstream in(folder / name);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    WindowedGame() : WindowedBinaryTest("lifecycle") {}
     std::vector<nlohmann::json> Printed() {
         std::vector<nlohmann::json> lines;
         std::istringstream out(Read("out.txt"));
@@ -90,7 +67,6 @@ protected:
             if (!line.empty() && line[0] == '{') lines.push_back(nlohmann::json::parse(line));
         return lines;
     }
-    fs::path binary, folder;
 };
 
 bool ThemePlays(const nlohmann::json& audio) {

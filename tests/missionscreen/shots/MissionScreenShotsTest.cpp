@@ -4,22 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
-#include "app/Driver.h"
-#include "app/GameApp.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/LevelsManager.h"
 #include "game/data/WeaponsManager.h"
-#include "tests/render/GlContext.h"
+#include "tests/render/RenderedGame.h"
 
 // Mesa's driver keeps allocations that LeakSanitizer can only report from an unknown module.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
@@ -27,59 +19,6 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 namespace {
 
 using render_testing::Picture;
-
-/// The game headless, drawn into an offscreen window of a given size.
-struct Shots {
-    engine::SdlWindow window;
-    std::filesystem::path data;
-    std::unique_ptr<app::GameApp> game;
-    std::unique_ptr<engine::render::Renderer> renderer;
-    std::ostringstream out;
-    std::unique_ptr<app::Driver> driver;
-    glm::ivec2 size{0};
-
-    ::testing::AssertionResult Start(int width, int height) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!window.Open("Longshot mission screen", width, height))
-            return ::testing::AssertionFailure() << "no GLES 3.0 context on SDL's offscreen driver";
-        data = std::filesystem::temp_directory_path() / ("longshot-missionshots-" + std::to_string(getpid()));
-        std::filesystem::remove_all(data);
-        app::Options options;
-        options.headless = true;
-        options.dataDir = data.string();
-        game = std::make_unique<app::GameApp>(options, std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
-        size = window.DrawableSize();
-        engine::Input::SetScreenSize(glm::vec2(size));
-        renderer = std::make_unique<engine::render::Renderer>();
-        if (!renderer->Ready()) return ::testing::AssertionFailure() << "the renderer did not start";
-        renderer->Install(game->World());
-        if (!game->Start()) return ::testing::AssertionFailure() << "the first scene did not load";
-        driver = std::make_unique<app::Driver>(*game, out);
-        return ::testing::AssertionSuccess();
-    }
-
-    void Run(const std::string& script) {
-        std::istringstream in(script);
-        std::string error;
-        ASSERT_TRUE(driver->Run(in, "shots", error)) << error;
-    }
-
-    Picture Shoot(const std::string& file) {
-        renderer->DrawFrame(glm::vec2(size));
-        Picture picture{engine::render::Renderer::ReadPixels(size), size.x, size.y};
-        EXPECT_TRUE(engine::render::Renderer::SaveScreenshot(render_testing::ScreenshotFolder() / file, size)) << file;
-        return picture;
-    }
-
-    ~Shots() {
-        driver.reset();
-        if (game) game->Shutdown();
-        renderer.reset();
-        game.reset();
-        std::error_code ec;
-        if (!data.empty()) std::filesystem::remove_all(data, ec);
-    }
-};
 
 engine::ui::Rect ScreenRectOf(const std::string& path) {
     engine::GameObject* o = engine::GameObject::FindPath(path);
@@ -124,8 +63,8 @@ void ExpectReadable(const Picture& picture, glm::ivec2 size, const std::string& 
 }
 
 void ShootAll(int width, int height, const std::string& tag) {
-    Shots run;
-    ASSERT_TRUE(run.Start(width, height));
+    render_testing::RenderedGame run;
+    ASSERT_TRUE(run.Start("missionshots", width, height, true));
     glm::ivec2 size = run.size;
     ASSERT_EQ(size, glm::ivec2(width, height));
     for (const auto& [language, id] : {std::pair{"en", 0}, std::pair{"ru", 4}}) {
