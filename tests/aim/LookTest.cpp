@@ -5,18 +5,16 @@
 #include <cmath>
 #include <vector>
 
-#include "app/GameApp.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "game/gameplay/AimMath.h"
 #include "game/gameplay/PlayScreenController.h"
 #include "game/gameplay/PlayerLook.h"
 #include "game/gameplay/PlayerLookLimit.h"
+#include "tests/aim/LookRig.h"
 
 namespace game {
 namespace {
@@ -24,48 +22,28 @@ namespace {
 using engine::GameObject;
 using engine::Input;
 using engine::TouchPhase;
+using testrig::kDt;
+using testrig::kPerPoint;
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr float kDt = 1.0f / 60.0f;
-/// At full zoom a drag across the whole height of a 720-pixel screen turns the scope's 10 degree view.
-constexpr float kPerPoint = 10.0f / 720.0f;
-
-class LookTest : public ::testing::Test {
+class LookTest : public testrig::LookRig {
 protected:
     void SetUp() override {
-        app::RegisterAllTypes();
-        Input::Reset();
-        Input::SetScreenSize({1280, 720});
-        engine::ui::EventSystem::Install(world);
-        screen = GameObject::Create("PlayScreen")->AddComponent<PlayScreenController>();
-        screen->IsGameStarted = true;
-        GameObject* pos = GameObject::Create("Vantage");
-        pos->tag = "PlayerPos";
-        limit = pos->AddComponent<PlayerLookLimit>();
-        limit->left = limit->right = 1000;
-        limit->up = limit->down = 80;
-        slider = GameObject::Create("Zoom")->AddComponent<engine::ui::Slider>();
-        slider->minValue = 0.01f;
-        slider->SetValue(1.0f);
+        LookRig::SetUp();
+        screen = StartedPlayScreen();
+        limit = WideVantage();
+        slider = ZoomSlider(1.0f);
         player = GameObject::Create("Player");
         player->tag = "Player";
     }
     void TearDown() override {
         engine::Time::SetTimeScale(1.0f);
-        Input::Reset();
-        engine::ui::EventSystem::Reset();
+        LookRig::TearDown();
     }
     /// The look on the player, started; `yaw`/`pitch` is the vantage's rotation given to the player first.
     PlayerLook* Look(float pitch = 0.0f, float yaw = 0.0f) {
         player->transform().SetEulerAngles({pitch, yaw, 0.0f});
-        look = player->AddComponent<PlayerLook>();
-        look->PlayScreenCtrl = screen;
-        look->ZoomSlider = slider;
-        Frames(1);  // Start
+        look = StartLook(player, screen, slider);
         return look;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(frame);
     }
     void Touch(int finger, TouchPhase phase, glm::vec2 at) { Input::PushTouch(finger, phase, at); }
     /// A finger that goes down at `from`, then moves by `step` each frame for `moves` frames, then lifts.
@@ -82,8 +60,6 @@ protected:
     float VisibleYaw() const { return aim::DeltaAngle(0.0f, player->transform().eulerAngles().y); }
     float VisiblePitch() const { return aim::DeltaAngle(0.0f, player->transform().eulerAngles().x); }
 
-    engine::World world;
-    double frame = kFrame;  ///< Seconds each frame of Frames takes.
     PlayScreenController* screen = nullptr;
     PlayerLookLimit* limit = nullptr;
     engine::ui::Slider* slider = nullptr;

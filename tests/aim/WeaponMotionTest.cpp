@@ -4,14 +4,11 @@
 #include <cmath>
 #include <memory>
 
-#include "app/GameApp.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/WeaponsManager.h"
@@ -20,6 +17,7 @@
 #include "game/gameplay/SmoothMouseLook.h"
 #include "game/gameplay/UI_AIM.h"
 #include "game/gameplay/WeaponStability.h"
+#include "tests/aim/LookRig.h"
 
 namespace game {
 namespace {
@@ -27,8 +25,6 @@ namespace {
 using engine::GameObject;
 using engine::Input;
 using engine::TouchPhase;
-
-constexpr double kFrame = 1.0 / 60.0;
 
 TEST(ClampAngle, WrapsByTheRemainderKeepingTheSignThenClamps) {
     struct Row {
@@ -59,13 +55,10 @@ TEST(WeaponSway, DivisorIsStabilityOverFiveInWholeStepsAndNeverBelowOne) {
     }
 }
 
-class MotionTest : public ::testing::Test {
+class MotionTest : public testrig::LookRig {
 protected:
     void SetUp() override {
-        app::RegisterAllTypes();
-        Input::Reset();
-        Input::SetScreenSize({1280, 720});
-        engine::ui::EventSystem::Install(world);
+        LookRig::SetUp();
         // The selected rifle, without the store the real manager reads.
         GameObject* scripts = GameObject::Create("Scripts");
         scripts->SetActive(false);
@@ -78,13 +71,8 @@ protected:
     void TearDown() override {
         WeaponsManager::Instance = nullptr;
         engine::Time::SetTimeScale(1.0f);
-        Input::Reset();
-        engine::ui::EventSystem::Reset();
+        LookRig::TearDown();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(kFrame);
-    }
-    engine::World world;
     WeaponsManager* weapons = nullptr;
 };
 

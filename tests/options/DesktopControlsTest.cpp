@@ -4,9 +4,7 @@
 
 #include <vector>
 
-#include "app/GameApp.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/input/Devices.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "game/gameplay/DesktopControls.h"
 #include "game/gameplay/PlayScreenController.h"
+#include "tests/aim/LookRig.h"
 
 namespace game {
 namespace {
@@ -29,18 +28,12 @@ using engine::GamepadButton;
 using engine::Input;
 using engine::Mouse;
 
-class Controls : public ::testing::Test {
+class Controls : public testrig::LookRig {
 protected:
     void SetUp() override {
-        app::RegisterAllTypes();
-        Input::Reset();
-        Input::SetScreenSize({1280, 720});
-        engine::ui::EventSystem::Install(world);
-        screen = GameObject::Create("PlayScreen")->AddComponent<PlayScreenController>();
-        screen->IsGameStarted = true;
-        slider = GameObject::Create("Zoom")->AddComponent<engine::ui::Slider>();
-        slider->minValue = 0.01f;
-        slider->SetValue(0.01f);
+        LookRig::SetUp();
+        screen = StartedPlayScreen();
+        slider = ZoomSlider(0.01f);
         help = GameObject::Create("Help")->AddComponent<OptionsHelpPanel>();
         help->gameObject().SetActive(false);
         controls = GameObject::Create("Controls")->AddComponent<DesktopControls>();
@@ -52,11 +45,7 @@ protected:
     void TearDown() override {
         Mouse::SetCaptured(false);
         Gamepad::SetConnected(false);
-        Input::Reset();
-        engine::ui::EventSystem::Reset();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(1.0 / 60.0);
+        LookRig::TearDown();
     }
     void Key(engine::KeyCode key) {
         Input::PushKey(key, true);
@@ -75,7 +64,6 @@ protected:
         Frames(1);
     }
 
-    engine::World world;
     PlayScreenController* screen = nullptr;
     engine::ui::Slider* slider = nullptr;
     OptionsHelpPanel* help = nullptr;

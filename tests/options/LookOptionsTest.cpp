@@ -2,22 +2,19 @@
 // mouse, gamepad), and the left-handed layout moves the zoom strip and its touch zone to the right.
 #include <gtest/gtest.h>
 
-#include "app/GameApp.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/input/Devices.h"
 #include "engine/input/Input.h"
 #include "engine/render/SceneComponents.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/gameplay/PlayLayoutOptions.h"
 #include "game/gameplay/PlayScreenController.h"
 #include "game/gameplay/PlayerLook.h"
-#include "game/gameplay/PlayerLookLimit.h"
 #include "game/wallet/SettingsManager.h"
+#include "tests/aim/LookRig.h"
 
 namespace game {
 namespace {
@@ -25,34 +22,18 @@ namespace {
 using engine::GameObject;
 using engine::Input;
 using engine::TouchPhase;
+using testrig::kDt;
+using testrig::kPerPoint;
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr float kDt = 1.0f / 60.0f;
-/// Degrees per pixel of drag at full zoom on the 720-pixel-tall test screen: a full-height drag turns 10.
-constexpr float kPerPoint = 10.0f / 720.0f;
-
-class LookOptions : public ::testing::Test {
+class LookOptions : public testrig::LookRig {
 protected:
     void SetUp() override {
-        app::RegisterAllTypes();
-        Input::Reset();
-        Input::SetScreenSize({1280, 720});
-        engine::ui::EventSystem::Install(world);
-        screen = GameObject::Create("PlayScreen")->AddComponent<PlayScreenController>();
-        screen->IsGameStarted = true;
-        GameObject* pos = GameObject::Create("Vantage");
-        pos->tag = "PlayerPos";
-        auto* limit = pos->AddComponent<PlayerLookLimit>();
-        limit->left = limit->right = 1000;
-        limit->up = limit->down = 80;
-        slider = GameObject::Create("Zoom")->AddComponent<engine::ui::Slider>();
-        slider->minValue = 0.01f;
-        slider->SetValue(0.5f);
+        LookRig::SetUp();
+        screen = StartedPlayScreen();
+        WideVantage();
+        slider = ZoomSlider(0.5f);
         GameObject* player = GameObject::Create("Player");
-        look = player->AddComponent<PlayerLook>();
-        look->PlayScreenCtrl = screen;
-        look->ZoomSlider = slider;
-        Frames(1);
+        look = StartLook(player, screen, slider);
     }
     void TearDown() override {
         SettingsManager::INVERT_LOOK = false;
@@ -60,11 +41,7 @@ protected:
         SettingsManager::LEFT_HANDED = false;
         engine::Mouse::SetCaptured(false);
         engine::Gamepad::SetConnected(false);
-        Input::Reset();
-        engine::ui::EventSystem::Reset();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(kFrame);
+        LookRig::TearDown();
     }
     void Drag(int finger, glm::vec2 from, glm::vec2 step) {
         Input::PushTouch(finger, TouchPhase::Began, from);
@@ -77,7 +54,6 @@ protected:
     glm::vec2 Turn() const { return {look->PlayerYTargetAngle, look->PlayerXTargetAngle}; }
     void Zero() { look->PlayerYTargetAngle = look->PlayerXTargetAngle = 0.0f; }
 
-    engine::World world;
     PlayScreenController* screen = nullptr;
     engine::ui::Slider* slider = nullptr;
     PlayerLook* look = nullptr;
