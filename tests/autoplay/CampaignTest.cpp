@@ -54,9 +54,11 @@ TEST_F(AutoplayCampaign, WinsTheFirstMissionOfEveryCity) {
     Run("wait-scene MainMenu 10");
     levels = game::LevelsManager::Instance;
     ASSERT_NE(levels, nullptr);
-    for (const game::CityPtr& city : levels->Cities)
-        if (city->Id != game::MissionScreenController::kComingSoonCityId)
+    for (const game::CityPtr& city : levels->Cities) {
+        if (city->Id != game::MissionScreenController::kComingSoonCityId) {
             EXPECT_TRUE(city->MissionGroups.front()->Missions.front()->Completed) << city->Name;
+        }
+    }
 }
 
 }  // namespace

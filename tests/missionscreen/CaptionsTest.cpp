@@ -59,7 +59,9 @@ TEST(MissionScreenCaptions, ComeFromTheWordTablesInEveryLanguage) {
             const auto& table = language["Words"];
             for (const auto& word : words) {
                 EXPECT_TRUE(table.contains(word)) << language["Name"] << " lacks \"" << word << "\"";
-                if (table.contains(word)) EXPECT_FALSE(table[word].get<std::string>().empty()) << word;
+                if (table.contains(word)) {
+                    EXPECT_FALSE(table[word].get<std::string>().empty()) << word;
+                }
             }
         }
     }

@@ -214,7 +214,9 @@ TEST_F(Flow, ZoomCaptionsCamerasAndTargetFieldOfViewFollowTheSlider) {
         EXPECT_EQ(play->ZoomCam->enabled(), c.scope);
         EXPECT_EQ(play->MainCam->enabled(), !c.scope);
         EXPECT_EQ(play->ZoomImage->activeSelf(), c.scope);
-        if (c.scope) EXPECT_NEAR(play->targetZoom, c.target, 1e-4);
+        if (c.scope) {
+            EXPECT_NEAR(play->targetZoom, c.target, 1e-4);
+        }
         else EXPECT_EQ(play->ZoomCam->fieldOfView, 60.0f);
     }
     // At full zoom the scope snaps back to 60 degrees and eases in on real time, also while the world is frozen.

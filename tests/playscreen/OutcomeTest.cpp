@@ -67,7 +67,9 @@ TEST_F(Outcome, SuccessPaysTheFirstOrReplayRewardPlusOneHeadshotBonusAndShowsWha
         EXPECT_EQ(TextAt("Canvas/SuccessPanel/Panel/Message"), Mission()->SuccessMessage);
         EXPECT_TRUE(Mission()->Completed);
         EXPECT_EQ(engine::PlayerPrefs::GetString("LevelSaveData", ""), game::LevelsManager::Instance->CreateLevelDataJson());
-        if (!c.completed) EXPECT_NE(engine::PlayerPrefs::GetString("LevelSaveData", ""), savedBefore);
+        if (!c.completed) {
+            EXPECT_NE(engine::PlayerPrefs::GetString("LevelSaveData", ""), savedBefore);
+        }
         EXPECT_EQ(Count(log, "Mission Completed    ::" + std::to_string(before + std::stoi(c.total))), 1);
         EXPECT_EQ(Count(log, "OnGameComplete called"), 1 * kAdManager);
         EXPECT_FALSE(Shown("Canvas/Hud/ZoomStrip"));

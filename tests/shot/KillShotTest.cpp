@@ -214,7 +214,9 @@ TEST_F(KillShotTest, TheFlightRunsOnRealTimeWithTheCameraInBulletSpace) {
         }
         ASSERT_EQ(bullet->State, 3);
         EXPECT_NEAR(world->realTime - start, 2.0 + row.flight, 2 * kFrame);
-        if (row.distance == 0.0f) EXPECT_LE(world->realTime - flightStart, kFrame + 1e-6) << "over on the first frame";
+        if (row.distance == 0.0f) {
+            EXPECT_LE(world->realTime - flightStart, kFrame + 1e-6) << "over on the first frame";
+        }
         EXPECT_EQ(Time::TimeScale(), 1.0f);
         EXPECT_FALSE(modelHandle) << "the spinning model is gone with the flight";
         EXPECT_FALSE(bullet->BulletObj) << "the copy is destroyed";

@@ -53,7 +53,9 @@ void ExpectReadable(const Picture& picture, glm::ivec2 size, const std::string& 
     EXPECT_GE(r.min.y, -0.5f);
     EXPECT_LE(r.max().x, size.x + 0.5f);
     EXPECT_LE(r.max().y, size.y + 0.5f);
-    if (belowBar) EXPECT_LE(r.max().y, ScreenRectOf("Canvas/TopBar").min.y + 0.5f) << "clear of the top bar";
+    if (belowBar) {
+        EXPECT_LE(r.max().y, ScreenRectOf("Canvas/TopBar").min.y + 0.5f) << "clear of the top bar";
+    }
     int x0 = static_cast<int>(r.min.x), y0 = static_cast<int>(r.min.y);
     int x1 = static_cast<int>(r.max().x), y1 = static_cast<int>(r.max().y);
     int area = std::max(1, (x1 - x0) * (y1 - y0));
