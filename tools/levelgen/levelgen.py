@@ -69,12 +69,12 @@ def wrap(deg):
 
 
 class Level:
-    def __init__(self, spec, city):
-        self.spec, self.city = spec, city
+    def __init__(self, design, city):
+        self.design, self.city = design, city
         self.problems = []
         # A vantage is one of the city's marked roofs, or a spot on a roof given as (x, roof height, z).
-        v = spec["vantage"] if isinstance(spec["vantage"], tuple) else city.vantages[spec["vantage"]]["position"]
-        self.eye = self.to_edge((v[0], v[1] + EYE, v[2]), spec["look"])
+        v = design["vantage"] if isinstance(design["vantage"], tuple) else city.vantages[design["vantage"]]["position"]
+        self.eye = self.to_edge((v[0], v[1] + EYE, v[2]), design["look"])
         self.points = []  # every route point: (target index, step index, kind, position)
 
     def to_edge(self, eye, look):
@@ -100,7 +100,7 @@ class Level:
         return (round(x, 2), eye[1], round(z, 2))
 
     def problem(self, text):
-        key = "%d/%d/%d" % (self.spec["city"], self.spec["group"], self.spec["mission"])
+        key = "%d/%d/%d" % (self.design["city"], self.design["group"], self.design["mission"])
         self.problems.append("Levels/%s: %s" % (key, text))
 
     def route(self, t, target):
@@ -141,16 +141,16 @@ class Level:
         return steps
 
     def build(self):
-        spec, city = self.spec, self.city
-        routes = [self.route(t, target) for t, target in enumerate(spec["targets"])]
-        materials = [t["material"] for t in spec["targets"]]
+        design, city = self.design, self.city
+        routes = [self.route(t, target) for t, target in enumerate(design["targets"])]
+        materials = [t["material"] for t in design["targets"]]
         if len(set(materials)) != len(materials):
             self.problem("two targets share a material")
-        for t in spec["targets"]:
+        for t in design["targets"]:
             if t["material"] not in POOL:
                 self.problem("%s wears body-%02d, which the play scene's material pool lacks" % (t["name"], t["material"]))
 
-        pitch, yaw = look_angles(self.eye, spec["look"])
+        pitch, yaw = look_angles(self.eye, design["look"])
         # The limits frame the places a target can be shot at: every route point in sight, and the look point.
         yaws, pitches = [0.0], [0.0]
         for steps in routes:
@@ -165,14 +165,14 @@ class Level:
         limits = {"type": "PlayerLookLimit", "left": limit(-min(yaws)), "right": limit(max(yaws)),
                   "up": limit(-min(pitches)), "down": limit(max(pitches))}
 
-        rng = random.Random(1000 * spec["city"] + 100 * spec["group"] + spec["mission"])
+        rng = random.Random(1000 * design["city"] + 100 * design["group"] + design["mission"])
         street = []
-        for x, z in spec["exits"]:
+        for x, z in design["exits"]:
             if not city.walkable(x, z):
                 self.problem("the exit (%s, %s) is not on free floor" % (x, z))
             street.append({"name": "Exit", "tag": "Spawn", "transform": {"position": r3((x, 0, z))}})
         crowd = []
-        for (x0, z0), (x1, z1), count in spec["crowd"]:
+        for (x0, z0), (x1, z1), count in design["crowd"]:
             placed, tries = 0, 0
             while placed < count and tries < count * 60:
                 tries += 1
@@ -187,7 +187,7 @@ class Level:
             street.append({"name": "Crowd", "tag": "InitialS", "transform": {"position": r3((x, 0, z))}})
 
         targets = []
-        for t, (target, steps) in enumerate(zip(spec["targets"], routes)):
+        for t, (target, steps) in enumerate(zip(design["targets"], routes)):
             kids, refs = [], []
             for i, s in enumerate(steps):
                 ident = "t%d-%d" % (t + 1, i)
@@ -200,9 +200,9 @@ class Level:
                                             if target["material"] in POOL else -1, "Route": refs}],
                             "children": kids})
 
-        env = missions.CITIES[spec["city"]]
+        env = missions.CITIES[design["city"]]
         level = {
-            "name": "Level %d-%d-%d" % (spec["city"], spec["group"], spec["mission"]),
+            "name": "Level %d-%d-%d" % (design["city"], design["group"], design["mission"]),
             "components": [{"type": "LevelNavigation", "source": "Environments/" + env, "baked": "NavMeshes/" + env,
                             "replacedPoints": "StreetPoints"}],
             "children": [
@@ -227,8 +227,8 @@ class Level:
             len(self.crowd), self.limits["left"], self.limits["right"], self.limits["up"], self.limits["down"])
 
     def draw(self, path):
-        xs = [s["pos"][0] for r in self.routes for s in r] + [self.eye[0]] + [e[0] for e in self.spec["exits"]]
-        zs = [s["pos"][2] for r in self.routes for s in r] + [self.eye[2]] + [e[1] for e in self.spec["exits"]]
+        xs = [s["pos"][0] for r in self.routes for s in r] + [self.eye[0]] + [e[0] for e in self.design["exits"]]
+        zs = [s["pos"][2] for r in self.routes for s in r] + [self.eye[2]] + [e[1] for e in self.design["exits"]]
         lo, hi = (min(xs) - 10, min(zs) - 10), (max(xs) + 10, max(zs) + 10)
         cv = pngmap.city_map(self.city, lo, hi, scale=4, step=1.0, level=self.routes[0][0]["pos"][1])
         colors = [(220, 40, 40), (40, 90, 220), (200, 120, 0)]
@@ -239,7 +239,7 @@ class Level:
                 cv.dot(s["pos"][0], s["pos"][2], (0, 0, 0) if s["visible"] else (255, 0, 255), 2 if s["kind"] == "Wait" else 1)
         for x, z in self.crowd:
             cv.dot(x, z, (30, 30, 200), 1)
-        for x, z in self.spec["exits"]:
+        for x, z in self.design["exits"]:
             cv.dot(x, z, (30, 160, 30), 2)
         cv.dot(self.eye[0], self.eye[2], (255, 255, 0), 3)
         cv.save(path)
@@ -254,11 +254,11 @@ def main():
     args = ap.parse_args()
     cities = {cid: citymodel.City(name) for cid, name in missions.CITIES.items()}
     problems = []
-    for spec in missions.MISSIONS:
-        key = "%d/%d/%d" % (spec["city"], spec["group"], spec["mission"])
+    for design in missions.MISSIONS:
+        key = "%d/%d/%d" % (design["city"], design["group"], design["mission"])
         if args.only and key != args.only:
             continue
-        level = Level(spec, cities[spec["city"]])
+        level = Level(design, cities[design["city"]])
         document = level.build()
         print("%s: %s" % (key, level.summary()))
         if args.maps:
@@ -267,7 +267,7 @@ def main():
         if level.problems:
             problems += level.problems
             continue
-        path = os.path.join(OUT, str(spec["city"]), str(spec["group"]), "%d.json" % spec["mission"])
+        path = os.path.join(OUT, str(design["city"]), str(design["group"]), "%d.json" % design["mission"])
         text = json.dumps(document, indent=1) + "\n"
         if args.check:
             old = open(path).read() if os.path.exists(path) else None
