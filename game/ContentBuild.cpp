@@ -16,8 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> ReadWhole(const fs::path& file) { return engine::AssetFiles::ReadFile(file); }
-
 bool LooksLikeTemplate(const nlohmann::json& j) {
     return j.is_object() && j.contains("name") && (j.contains("components") || j.contains("children") || j.contains("template"));
 }
@@ -55,7 +53,7 @@ std::vector<ContentProblem> CheckScenesAndTemplates(const fs::path& assetsRoot) 
     for (const fs::path& file : JsonFiles(assetsRoot / "Scenes", false)) {
         document = fs::relative(file, assetsRoot).generic_string();
         std::string error;
-        auto text = ReadWhole(file);
+        auto text = engine::AssetFiles::ReadFile(file);
         auto scene = text ? engine::ParseJson(*text, error) : std::nullopt;
         if (!scene) {
             problems.push_back({document, "", text ? error : "cannot be read"});
@@ -70,7 +68,7 @@ std::vector<ContentProblem> CheckScenesAndTemplates(const fs::path& assetsRoot) 
     for (const fs::path& file : JsonFiles(assetsRoot / "Resources", true)) {
         document = fs::relative(file, assetsRoot).generic_string();
         std::string error;
-        auto text = ReadWhole(file);
+        auto text = engine::AssetFiles::ReadFile(file);
         auto root = text ? engine::ParseJson(*text, error) : std::nullopt;
         // Data resources (campaign, rifles, words) are the data checks' business; unreadable files too.
         if (!root || !LooksLikeTemplate(*root)) continue;

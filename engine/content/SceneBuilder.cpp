@@ -78,12 +78,11 @@ void SceneBuilder::BuildOne(const Work& work) {
     // A child that stands for a whole template: its objects are built here, then the overrides applied.
     if (auto tpl = desc.find("template"); tpl != desc.end()) {
         std::string path = tpl->is_string() ? tpl->get<std::string>() : "";
-        if (std::find(templateChain.begin(), templateChain.end(), path) != templateChain.end() ||
-            templateChain.size() >= kMaxTemplateDepth) {
+        const bool loop = std::find(templateChain.begin(), templateChain.end(), path) != templateChain.end();
+        if (loop || templateChain.size() >= kMaxTemplateDepth) {
             current = work.parent;
             std::string chain;
             for (const auto& name : templateChain) chain += name + " -> ";
-            bool loop = std::find(templateChain.begin(), templateChain.end(), path) != templateChain.end();
             Error(std::string(loop ? "template \"" + path + "\" includes itself: "
                                    : "templates nested deeper than " + std::to_string(kMaxTemplateDepth) + ": ") +
                   chain + path);
