@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace engine {

@@ -6,9 +6,14 @@
 
 #include "engine/core/AssetFiles.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/JsonText.h"
 
 namespace engine {
+
+Template::Template(std::string path, nlohmann::json root)
+    : path(std::move(path)), root(std::make_shared<const nlohmann::json>(std::move(root))) {}
+
 namespace {
 
 struct Cache {

@@ -6,20 +6,22 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/reflect/FieldCodecFwd.h"
 
 namespace engine {
 
 /// A parsed object template (assets/Resources/PATH.json), shared by every Instantiate of it.
 class Template {
 public:
-    Template(std::string path, nlohmann::json root) : path(std::move(path)), root(std::move(root)) {}
+    Template(std::string path, nlohmann::json root);
     const std::string& Path() const { return path; }
-    const nlohmann::json& Root() const { return root; }
+    const nlohmann::json& Root() const { return *root; }
 
 private:
     std::string path;
-    nlohmann::json root;
+    std::shared_ptr<const nlohmann::json> root;  // held by pointer so this header needs no JSON library
 };
 
 /// A field that names a template by path ("Citizen/tall-l"); loaded when the scene is built.
@@ -48,11 +50,6 @@ public:
     static void ClearCache();
 };
 
-}  // namespace engine
-
-#include "engine/reflect/FieldCodec.h"
-
-namespace engine {
 template <>
 struct FieldCodec<TemplateRef> {
     static void Read(const nlohmann::json& j, TemplateRef& out, LoadContext& ctx);

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/JsonText.h"
 
 namespace engine {

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/reflect/FieldCodec.h"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 #include "engine/nav/LevelNavigation.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/reflect/FieldCodec.h"
 
 namespace engine {
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/reflect/FieldCodec.h"
 
 namespace engine {
 

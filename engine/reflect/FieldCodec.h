@@ -11,15 +11,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/FieldCodecFwd.h"
 #include "engine/reflect/LoadContext.h"
 
 namespace engine {
 
 class GameObject;
 
-/// Specialise FieldCodec<T> with `static void Read(const nlohmann::json&, T&, LoadContext&)` for new field types.
-template <class T, class Enable = void>
-struct FieldCodec;
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/FieldCodecFwd.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/reflect/Value.h"
 

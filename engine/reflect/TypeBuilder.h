@@ -1,5 +1,7 @@
 // Registration of a component type: `static void Register(TypeBuilder<T>& t)` next to the class names its
 // fields and its methods callable by name; the same entry serves scene files, handlers, delayed calls and the driver.
+// This header stays free of the JSON library, so every component header can reach the registry cheaply: a file
+// whose Register names fields includes "engine/reflect/FieldCodec.h", where the field readers live.
 #pragma once
 #include <cstring>
 #include <memory>
@@ -7,7 +9,7 @@
 #include <type_traits>
 
 #include "engine/core/Component.h"
-#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/FieldCodecFwd.h"
 #include "engine/reflect/MemberKey.h"
 #include "engine/reflect/TypeRegistry.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/JsonText.h"
 
 namespace engine::render {

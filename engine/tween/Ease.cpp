@@ -1,5 +1,6 @@
 // Easing curves over tweeny's Penner equations, evaluated on 0..1.
 #include "engine/tween/Ease.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/JsonText.h"
 
 #include <array>

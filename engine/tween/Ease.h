@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/FieldCodecFwd.h"
 
 namespace engine {
 

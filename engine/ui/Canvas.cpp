@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/reflect/FieldCodec.h"
 
 namespace engine::ui {
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/reflect/FieldCodec.h"
 
 namespace engine::ui {
 namespace {

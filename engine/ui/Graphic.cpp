@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/FieldCodec.h"
 
 namespace engine::ui {
 

@@ -2,6 +2,7 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/input/Input.h"
+#include "engine/reflect/FieldCodec.h"
 
 namespace engine::ui {
 namespace {

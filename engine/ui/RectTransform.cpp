@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/input/Input.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine::ui {

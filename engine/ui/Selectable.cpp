@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/reflect/FieldCodec.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine::ui {

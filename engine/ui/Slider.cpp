@@ -1,4 +1,5 @@
 // Slider values: clamping, rounding, notification, and pointer positions turned into values.
+#include "engine/reflect/FieldCodec.h"
 #include "engine/ui/Slider.h"
 
 #include <algorithm>

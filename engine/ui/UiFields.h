@@ -2,48 +2,23 @@
 // number.
 #pragma once
 #include <initializer_list>
-#include <string>
 #include <string_view>
 
-#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/FieldCodecFwd.h"
 
 namespace engine::ui::detail {
 
-/// `names` lists the enumeration's values in order, from 0.
-template <class E>
-void ReadEnum(const nlohmann::json& j, E& out, LoadContext& ctx,
-              std::initializer_list<std::string_view> names) {
-    int count = static_cast<int>(names.size());
-    if (j.is_number_integer()) {
-        int v = j.get<int>();
-        if (v >= 0 && v < count)
-            out = static_cast<E>(v);
-        else
-            ctx.Error("value " + std::to_string(v) + " is out of range");
-        return;
-    }
-    if (j.is_string()) {
-        int i = 0;
-        for (std::string_view name : names) {
-            if (name == j.get<std::string>()) {
-                out = static_cast<E>(i);
-                return;
-            }
-            ++i;
-        }
-    }
-    std::string expected;
-    for (std::string_view name : names) expected += (expected.empty() ? "" : ", ") + std::string(name);
-    ctx.Error("expected one of " + expected + ", not " + j.dump());
-}
+/// The index of an enumeration value written by name or number, `names` listing the values in order from 0; -1
+/// (with the error reported to `ctx`) when it is neither.
+int ReadEnumIndex(const nlohmann::json& j, LoadContext& ctx, std::initializer_list<std::string_view> names);
 
 }  // namespace engine::ui::detail
 
 /// Declares the scene-file reader of an enumeration of engine::ui; the value names follow in order.
-#define LONGSHOT_UI_ENUM_FIELD(Enum, ...)                                                \
-    template <>                                                                          \
-    struct engine::FieldCodec<Enum> {                                                    \
-        static void Read(const nlohmann::json& j, Enum& out, engine::LoadContext& ctx) { \
-            engine::ui::detail::ReadEnum(j, out, ctx, {__VA_ARGS__});                    \
-        }                                                                                \
+#define LONGSHOT_UI_ENUM_FIELD(Enum, ...)                                                          \
+    template <>                                                                                    \
+    struct engine::FieldCodec<Enum> {                                                              \
+        static void Read(const nlohmann::json& j, Enum& out, engine::LoadContext& ctx) {           \
+            if (int i = engine::ui::detail::ReadEnumIndex(j, ctx, {__VA_ARGS__}); i >= 0) out = static_cast<Enum>(i); \
+        }                                                                                          \
     }

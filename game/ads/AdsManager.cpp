@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/ads/AdsManagerFields.h"
 #include "game/ads/AdsSettings.h"

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"

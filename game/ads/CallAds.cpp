@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdsManager.h"
 

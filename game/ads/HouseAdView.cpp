@@ -7,6 +7,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/FieldCodec.h"
 #include "game/data/LanguageManager.h"
 
 namespace game::ads {

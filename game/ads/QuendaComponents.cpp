@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/reflect/FieldCodec.h"
 #include "game/ads/AdNetworks.h"
 #include "game/ads/AdsManager.h"
 

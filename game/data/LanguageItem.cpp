@@ -2,6 +2,7 @@
 #include "game/data/LanguageItem.h"
 
 #include "engine/core/Log.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/LanguageManager.h"
 

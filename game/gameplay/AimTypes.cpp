@@ -1,4 +1,5 @@
 // The aim's component types by name: look, limits and weapon motion.
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/PlayerAnimations.h"

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Devices.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"

@@ -3,6 +3,7 @@
 #include "game/gameplay/FailHud.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/LanguageManager.h"

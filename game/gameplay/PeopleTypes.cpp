@@ -1,5 +1,6 @@
 // The street's component types by name: set-up, targets and citizens.
 #include "engine/core/GameObject.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/Citizen.h"
 #include "game/gameplay/GameController.h"

@@ -1,4 +1,5 @@
 // The play screen's component types by name: the screen and its displays.
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/BeforeGameInfoHud.h"
 #include "game/gameplay/FailHud.h"

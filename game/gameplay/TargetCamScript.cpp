@@ -3,6 +3,7 @@
 #include "game/gameplay/TargetCamScript.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace game {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 

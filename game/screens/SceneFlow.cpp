@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Culture.h"
+#include "engine/reflect/FieldCodec.h"
 #include "game/screens/PanelAnimation.h"
 #include "game/screens/ScreensTypes.h"
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/WeaponsManager.h"

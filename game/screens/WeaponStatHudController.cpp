@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Culture.h"
+#include "engine/reflect/FieldCodec.h"
 #include "game/data/WeaponsManager.h"
 
 namespace game {

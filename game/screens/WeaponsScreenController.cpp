@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/tween/Tween.h"
 #include "game/ads/AdsManager.h"
 #include "game/data/WeaponsManager.h"

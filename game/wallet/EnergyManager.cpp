@@ -11,6 +11,7 @@
 #include "engine/platform/Culture.h"
 #include "engine/platform/DateTime.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 // The ad manager of a build without adverts: scenes may still name it, but it never becomes the instance and
 // takes its own object away, so every caller finds no manager and behaves as if no advert were ready.
 #include "engine/core/Log.h"
+#include "engine/reflect/FieldCodec.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsManagerFields.h"
 #include "game/ads/CallAds.h"

@@ -8,6 +8,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/Handlers.h"
 #include "tests/engine/core/CoreTestSupport.h"
 

@@ -1,6 +1,7 @@
 // Tests of the widgets' own logic: slider values and drags, number-only input fields, dropdowns, toggles, and
 // handlers bound by name in a scene-format tree.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
