@@ -2,6 +2,7 @@
 // language at the largest text size, and R (gamepad X) reloads a clip that is not full.
 #include <gtest/gtest.h>
 
+#include "engine/input/Devices.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/LanguageManager.h"
@@ -82,6 +83,16 @@ TEST_F(AmmoRow, TheReloadKeyRefillsAPartClipAndLeavesAFullOneOrARunningReloadAlo
     EXPECT_EQ(shooting->BulletCount(), full);
     EXPECT_FALSE(shooting->IsRefilling());
     EXPECT_FALSE(play->IsReloading);
+
+    // The gamepad's X does the same.
+    shooting->SetBulletCount(full - 1);
+    engine::Gamepad::SetConnected(true);
+    engine::Gamepad::PushButton(engine::GamepadButton::West, true);
+    Run("frames 1");
+    engine::Gamepad::PushButton(engine::GamepadButton::West, false);
+    Run("frames 1");
+    engine::Gamepad::SetConnected(false);
+    EXPECT_TRUE(shooting->IsRefilling());
 }
 
 }  // namespace
