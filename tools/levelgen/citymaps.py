@@ -5,7 +5,6 @@
 #
 # It also prints, per city, where each mission group's rooftops fall on the picture (0..1 from the bottom-left),
 # which is where the scene puts that group's marker.
-import math
 import os
 import struct
 import sys
