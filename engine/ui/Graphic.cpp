@@ -1,4 +1,4 @@
-// Registration of the drawable widgets and the clamping of fill amounts.
+// Registration of the drawable widgets, their state tints and the clamping of fill amounts.
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
@@ -12,6 +12,13 @@ namespace engine::ui {
 void Graphic::Register(TypeBuilder<Graphic>& t) {
     t.Field("color", &Graphic::color);
     t.Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+void Graphic::SetStateTint(glm::vec4 tint) {
+    tintBase_ = DesignedColor();
+    color = tintBase_ * tint;
+    tintShown_ = color;
+    tinted_ = true;
 }
 
 void Image::SetFillAmount(float amount) {

@@ -13,13 +13,24 @@ namespace engine::ui {
 /// A drawable part of a widget. A raycast target takes pointers on its rectangle (and hides what is below).
 class Graphic : public Component {
 public:
-    glm::vec4 color{1.0f};  ///< RGBA, 0..1.
+    glm::vec4 color{1.0f};  ///< RGBA, 0..1, as drawn.
     bool raycastTarget = true;
+
+    /// Shows the state of the widget this graphic belongs to (pressed, disabled) by multiplying `tint` into
+    /// the designed colour. A colour written since the last tint is taken as the new design, so code that
+    /// recolours a graphic keeps working under a tinted button.
+    void SetStateTint(glm::vec4 tint);
+    /// The colour without the state tint.
+    glm::vec4 DesignedColor() const { return tinted_ && color == tintShown_ ? tintBase_ : color; }
 
     static void Register(TypeBuilder<Graphic>& t);
 
 protected:
     Graphic() = default;
+
+private:
+    glm::vec4 tintBase_{1.0f}, tintShown_{1.0f};
+    bool tinted_ = false;
 };
 
 enum class ImageType { Simple, Sliced, Tiled, Filled };

@@ -1,10 +1,12 @@
-// Pressable widgets: interactable state, click handling of buttons and toggles, toggle groups.
+// Pressable widgets: interactable state and its tints, click handling of buttons and toggles, toggle groups.
 #include "engine/ui/Selectable.h"
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine::ui {
 
@@ -15,6 +17,20 @@ bool Selectable::IsInteractable() const {
 glm::vec4 Selectable::CurrentTint() const {
     if (!IsInteractable()) return disabledColor;
     return IsPressed() ? pressedColor : normalColor;
+}
+
+void Selectable::LateUpdate() {
+    glm::vec4 tint = CurrentTint();
+    if (tint == shownTint) return;
+    shownTint = tint;
+    TintGraphics(gameObject(), tint, true);
+}
+
+void Selectable::TintGraphics(GameObject& object, glm::vec4 tint, bool own) {
+    if (!own && object.GetComponent<Selectable>()) return;  // a widget inside this one shows its own state
+    for (const auto& c : object.components())
+        if (auto* graphic = dynamic_cast<Graphic*>(c.get())) graphic->SetStateTint(tint);
+    for (const auto& child : object.children()) TintGraphics(*child, tint, false);
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {

@@ -10,11 +10,13 @@
 
 namespace engine::ui {
 
-/// A widget that can be pressed. It takes pointers on its own rectangle even without an Image.
+/// A widget that can be pressed. It takes pointers on its own rectangle even without an Image. Its state shows
+/// on its graphics (those on its object and below it, up to the next widget down): darker while a finger or
+/// mouse button is held on it, faded while it cannot be pressed.
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
 public:
     bool interactable = true;
-    // Tints the renderer applies to the widget's graphics by state.
+    // Tints multiplied into the widget's graphics by state.
     glm::vec4 normalColor{1.0f};
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
@@ -28,6 +30,8 @@ public:
     void OnPointerDown(PointerEventData& event) override;
     void OnPointerUp(PointerEventData& event) override;
     void OnDisable() override { pressedBy = 0; }
+    /// After the frame's handlers and updates, so a state set by any of them shows in the same frame.
+    void LateUpdate() override;
 
     static void Register(TypeBuilder<Selectable>& t);
 
@@ -35,7 +39,9 @@ protected:
     Selectable() = default;
 
 private:
+    void TintGraphics(GameObject& object, glm::vec4 tint, bool own);
     int pressedBy = 0;
+    glm::vec4 shownTint{1.0f};
 };
 
 class Button : public Selectable, public IPointerClickHandler {

@@ -1,4 +1,4 @@
-// The language chooser lists the languages in order and marks the active one.
+// The language chooser lists the languages in order and marks the active one, also after a change made elsewhere.
 #include "game/data/LanguageDropdown.h"
 
 #include <variant>
@@ -27,11 +27,21 @@ void LanguageDropdown::Start() {
         if (!languages || !index || *index < 0 || static_cast<std::size_t>(*index) >= languages->Languages.size()) return;
         languages->ChangeLanguage(languages->Languages[*index]->Id);
     });
+    manager->LanguageChanged.Subscribe(this, &LanguageDropdown::ShowActiveLanguage);
+    subscribedTo = manager;
+}
+
+void LanguageDropdown::ShowActiveLanguage() {
+    const LanguageManager* manager = subscribedTo.Get();
+    if (engine::ui::Dropdown* d = dropdown.Get(); d && manager) d->SetValueWithoutNotify(manager->GetIndexOfLanguage());
 }
 
 void LanguageDropdown::OnDestroy() {
     if (dropdown && listener) dropdown->onValueChanged.RemoveListener(listener);
     listener = 0;
+    if (LanguageManager* manager = subscribedTo.Get())
+        manager->LanguageChanged.Unsubscribe(this, &LanguageDropdown::ShowActiveLanguage);
+    subscribedTo.Reset();
 }
 
 }  // namespace game

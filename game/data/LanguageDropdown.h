@@ -1,12 +1,15 @@
-// The language chooser: a dropdown of the languages that changes the active language.
+// The language chooser: a dropdown of the languages that changes the active language and always shows it.
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine::ui {
 class Dropdown;
 }
 
 namespace game {
+
+class LanguageManager;
 
 class LanguageDropdown : public engine::Component {
 public:
@@ -15,9 +18,12 @@ public:
 
     void Start() override;
     void OnDestroy() override;
+    /// Shows the active language without changing it, whichever way it was changed.
+    void ShowActiveLanguage();
 
 private:
     int listener = 0;
+    engine::Ref<LanguageManager> subscribedTo;
 };
 
 }  // namespace game

@@ -77,7 +77,10 @@ void DesktopControls::Fire() {
 void DesktopControls::Reload() {
     PlayerShooting* shooting = Shooting.Get();
     if (!shooting || !Playing()) return;
-    if (shooting->BulletCount() == 0 && !shooting->IsRefilling()) shooting->SetBulletCount(0);  // starts the reload
+    const PlayScreenController* screen = PlayScreenCtrl.Get();
+    if (screen->IsReloading || screen->isSlowMotionActivated || shooting->IsRefilling()) return;
+    // An empty clip reloads by itself the moment it empties, so the key only matters for a partial one.
+    if (shooting->BulletCount() < shooting->ClipCapacity()) shooting->SetBulletCount(0);
 }
 
 void DesktopControls::TogglePointerCapture() { Mouse::SetCaptured(!Mouse::Captured() && Playing()); }

@@ -28,7 +28,9 @@ public:
     void StepZoom(int steps);
     /// Fires as the fire button does.
     void Fire();
-    /// Starts a reload only when the rifle would start one itself: an empty clip that is not refilling.
+    /// Reloads a clip that is not full: the spent clip is dropped (the count goes to 0, which is what starts a
+    /// reload) and refills over the rifle's reload time. A full clip, a reload under way and the bullet camera
+    /// are left alone.
     void Reload();
     void TogglePointerCapture();
 

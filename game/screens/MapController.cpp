@@ -51,7 +51,35 @@ void MapController::ChangeMissionGroup(int id) {
 void MapController::UpdateCity(CityPtr newCity) {
     city = std::move(newCity);
     if (Soon) Soon->gameObject().SetActive(city && city->Id == kComingSoonCityId);
+    ShowPicture();
     ShowMarkers();
+}
+
+void MapController::Update() { FitPicture(); }
+
+void MapController::FitPicture() {
+    engine::ui::Image* picture = Picture.Get();
+    auto* rt = picture ? picture->GetComponent<engine::ui::RectTransform>() : nullptr;
+    engine::GameObject* parent = rt ? rt->gameObject().parent() : nullptr;
+    auto* parentRect = parent ? parent->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!parentRect || !(PictureAspect > 0.0f)) return;
+    if (!roomKept) designedSizeDelta = rt->sizeDelta, roomKept = true;
+    const glm::vec2 stretch = parentRect->LocalRect().size * (rt->anchorMax - rt->anchorMin);
+    const glm::vec2 room = glm::max(stretch + designedSizeDelta, glm::vec2(0.0f));
+    if (room.x <= 0.0f || room.y <= 0.0f) return;
+    const glm::vec2 fit = room.x / room.y > PictureAspect ? glm::vec2(room.y * PictureAspect, room.y)
+                                                           : glm::vec2(room.x, room.x / PictureAspect);
+    const glm::vec2 delta = fit - stretch;
+    if (glm::any(glm::greaterThan(glm::abs(delta - rt->sizeDelta), glm::vec2(0.01f)))) rt->sizeDelta = delta;
+}
+
+void MapController::ShowPicture() {
+    engine::ui::Image* picture = Picture.Get();
+    if (!picture) return;
+    if (!pictureKept) scenePicture = picture->sprite, pictureKept = true;
+    const bool listed = city && city->Id >= 0 && static_cast<std::size_t>(city->Id) < CityPictures.size() &&
+                        !CityPictures[static_cast<std::size_t>(city->Id)].empty();
+    picture->sprite = listed ? CityPictures[static_cast<std::size_t>(city->Id)] : scenePicture;
 }
 
 void MapController::UpdateMissionGroup(MissionGroupPtr newGroup) {
@@ -80,6 +108,9 @@ void MapController::Register(engine::TypeBuilder<MapController>& t) {
     t.Field("Soon", &MapController::Soon);
     t.Field("MainCanvas", &MapController::MainCanvas);
     t.Field("Markers", &MapController::Markers);
+    t.Field("Picture", &MapController::Picture);
+    t.Field("CityPictures", &MapController::CityPictures);
+    t.Field("PictureAspect", &MapController::PictureAspect);
     t.Method("ChangeMissionGroup", &MapController::ChangeMissionGroup);
 }
 

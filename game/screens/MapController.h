@@ -1,5 +1,7 @@
-// The city map of the mission screen: its mission-group markers and the "coming soon" banner across it.
+// The city map of the mission screen: the active city's picture, its mission-group markers and the "coming soon"
+// banner across it.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,6 +24,15 @@ public:
     /// with its name (child "Label"), its child "Selected" shown while that group is active. Its button is bound
     /// to ChangeMissionGroup(k) in the scene.
     std::vector<engine::Ref<engine::GameObject>> Markers;
+    /// The map's picture, showing the active city.
+    engine::Ref<engine::ui::Image> Picture;
+    /// Each city's picture by city Id (drawn from the city's layout by tools/levelgen/citymaps.py). A city past
+    /// the list, or with an empty entry, shows the picture the scene gives.
+    std::vector<std::string> CityPictures;
+    /// Width over height of the city pictures. The picture's rectangle is kept to this shape, centred in the room
+    /// the scene gives it, so the markers on it stand on the same spots of the picture on every screen shape.
+    /// [Limit: > 0; 0 or less leaves the rectangle as the scene lays it out]
+    float PictureAspect = 4.0f / 3.0f;
 
     static constexpr int kComingSoonCityId = 1;
     static constexpr float kSoonHeight = 100.0f;  ///< Canvas units.
@@ -31,6 +42,8 @@ public:
     void UpdateMissionGroup(MissionGroupPtr group);
 
     void Start() override;
+    /// Keeps the picture's shape as the screen's changes.
+    void Update() override;
     void OnDestroy() override;
 
     static void Register(engine::TypeBuilder<MapController>& t);
@@ -38,9 +51,15 @@ public:
 private:
     void LayOutSoon();
     void ShowMarkers();
+    void ShowPicture();
+    void FitPicture();
 
     CityPtr city;
     MissionGroupPtr group;
+    std::string scenePicture;
+    bool pictureKept = false;
+    glm::vec2 designedSizeDelta{0.0f};  ///< The picture rectangle's room as the scene lays it out.
+    bool roomKept = false;
 };
 
 }  // namespace game

@@ -24,11 +24,9 @@ namespace game {
 
 namespace {
 
-/// Buttons are drawn without state tints, so a locked one is faded through the CanvasGroup it carries.
+/// A locked button shows it through its own disabled tint.
 void SetInteractable(engine::ui::Button* button, bool on) {
-    if (!button) return;
-    button->interactable = on;
-    if (auto* group = button->GetComponent<engine::ui::CanvasGroup>()) group->alpha = on ? 1.0f : 0.35f;
+    if (button) button->interactable = on;
 }
 
 void SetText(const engine::Ref<engine::ui::Text>& text, std::string value) {

@@ -40,6 +40,39 @@ void SettingsPopupController::Start() {
     SettingsManager::SetBloodStatus(SettingsManager::IS_BLOOD_ACTIVE);
     ShowOptions();
     ShowHelp(invertLookHelp);
+    shown = Stored();
+}
+
+SettingsPopupController::Shown SettingsPopupController::Stored() {
+    Shown now;
+    if (const SoundManager* sound = SoundManager::Instance) {
+        now.music = sound->MusicVolume() == 1.0f;
+        now.sound = sound->OtherVolume() == 1.0f;
+    }
+    now.blood = SettingsManager::IS_BLOOD_ACTIVE;
+    now.invertLook = SettingsManager::INVERT_LOOK;
+    now.leftHanded = SettingsManager::LEFT_HANDED;
+    now.colourSafe = SettingsManager::COLOUR_SAFE_PEOPLE;
+    now.lookSpeed = SettingsManager::LOOK_SPEED;
+    now.textSize = SettingsManager::TEXT_SIZE;
+    return now;
+}
+
+void SettingsPopupController::Update() {
+    if (Stored() != shown) ShowStored();
+}
+
+void SettingsPopupController::ShowStored() {
+    shown = Stored();
+    if (SoundManager::Instance) {
+        Show(musicOn, shown.music);
+        Show(musicOff, !shown.music);
+        Show(soundOn, shown.sound);
+        Show(soundOff, !shown.sound);
+    }
+    toggle = shown.blood;
+    ShowBlood(toggle);
+    ShowOptions();
 }
 
 void SettingsPopupController::ShowOptions() {

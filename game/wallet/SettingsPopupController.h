@@ -40,10 +40,24 @@ public:
     void ClosePopup();
 
     void Start() override;
+    /// Another copy (the options popup over the menu's settings window) may change what this one shows.
+    void Update() override;
 
     static void Register(engine::TypeBuilder<SettingsPopupController>& t);
 
 private:
+    /// What the switches show, as read from the sound and settings managers.
+    struct Shown {
+        bool music = false, sound = false, blood = false, invertLook = false, leftHanded = false, colourSafe = false;
+        float lookSpeed = 0.0f;
+        int textSize = 0;
+        bool operator==(const Shown&) const = default;
+    };
+    static Shown Stored();
+    /// Shows the stored state without writing any of it.
+    void ShowStored();
+    Shown shown;
+
     engine::GameObject* BloodIcon();
     void ShowBlood(bool on);
     void ShowOptions();

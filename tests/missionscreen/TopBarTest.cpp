@@ -52,8 +52,7 @@ TEST_F(MissionTopBar, OneCountdownRunsAtATime) {
     EXPECT_EQ(TextAt(kBar + "Energy/Countdown").substr(0, 3), "9:5");
 
     // The energy popup brings its own countdown: the bar's pauses, so the time left still falls once a second
-    // (two countdowns would take two seconds off each second). Each countdown takes its first second when it
-    // appears, so the rate is read once the popup is settled.
+    // (two countdowns would take two seconds off each second). The rate is read once the popup is settled.
     Run("tap Canvas/TopBar/Energy\nwait 2");
     EXPECT_FALSE(Shown(kBar + "Energy/Countdown"));
     int before = game::EnergyManager::RemainingTime;

@@ -292,6 +292,9 @@ TEST_F(EnergyTest, CountdownTicksOncePerRealSecondAndBlanksAtZero) {
     Frame();
     EXPECT_EQ(text->text, "0:02");
     Frame();  // the same second: no change
+    EXPECT_EQ(EnergyManager::RemainingTime, 2) << "appearing takes no second off: its first second is a whole one";
+    Wait(1.0);
+    EXPECT_EQ(text->text, "0:02");
     EXPECT_EQ(EnergyManager::RemainingTime, 1);
     Wait(1.0);
     EXPECT_EQ(text->text, "0:01");

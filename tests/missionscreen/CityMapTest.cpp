@@ -1,0 +1,65 @@
+// The city map shows each city's own picture, drawn from its layout: a different, existing picture per city,
+// following every change of city.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "MissionScreenFixture.h"
+
+namespace missionscreen {
+namespace {
+
+using CityMap = MissionScreenTest;
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(CityMap, EveryCityShowsItsOwnPicture) {
+    Open();
+    auto* picture = At("Canvas/Map/Terrain")->GetComponent<engine::ui::Image>();
+    ASSERT_NE(picture, nullptr);
+    std::set<std::string> sprites, contents;
+    for (const auto& city : Levels().Cities) {
+        SCOPED_TRACE(city->Name);
+        Levels().SetActiveCity(city);
+        Run("frames 1");
+        const std::filesystem::path file = std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets" / picture->sprite;
+        ASSERT_TRUE(std::filesystem::is_regular_file(file)) << file;
+        EXPECT_EQ(Bytes(file).substr(1, 3), "PNG");
+        sprites.insert(picture->sprite);
+        contents.insert(Bytes(file));
+    }
+    EXPECT_EQ(sprites.size(), Levels().Cities.size()) << "one picture per city";
+    EXPECT_EQ(contents.size(), Levels().Cities.size()) << "and no two alike";
+    Levels().SetActiveCity(Levels().Cities.front());
+    Run("frames 1");
+    EXPECT_EQ(picture->sprite, "Resources/UI/Maps/PortCalder.png");
+}
+
+TEST_F(CityMap, ThePictureKeepsItsShapeAndItsMarkersOnEveryScreen) {
+    Open();
+    for (glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(2340, 1080), glm::vec2(1024, 768)}) {
+        SCOPED_TRACE(screen.x);
+        engine::Input::SetScreenSize(screen);
+        Run("frames 2");
+        engine::ui::Rect map = At("Canvas/Map/Terrain")->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+        EXPECT_NEAR(map.size.x / map.size.y, 4.0f / 3.0f, 0.01f);
+        for (const char* marker : {"Canvas/Map/Terrain/Marker0/Pin", "Canvas/Map/Terrain/Marker1/Pin"}) {
+            engine::ui::Rect pin = At(marker)->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+            EXPECT_TRUE(map.Contains(pin.center())) << marker << " off the picture";
+        }
+    }
+    engine::Input::SetScreenSize({1280, 720});
+}
+
+}  // namespace
+}  // namespace missionscreen
