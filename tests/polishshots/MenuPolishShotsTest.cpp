@@ -20,13 +20,7 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 namespace {
 
 using render_testing::Picture;
-
-engine::ui::Rect ScreenRectOf(const std::string& path) {
-    engine::GameObject* o = engine::GameObject::FindPath(path);
-    EXPECT_TRUE(o && o->activeInHierarchy()) << path << " is shown";
-    auto* rt = o ? o->GetComponent<engine::ui::RectTransform>() : nullptr;
-    return rt ? rt->ScreenRect() : engine::ui::Rect{};
-}
+using render_testing::ScreenRectOf;
 
 /// Mean brightness of the rectangle, 0..255.
 double Brightness(const Picture& p, const engine::ui::Rect& r) {

@@ -23,18 +23,13 @@
 namespace {
 
 using render_testing::Picture;
+using render_testing::ScreenRectOf;
 
 /// Share of the rectangle's pixels brighter than `level` (a drawn panel or text there).
 double BrightShare(const Picture& p, const engine::ui::Rect& r, int level) {
     int x0 = static_cast<int>(r.min.x), y0 = static_cast<int>(r.min.y);
     int x1 = static_cast<int>(r.max().x), y1 = static_cast<int>(r.max().y);
     return static_cast<double>(p.CountBright(x0, y0, x1, y1, level)) / std::max(1, (x1 - x0) * (y1 - y0));
-}
-
-engine::ui::Rect ScreenRectOf(const char* path) {
-    engine::GameObject* o = engine::GameObject::FindPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o ? o->GetComponent<engine::ui::RectTransform>()->ScreenRect() : engine::ui::Rect{};
 }
 
 /// The first living target of the mission, as the street shows it.

@@ -13,8 +13,10 @@
 #include "GlContext.h"
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
 
 namespace render_testing {
 
@@ -79,5 +81,13 @@ struct RenderedGame {
         if (!data.empty()) std::filesystem::remove_all(data, ec);
     }
 };
+
+/// Where the UI object at `path` is on the screen; an empty rectangle, and a failed check, when it is missing or hidden.
+inline engine::ui::Rect ScreenRectOf(const std::string& path) {
+    engine::GameObject* o = engine::GameObject::FindPath(path);
+    EXPECT_TRUE(o && o->activeInHierarchy()) << path << " is shown";
+    auto* rt = o ? o->GetComponent<engine::ui::RectTransform>() : nullptr;
+    return rt ? rt->ScreenRect() : engine::ui::Rect{};
+}
 
 }  // namespace render_testing

@@ -19,13 +19,7 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 namespace {
 
 using render_testing::Picture;
-
-engine::ui::Rect ScreenRectOf(const std::string& path) {
-    engine::GameObject* o = engine::GameObject::FindPath(path);
-    EXPECT_TRUE(o && o->activeInHierarchy()) << path << " is shown";
-    auto* rt = o ? o->GetComponent<engine::ui::RectTransform>() : nullptr;
-    return rt ? rt->ScreenRect() : engine::ui::Rect{};
-}
+using render_testing::ScreenRectOf;
 
 /// Pixels of the rectangle that stand out from its most common colour (the background behind a text).
 int CountInk(const Picture& picture, int x0, int y0, int x1, int y1) {
