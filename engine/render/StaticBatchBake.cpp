@@ -45,7 +45,7 @@ constexpr std::uint32_t kMaxName = 1024;
 struct Header {
     char magic[8];
     std::uint32_t version;
-    std::uint32_t reserved;
+    std::uint32_t reserved;  ///< 0; keeps the hashes aligned.
     std::uint64_t sourceHash;
     std::uint64_t dataSize;
     std::uint64_t dataHash;
@@ -454,7 +454,8 @@ BakedBatchStatus LoadStaticBatch(const std::filesystem::path& file, std::uint64_
     Header header{};
     if (bytes->size() < sizeof header) return BakedBatchStatus::Unreadable;
     std::memcpy(&header, bytes->data(), sizeof header);
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion || header.dataSize > kMaxDataSize)
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion || header.reserved != 0 ||
+        header.dataSize > kMaxDataSize)
         return BakedBatchStatus::Unreadable;
     if (header.sourceHash != sourceHash) return BakedBatchStatus::Stale;
     if (bytes->size() != sizeof header + header.dataSize) return BakedBatchStatus::Unreadable;
@@ -465,6 +466,24 @@ BakedBatchStatus LoadStaticBatch(const std::filesystem::path& file, std::uint64_
         return BakedBatchStatus::Unreadable;
     }
     return BakedBatchStatus::Loaded;
+}
+
+std::vector<BakedBatchCheck> CheckBakedBatches(GameObject& object) {
+    std::vector<BakedBatchCheck> out;
+    auto visit = [&](auto&& self, GameObject& o) -> void {
+        if (!o.activeSelf()) return;
+        for (StaticGeometry* g : o.GetComponents<StaticGeometry>()) {
+            if (!g->enabled() || g->baked.empty()) continue;
+            BakedBatchCheck check{o.Path(), g->baked, BakedBatchStatus::Unreadable};
+            StaticBatchData data;
+            if (std::filesystem::path file = BakedStaticBatchFile(g->baked); !file.empty())
+                check.status = LoadStaticBatch(file, ScenerySourceHash(SceneryUnder(*g), g->cellSize), data);
+            out.push_back(std::move(check));
+        }
+        for (const auto& child : o.children()) self(self, *child);
+    };
+    visit(visit, object);
+    return out;
 }
 
 std::filesystem::path BakedStaticBatchFile(const std::string& path) {

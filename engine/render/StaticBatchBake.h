@@ -106,6 +106,15 @@ bool SaveStaticBatch(const std::filesystem::path& file, const StaticBatchData& d
 /// leaves `out` empty.
 BakedBatchStatus LoadStaticBatch(const std::filesystem::path& file, std::uint64_t sourceHash, StaticBatchData& out);
 
+/// The state of the baked batch of each enabled StaticGeometry under `object` (itself included) that names one, as
+/// the renderer would find it: for the content checker.
+struct BakedBatchCheck {
+    std::string object;  ///< Path of the StaticGeometry's object.
+    std::string baked;
+    BakedBatchStatus status = BakedBatchStatus::Missing;
+};
+std::vector<BakedBatchCheck> CheckBakedBatches(GameObject& object);
+
 /// Where the baked batch of resource path `path` ("StaticBatches/PortCalder") lives under the assets folder; empty
 /// for a path that is absolute or climbs out of the resources.
 std::filesystem::path BakedStaticBatchFile(const std::string& path);
