@@ -42,9 +42,10 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-// Chosen from screenshots at 1280x720: below this the coarse cells' fog reads the same to the eye (see the
-// static batch render tests); a 7 degree scope makes every cell it sees far larger than this.
-float StaticBatch::coarsePixels = 160.0f;
+// Chosen from pictures of the three cities at 1280x720 (from a rooftop, level over the city and through the 7 degree
+// scope): up to here no pixel changes by more than a rounding step; from 120 a far pixel here and there does, where
+// a simplified cell meets a wall at a seam. A scope makes every cell it sees far larger than this.
+float StaticBatch::coarsePixels = 100.0f;
 
 StaticBatch::~StaticBatch() { Release(); }
 

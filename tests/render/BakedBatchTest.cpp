@@ -14,6 +14,7 @@
 #include "app/GameApp.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneComponents.h"
 #include "engine/render/ScenePass.h"
@@ -272,6 +273,76 @@ TEST_F(BakedCity, AFileThatDoesNotFitIsMergedAtLoadAndStillDraws) {
         EXPECT_GT(p.CountDifferentFromCorner(), 1280 * 720 / 4);
         Remove(city);
     }
+}
+
+}  // namespace
+
+namespace {
+
+/// The `index`th object named "Vantage" of the city, in hierarchy order (a rooftop the shooter stands on).
+GameObject* Vantage(GameObject& o, int& index) {
+    if (o.name == "Vantage" && index-- == 0) return &o;
+    for (const auto& child : o.children())
+        if (GameObject* found = Vantage(*child, index)) return found;
+    return nullptr;
+}
+
+TEST_F(BakedCity, CoarseCellsOnlyWhereTheChangeCannotBeSeen) {
+    const float threshold = render::StaticBatch::coarsePixels;
+    ASSERT_GT(threshold, 0.0f);
+    std::size_t savedOverall = 0;
+    for (const char* name : kCities) {
+        SCOPED_TRACE(name);
+        GameObject* city = City(name);
+        ASSERT_NE(city, nullptr);
+        int index = 3;
+        GameObject* vantage = Vantage(*city, index);
+        ASSERT_NE(vantage, nullptr);
+        const glm::vec3 eye = vantage->transform().position() + glm::vec3(0, 1.7f, 0);
+        glm::vec3 ahead = vantage->transform().forward();
+        ahead.y = 0;
+        ahead = glm::normalize(ahead);
+        const struct {
+            const char* view;
+            glm::vec3 look;
+            float fov;
+        } views[] = {
+            {"vantage", eye + vantage->transform().forward(), 60.0f},
+            {"horizon", eye + ahead, 60.0f},  // level over the city: far cells are small on screen
+            {"scope", glm::vec3(eye.x, 1.0f, eye.z) + ahead * 150.0f, 7.0f},  // the same far cells, magnified
+        };
+        for (const auto& v : views) {
+            SCOPED_TRACE(v.view);
+            Eye(eye, v.look, v.fov);
+            render::StaticBatch::coarsePixels = 0.0f;
+            Picture full = Draw(std::string("batch-") + name + "-" + v.view + "-full.png");
+            render::StaticBatch::coarsePixels = 1e9f;
+            Picture allCoarse = Draw(std::string("batch-") + name + "-" + v.view + "-coarse.png");
+            render::StaticBatch::coarsePixels = threshold;
+            Picture game = Draw(std::string("batch-") + name + "-" + v.view + ".png");
+            // The coarse cells are not the same triangles (a test that could not fail otherwise)...
+            EXPECT_GT(Difference(full, allCoarse, 2).first, 0);
+            // ...but where the game draws them, no pixel changes by more than a rounding step.
+            auto [changed, most] = Difference(full, game, 2);
+            EXPECT_EQ(changed, 0) << "up to " << most << " levels apart";
+
+            const float pixelsPerRadian = 720.0f / (2.0f * std::tan(glm::radians(v.fov) * 0.5f));
+            const render::Frustum frustum(camera->ProjectionMatrix(1280.0f / 720.0f) * camera->ViewMatrix());
+            std::size_t inView = 0, drawn = 0, coarsest = 0;
+            for (int c = 0; c < static_cast<int>(Batch().Cells().size()); ++c) {
+                const auto& cell = Batch().Cells()[c];
+                if (!frustum.Box(cell.lo, cell.hi)) continue;
+                const bool coarse = Batch().Coarse(c, eye, pixelsPerRadian);
+                for (const auto& r : cell.ranges)
+                    inView += r.count / 3, drawn += (coarse ? r.coarseCount : r.count) / 3, coarsest += r.coarseCount / 3;
+            }
+            if (std::string(v.view) == "scope") EXPECT_EQ(drawn, inView) << "a scope shows every cell it sees in full";
+            savedOverall += inView - drawn;
+            ::testing::Test::RecordProperty(std::string(name) + "-" + v.view + "-triangles", std::to_string(inView) + " -> " + std::to_string(drawn) + " (all coarse " + std::to_string(coarsest) + ")");
+        }
+        Remove(city);
+    }
+    EXPECT_GT(savedOverall, 0u) << "some far cell is drawn coarse somewhere";
 }
 
 }  // namespace
