@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/platform/ShippedFiles.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
@@ -36,6 +37,7 @@ struct Context {
         engine::Input::SetScreenSize({1280, 720});
         engine::Resources::SetAssetsRoot(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
         app::RegisterAllTypes();
+        engine::platform::InstallShippedFileReader();  // files are read as the game reads them
         engine::Log::SetPrintLevel(engine::LogLevel::Warning);  // each merge at load says so
     }
 };

@@ -69,6 +69,20 @@ struct Fnv {
     }
 };
 
+/// The payload's checksum: eight bytes a step, as a baked batch runs to megabytes and is read on every load.
+std::uint64_t Checksum(const char* p, std::size_t n) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+    return h;
+}
+
 std::uint8_t Unorm(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 BatchVertex Midpoint(const BatchVertex& a, const BatchVertex& b) {
@@ -439,9 +453,7 @@ bool SaveStaticBatch(const std::filesystem::path& file, const StaticBatchData& d
     header.version = kVersion;
     header.sourceHash = sourceHash;
     header.dataSize = payload.size();
-    Fnv f;
-    f.Bytes(payload.data(), payload.size());
-    header.dataHash = f.h;
+    header.dataHash = Checksum(payload.data(), payload.size());
     std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
     bytes += payload;
     return platform::WriteBuiltFile(file, bytes);
@@ -459,9 +471,7 @@ BakedBatchStatus LoadStaticBatch(const std::filesystem::path& file, std::uint64_
         return BakedBatchStatus::Unreadable;
     if (header.sourceHash != sourceHash) return BakedBatchStatus::Stale;
     if (bytes->size() != sizeof header + header.dataSize) return BakedBatchStatus::Unreadable;
-    Fnv f;
-    f.Bytes(bytes->data() + sizeof header, header.dataSize);
-    if (f.h != header.dataHash || !Parse(bytes->data() + sizeof header, header.dataSize, out)) {
+    if (Checksum(bytes->data() + sizeof header, header.dataSize) != header.dataHash || !Parse(bytes->data() + sizeof header, header.dataSize, out)) {
         out = {};
         return BakedBatchStatus::Unreadable;
     }
