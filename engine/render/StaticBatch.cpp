@@ -95,7 +95,7 @@ void StaticBatch::Build(const std::vector<StaticGeometry*>& roots, ModelCache& m
         if (!root->baked.empty()) {
             std::filesystem::path file = BakedStaticBatchFile(root->baked);
             source.status = file.empty() ? BakedBatchStatus::Unreadable
-                                         : LoadStaticBatch(file, ScenerySourceHash(pieces, root->cellSize), data);
+                                         : LoadStaticBatch(file, SceneryOf(pieces, root->cellSize), data);
         }
         if (source.status != BakedBatchStatus::Loaded) {
             // Slower, but the city still draws; longshot-batchbake writes a fresh file.

@@ -36,7 +36,7 @@ constexpr float kCoarseError = 0.01f;
 constexpr float kOverdrawThreshold = 1.05f;
 
 constexpr char kMagic[8] = {'L', 'S', 'B', 'A', 'T', 'C', 'H', '1'};
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 /// A baked batch bigger than this is refused as corrupt. [Limit: 256 MiB]
 constexpr std::uint64_t kMaxDataSize = 256ull << 20;
 /// A texture's mesh name longer than this is refused as corrupt. [Limit: 1024 bytes]
@@ -412,23 +412,33 @@ SceneryParts FileParts(std::vector<std::unique_ptr<MeshData>>& keep) {
     };
 }
 
-std::uint64_t ScenerySourceHash(const std::vector<SceneryPiece>& pieces, float cellSize) {
+ScenerySource SceneryOf(const std::vector<SceneryPiece>& pieces, float cellSize) {
+    ScenerySource source;
     Fnv f;
     f.Int(kVersion);
     for (float v : {std::max(4.0f, cellSize), kMaxEdge, kCoarseError, kOverdrawThreshold}) f.Real(v);
     f.Int(MESHOPTIMIZER_VERSION);
     f.Int(static_cast<std::int64_t>(pieces.size()));
     std::map<std::string, bool> meshes;
+    source.placements.reserve(pieces.size() * ScenerySource::kPlacementFloats);
     for (const SceneryPiece& p : pieces) {
         f.Text(p.mesh);
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) f.Real(p.world[c][r]);
-        for (int i = 0; i < 4; ++i) f.Real(p.color[i]);
         f.Int(p.lit);
         meshes[p.mesh] = true;
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) source.placements.push_back(p.world[c][r]);
+        for (int i = 0; i < 4; ++i) source.placements.push_back(p.color[i]);
     }
     for (const auto& [name, used] : meshes) HashMesh(f, name);
-    return f.h;
+    source.hash = f.h;
+    return source;
+}
+
+bool ScenerySource::Fits(const ScenerySource& baked) const {
+    if (hash != baked.hash || placements.size() != baked.placements.size()) return false;
+    for (std::size_t i = 0; i < placements.size(); ++i)
+        if (!(std::abs(placements[i] - baked.placements[i]) <= 1e-3f + 1e-5f * std::abs(baked.placements[i]))) return false;
+    return true;
 }
 
 const char* ToString(BakedBatchStatus status) {
@@ -441,8 +451,11 @@ const char* ToString(BakedBatchStatus status) {
     return "unknown";
 }
 
-bool SaveStaticBatch(const std::filesystem::path& file, const StaticBatchData& data, std::uint64_t sourceHash) {
-    std::string payload = Serialise(data);
+bool SaveStaticBatch(const std::filesystem::path& file, const StaticBatchData& data, const ScenerySource& source) {
+    std::string payload;
+    Put(payload, static_cast<std::uint32_t>(source.placements.size()));
+    payload.append(reinterpret_cast<const char*>(source.placements.data()), source.placements.size() * sizeof(float));
+    payload += Serialise(data);
     if (payload.size() > kMaxDataSize) {
         Log::Error("static batch: " + std::to_string(payload.size()) + " bytes is more than a baked batch may hold; " +
                    file.string() + " not written");
@@ -451,7 +464,7 @@ bool SaveStaticBatch(const std::filesystem::path& file, const StaticBatchData& d
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.version = kVersion;
-    header.sourceHash = sourceHash;
+    header.sourceHash = source.hash;
     header.dataSize = payload.size();
     header.dataHash = Checksum(payload.data(), payload.size());
     std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
@@ -459,7 +472,7 @@ bool SaveStaticBatch(const std::filesystem::path& file, const StaticBatchData& d
     return platform::WriteBuiltFile(file, bytes);
 }
 
-BakedBatchStatus LoadStaticBatch(const std::filesystem::path& file, std::uint64_t sourceHash, StaticBatchData& out) {
+BakedBatchStatus LoadStaticBatch(const std::filesystem::path& file, const ScenerySource& source, StaticBatchData& out) {
     out = {};
     const std::optional<std::string> bytes = AssetFiles::ReadFile(file);
     if (!bytes) return BakedBatchStatus::Missing;
@@ -469,9 +482,16 @@ BakedBatchStatus LoadStaticBatch(const std::filesystem::path& file, std::uint64_
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion || header.reserved != 0 ||
         header.dataSize > kMaxDataSize)
         return BakedBatchStatus::Unreadable;
-    if (header.sourceHash != sourceHash) return BakedBatchStatus::Stale;
+    if (header.sourceHash != source.hash) return BakedBatchStatus::Stale;
     if (bytes->size() != sizeof header + header.dataSize) return BakedBatchStatus::Unreadable;
-    if (Checksum(bytes->data() + sizeof header, header.dataSize) != header.dataHash || !Parse(bytes->data() + sizeof header, header.dataSize, out)) {
+    const char* payload = bytes->data() + sizeof header;
+    if (Checksum(payload, header.dataSize) != header.dataHash) return BakedBatchStatus::Unreadable;
+    Reader in{payload, header.dataSize};
+    ScenerySource baked{header.sourceHash, {}};
+    std::uint32_t placements = 0;
+    if (!in.Get(placements) || !in.Array(baked.placements, placements)) return BakedBatchStatus::Unreadable;
+    if (!source.Fits(baked)) return BakedBatchStatus::Stale;
+    if (!Parse(in.p, in.left, out)) {
         out = {};
         return BakedBatchStatus::Unreadable;
     }
@@ -487,7 +507,7 @@ std::vector<BakedBatchCheck> CheckBakedBatches(GameObject& object) {
             BakedBatchCheck check{o.Path(), g->baked, BakedBatchStatus::Unreadable};
             StaticBatchData data;
             if (std::filesystem::path file = BakedStaticBatchFile(g->baked); !file.empty())
-                check.status = LoadStaticBatch(file, ScenerySourceHash(SceneryUnder(*g), g->cellSize), data);
+                check.status = LoadStaticBatch(file, SceneryOf(SceneryUnder(*g), g->cellSize), data);
             out.push_back(std::move(check));
         }
         for (const auto& child : o.children()) self(self, *child);

@@ -88,9 +88,18 @@ StaticBatchData MergeScenery(const std::vector<SceneryPiece>& pieces, float cell
 /// and "FILE#NODE". `keep` holds the geometry the parts point into and must outlive them.
 SceneryParts FileParts(std::vector<std::unique_ptr<MeshData>>& keep);
 
-/// A fingerprint of what the merge depends on: the pieces, the content of each mesh they use (built-in geometry or
-/// the file's bytes), the cell size and the merge's own settings.
-std::uint64_t ScenerySourceHash(const std::vector<SceneryPiece>& pieces, float cellSize);
+/// What a merge is made from, as its baked file records it: a hash of everything that is read exactly (each piece's
+/// mesh name and shading, the content of each mesh: built-in geometry or the file's bytes, the cell size and the
+/// merge's own settings), and each piece's placement and colour, which are compared within a tolerance: the same
+/// scene placed by another compiler or processor differs in the last bits, and must still find its file.
+struct ScenerySource {
+    std::uint64_t hash = 0;
+    std::vector<float> placements;  ///< kPlacementFloats per piece: the world matrix, then the colour.
+    static constexpr int kPlacementFloats = 20;
+    /// The same scenery as `baked`: equal hashes, and every placement within 1/1000 unit (or part in 100,000).
+    bool Fits(const ScenerySource& baked) const;
+};
+ScenerySource SceneryOf(const std::vector<SceneryPiece>& pieces, float cellSize);
 
 enum class BakedBatchStatus {
     Loaded,      ///< Read from the file.
@@ -100,11 +109,11 @@ enum class BakedBatchStatus {
 };
 const char* ToString(BakedBatchStatus status);
 
-/// Writes `data` to `file` stamped with `sourceHash`; false (logged) when it cannot be written.
-bool SaveStaticBatch(const std::filesystem::path& file, const StaticBatchData& data, std::uint64_t sourceHash);
-/// Reads `file` into `out` if it was baked from scenery with `sourceHash` and holds together; anything but Loaded
+/// Writes `data` to `file` stamped with its `source`; false (logged) when it cannot be written.
+bool SaveStaticBatch(const std::filesystem::path& file, const StaticBatchData& data, const ScenerySource& source);
+/// Reads `file` into `out` if it was baked from scenery that `source` fits and holds together; anything but Loaded
 /// leaves `out` empty.
-BakedBatchStatus LoadStaticBatch(const std::filesystem::path& file, std::uint64_t sourceHash, StaticBatchData& out);
+BakedBatchStatus LoadStaticBatch(const std::filesystem::path& file, const ScenerySource& source, StaticBatchData& out);
 
 /// The state of the baked batch of each enabled StaticGeometry under `object` (itself included) that names one, as
 /// the renderer would find it: for the content checker.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <cmath>
 #include <random>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -69,13 +70,13 @@ TEST_F(BakedFile, OnlyAFreshWholeFileIsRead) {
     const render::StaticBatchData merged = render::MergeScenery(pieces, 40.0f, render::FileParts(keep));
     ASSERT_EQ(merged.materials.size(), 2u) << "one untextured material, one for the crate's texture";
     ASSERT_LT(merged.CoarseTriangles(), merged.Triangles()) << "the split ground merges again in the coarse cells";
-    const std::uint64_t hash = render::ScenerySourceHash(pieces, 40.0f);
+    const render::ScenerySource source = render::SceneryOf(pieces, 40.0f);
     const fs::path good = dir / "good.batch";
-    ASSERT_TRUE(render::SaveStaticBatch(good, merged, hash));
+    ASSERT_TRUE(render::SaveStaticBatch(good, merged, source));
     const std::string bytes = ReadAll(good);
 
     render::StaticBatchData loaded;
-    ASSERT_EQ(render::LoadStaticBatch(good, hash, loaded), render::BakedBatchStatus::Loaded);
+    ASSERT_EQ(render::LoadStaticBatch(good, source, loaded), render::BakedBatchStatus::Loaded);
     EXPECT_EQ(loaded.cells.size(), merged.cells.size());
     EXPECT_EQ(loaded.Triangles(), merged.Triangles());
     EXPECT_EQ(loaded.CoarseTriangles(), merged.CoarseTriangles());
@@ -85,10 +86,10 @@ TEST_F(BakedFile, OnlyAFreshWholeFileIsRead) {
     // Whole, checksummed, but naming a vertex that is not there: the saver writes what it is given.
     render::StaticBatchData broken = merged;
     broken.materials[0].indices[4] = static_cast<std::uint32_t>(broken.materials[0].vertices.size());
-    ASSERT_TRUE(render::SaveStaticBatch(dir / "index.batch", broken, hash));
+    ASSERT_TRUE(render::SaveStaticBatch(dir / "index.batch", broken, source));
     render::StaticBatchData rangeBroken = merged;
     rangeBroken.cells[0].ranges[0].count += 3 * 1000000;
-    ASSERT_TRUE(render::SaveStaticBatch(dir / "range.batch", rangeBroken, hash));
+    ASSERT_TRUE(render::SaveStaticBatch(dir / "range.batch", rangeBroken, source));
 
     std::string flipped = bytes;
     flipped[bytes.size() / 2] ^= 0x10;
@@ -104,33 +105,40 @@ TEST_F(BakedFile, OnlyAFreshWholeFileIsRead) {
     WriteAll(dir / "empty.batch", "");
     fs::copy_file(kAssets / "Resources/NavMeshes/PortCalder.navmesh", dir / "navmesh.batch");
 
+    render::ScenerySource otherHash = source, moved = source, jittered = source;
+    otherHash.hash += 1;
+    moved.placements[16 + 12] += 0.01f;  // the second piece, a hundredth of a unit along X
+    for (float& v : jittered.placements) v = std::nextafter(std::nextafter(v, 1e9f), 1e9f);  // another compiler's last bits
     const struct {
         const char* file;
-        std::uint64_t hash;
+        const render::ScenerySource& source;
         render::BakedBatchStatus status;
     } cases[] = {
-        {"good.batch", hash + 1, render::BakedBatchStatus::Stale},
-        {"missing.batch", hash, render::BakedBatchStatus::Missing},
-        {"flipped.batch", hash, render::BakedBatchStatus::Unreadable},
-        {"flipped-header.batch", hash, render::BakedBatchStatus::Unreadable},
-        {"flipped-version.batch", hash, render::BakedBatchStatus::Unreadable},
-        {"short.batch", hash, render::BakedBatchStatus::Unreadable},
-        {"header-only.batch", hash, render::BakedBatchStatus::Unreadable},
-        {"longer.batch", hash, render::BakedBatchStatus::Unreadable},
-        {"empty.batch", hash, render::BakedBatchStatus::Unreadable},
-        {"navmesh.batch", hash, render::BakedBatchStatus::Unreadable},
-        {"index.batch", hash, render::BakedBatchStatus::Unreadable},
-        {"range.batch", hash, render::BakedBatchStatus::Unreadable},
+        {"good.batch", jittered, render::BakedBatchStatus::Loaded},
+        {"good.batch", otherHash, render::BakedBatchStatus::Stale},
+        {"good.batch", moved, render::BakedBatchStatus::Stale},
+        {"missing.batch", source, render::BakedBatchStatus::Missing},
+        {"flipped.batch", source, render::BakedBatchStatus::Unreadable},
+        {"flipped-header.batch", source, render::BakedBatchStatus::Unreadable},
+        {"flipped-version.batch", source, render::BakedBatchStatus::Unreadable},
+        {"short.batch", source, render::BakedBatchStatus::Unreadable},
+        {"header-only.batch", source, render::BakedBatchStatus::Unreadable},
+        {"longer.batch", source, render::BakedBatchStatus::Unreadable},
+        {"empty.batch", source, render::BakedBatchStatus::Unreadable},
+        {"navmesh.batch", source, render::BakedBatchStatus::Unreadable},
+        {"index.batch", source, render::BakedBatchStatus::Unreadable},
+        {"range.batch", source, render::BakedBatchStatus::Unreadable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         render::StaticBatchData out = merged;
-        EXPECT_EQ(render::LoadStaticBatch(dir / c.file, c.hash, out), c.status);
-        EXPECT_TRUE(out.materials.empty() && out.cells.empty()) << "a refused file leaves nothing half read";
+        EXPECT_EQ(render::LoadStaticBatch(dir / c.file, c.source, out), c.status);
+        if (c.status != render::BakedBatchStatus::Loaded)
+            EXPECT_TRUE(out.materials.empty() && out.cells.empty()) << "a refused file leaves nothing half read";
     }
 }
 
-TEST_F(BakedFile, TheHashFollowsEverythingTheMergeReads) {
+TEST_F(BakedFile, TheSourceFollowsEverythingTheMergeReads) {
     // A model of our own, so that its bytes can change.
     fs::copy_file(kAssets / "Models/crate.glb", dir / "crate.glb");
     auto pieces = [&] {
@@ -138,28 +146,30 @@ TEST_F(BakedFile, TheHashFollowsEverythingTheMergeReads) {
         p.back().mesh = (dir / "crate.glb").string();
         return p;
     };
-    const std::uint64_t base = render::ScenerySourceHash(pieces(), 40.0f);
-    EXPECT_EQ(render::ScenerySourceHash(pieces(), 40.0f), base);
-    EXPECT_NE(render::ScenerySourceHash(pieces(), 30.0f), base) << "cell size";
+    const render::ScenerySource base = render::SceneryOf(pieces(), 40.0f);
+    EXPECT_TRUE(render::SceneryOf(pieces(), 40.0f).Fits(base));
+    EXPECT_FALSE(render::SceneryOf(pieces(), 30.0f).Fits(base)) << "cell size";
     const struct {
         const char* what;
         std::function<void(std::vector<render::SceneryPiece>&)> change;
     } changes[] = {
         {"moved", [](auto& p) { p[1].world[3].x += 0.5f; }},
-        {"recoloured", [](auto& p) { p[1].color.g += 0.1f; }},
+        {"turned", [](auto& p) { p[1].world = glm::rotate(p[1].world, 0.01f, glm::vec3(0, 1, 0)); }},
+        {"recoloured", [](auto& p) { p[1].color.g += 0.01f; }},
         {"unlit", [](auto& p) { p[2].lit = false; }},
         {"another mesh", [](auto& p) { p[3].mesh = "Plane"; }},
         {"one fewer", [](auto& p) { p.pop_back(); }},
+        {"two swapped", [](auto& p) { std::swap(p[0], p[1]); }},
     };
     for (const auto& c : changes) {
         auto p = pieces();
         c.change(p);
-        EXPECT_NE(render::ScenerySourceHash(p, 40.0f), base) << c.what;
+        EXPECT_FALSE(render::SceneryOf(p, 40.0f).Fits(base)) << c.what;
     }
     std::string model = ReadAll(dir / "crate.glb");
     model[model.size() - 5] ^= 0x01;
     WriteAll(dir / "crate.glb", model);
-    EXPECT_NE(render::ScenerySourceHash(pieces(), 40.0f), base) << "the model file's bytes";
+    EXPECT_FALSE(render::SceneryOf(pieces(), 40.0f).Fits(base)) << "the model file's bytes";
 }
 
 class BakedCity : public render_testing::DrawnWorldTest {

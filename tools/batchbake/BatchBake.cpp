@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
             std::vector<render::SceneryPiece> pieces = render::SceneryUnder(*geometry);
             std::vector<std::unique_ptr<render::MeshData>> keep;
             render::StaticBatchData data = render::MergeScenery(pieces, geometry->cellSize, render::FileParts(keep));
-            std::uint64_t hash = render::ScenerySourceHash(pieces, geometry->cellSize);
-            if (!render::SaveStaticBatch(file, data, hash)) {
+            const render::ScenerySource scenery = render::SceneryOf(pieces, geometry->cellSize);
+            if (!render::SaveStaticBatch(file, data, scenery)) {
                 ++failures;
                 continue;
             }
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
             std::snprintf(line, sizeof line, "%s: %zu meshes, %zu triangles (%zu coarse) in %zu cells, %zu materials, %.0f ms -> %s (%016llx)",
                           source.c_str(), pieces.size(), data.Triangles(), data.CoarseTriangles(), data.cells.size(),
                           data.materials.size(), ms, std::filesystem::relative(file, root).generic_string().c_str(),
-                          static_cast<unsigned long long>(hash));
+                          static_cast<unsigned long long>(scenery.hash));
             std::cout << line << "\n";
         }
         engine::Object::Destroy(city);
