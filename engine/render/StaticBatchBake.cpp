@@ -122,18 +122,21 @@ void Order(std::vector<std::uint32_t>& list, const std::vector<BatchVertex>& ver
 
 /// The cell's triangles simplified with their outline held, so no crack opens against a neighbour drawn in full.
 /// Works on the cell's own vertices: the simplifier's work and its error scale follow the cell, not the buffer.
-std::vector<std::uint32_t> Coarse(const std::vector<std::uint32_t>& list, const std::vector<BatchVertex>& vertices) {
+/// `toLocal` is as long as `vertices`, all ~0u, and is left so.
+std::vector<std::uint32_t> Coarse(const std::vector<std::uint32_t>& list, const std::vector<BatchVertex>& vertices,
+                                  std::vector<std::uint32_t>& toLocal) {
     std::vector<std::uint32_t> global, local(list.size());
-    std::map<std::uint32_t, std::uint32_t> toLocal;
     std::vector<glm::vec3> positions;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        auto [it, added] = toLocal.try_emplace(list[i], static_cast<std::uint32_t>(global.size()));
-        if (added) {
+        std::uint32_t& slot = toLocal[list[i]];
+        if (slot == ~0u) {
+            slot = static_cast<std::uint32_t>(global.size());
             global.push_back(list[i]);
             positions.push_back(vertices[list[i]].position);
         }
-        local[i] = it->second;
+        local[i] = slot;
     }
+    for (std::uint32_t g : global) toLocal[g] = ~0u;
     float scale = meshopt_simplifyScale(&positions[0].x, positions.size(), sizeof(glm::vec3));
     if (!(scale > 0)) return list;
     std::vector<std::uint32_t> out(list.size());
@@ -355,8 +358,9 @@ StaticBatchData MergeScenery(const std::vector<SceneryPiece>& pieces, float cell
         material.vertices = std::move(welded);
         for (auto& [where, list] : cells)
             for (std::uint32_t& i : list) i = remap[i];
+        std::vector<std::uint32_t> toLocal(material.vertices.size(), ~0u);
         for (auto& [where, list] : cells) {
-            std::vector<std::uint32_t> coarse = Coarse(list, material.vertices);
+            std::vector<std::uint32_t> coarse = Coarse(list, material.vertices, toLocal);
             Order(list, material.vertices);
             auto [it, added] = cellIndex.try_emplace(where, static_cast<int>(data.cells.size()));
             if (added) data.cells.emplace_back();

@@ -50,6 +50,8 @@ struct BatchVertex {
     glm::vec2 uv;
     std::uint8_t color[4];
 };
+// Written to baked files as it is, and compared byte for byte when corners are welded: no padding.
+static_assert(sizeof(BatchVertex) == 36);
 
 /// What one buffer shares: a texture (named by the mesh and part it comes from, so the loader can find it) and
 /// lit or unlit shading.

@@ -133,8 +133,9 @@ TEST_F(BakedFile, OnlyAFreshWholeFileIsRead) {
         SCOPED_TRACE(c.file);
         render::StaticBatchData out = merged;
         EXPECT_EQ(render::LoadStaticBatch(dir / c.file, c.source, out), c.status);
-        if (c.status != render::BakedBatchStatus::Loaded)
+        if (c.status != render::BakedBatchStatus::Loaded) {
             EXPECT_TRUE(out.materials.empty() && out.cells.empty()) << "a refused file leaves nothing half read";
+        }
     }
 }
 
@@ -356,7 +357,9 @@ TEST_F(BakedCity, CoarseCellsOnlyWhereTheChangeCannotBeSeen) {
                 for (const auto& r : cell.ranges)
                     inView += r.count / 3, drawn += (coarse ? r.coarseCount : r.count) / 3, coarsest += r.coarseCount / 3;
             }
-            if (std::string(v.view) == "scope") EXPECT_EQ(drawn, inView) << "a scope shows every cell it sees in full";
+            if (std::string(v.view) == "scope") {
+                EXPECT_EQ(drawn, inView) << "a scope shows every cell it sees in full";
+            }
             savedOverall += inView - drawn;
             ::testing::Test::RecordProperty(std::string(name) + "-" + v.view + "-triangles", std::to_string(inView) + " -> " + std::to_string(drawn) + " (all coarse " + std::to_string(coarsest) + ")");
         }
