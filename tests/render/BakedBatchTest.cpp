@@ -230,6 +230,15 @@ TEST_F(BakedCity, TheCommittedBatchesFitTheCities) {
         ASSERT_EQ(checks.size(), 1u);
         EXPECT_EQ(checks[0].status, render::BakedBatchStatus::Loaded)
             << checks[0].baked << " is " << render::ToString(checks[0].status) << ": run longshot-batchbake";
+        // What the checker reports once the city changes without a new bake: a building moved by half a unit.
+        GameObject* buildings = city->FindChild("Buildings");
+        ASSERT_NE(buildings, nullptr);
+        ASSERT_FALSE(buildings->children().empty());
+        buildings->children()[0]->transform().localPosition.x += 0.5f;
+        checks = render::CheckBakedBatches(*city);
+        ASSERT_EQ(checks.size(), 1u);
+        EXPECT_EQ(checks[0].status, render::BakedBatchStatus::Stale);
+        EXPECT_EQ(checks[0].object, city->Path());
         Remove(city);
     }
 }
