@@ -62,7 +62,10 @@ void RenderSettings::Register(TypeBuilder<RenderSettings>& t) {
     t.Field("shadowDistance", &RenderSettings::shadowDistance);
 }
 
-void StaticGeometry::Register(TypeBuilder<StaticGeometry>& t) { t.Field("cellSize", &StaticGeometry::cellSize); }
+void StaticGeometry::Register(TypeBuilder<StaticGeometry>& t) {
+    t.Field("cellSize", &StaticGeometry::cellSize);
+    t.Field("baked", &StaticGeometry::baked);
+}
 
 void RegisterRenderTypes() {
     TypeRegistry::Register<Camera>("Camera");

@@ -82,6 +82,9 @@ public:
 class StaticGeometry : public Component {
 public:
     float cellSize = 40.0f;  ///< Side of a cell on the ground, world units. [Limit: >= 4] Smaller are raised.
+    /// Resource path of the merge baked ahead of time, without extension ("StaticBatches/PortCalder" ->
+    /// Resources/StaticBatches/PortCalder.batch); used while it fits the scenery. Empty: merged as the scene loads.
+    std::string baked;
 
     static void Register(TypeBuilder<StaticGeometry>& t);
 };

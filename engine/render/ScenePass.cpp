@@ -167,7 +167,12 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
         for (int c = 0; c < static_cast<int>(cells.size()); ++c)
             if (frustum.Box(cells[c].lo, cells[c].hi)) near.push_back({BoxDistance(v.eye, cells[c].lo, cells[c].hi), c});
         std::sort(near.begin(), near.end());
-        for (auto& [d, c] : near) v.cells.push_back(c);
+        float fov = glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f));
+        float pixelsPerRadian = static_cast<float>(v.h) / (2.0f * std::tan(fov * 0.5f));
+        for (auto& [d, c] : near) {
+            v.cells.push_back(c);
+            v.coarse.push_back(batch.Coarse(c, v.eye, pixelsPerRadian));
+        }
         std::vector<std::pair<float, MeshRenderer*>> meshes;
         for (MeshRenderer* mr : dynamic) {
             const Model* model = models.Get(mr->mesh);
@@ -178,8 +183,7 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
         }
         std::stable_sort(meshes.begin(), meshes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [d, mr] : meshes) v.meshes.push_back(mr);
-        float fov = glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f));
-        skinnedViews.push_back({v.viewProj, v.eye, static_cast<float>(v.h) / (2.0f * std::tan(fov * 0.5f))});
+        skinnedViews.push_back({v.viewProj, v.eye, pixelsPerRadian});
         views.push_back(std::move(v));
     }
     for (MeshRenderer* mr : dynamic) {
@@ -310,9 +314,10 @@ int ScenePass::Submit(glm::vec2) {
         }
         // The static scenery, nearest cells first so the far ones fail the depth test before they are shaded.
         const auto& materials = batch.Materials();
-        for (int c : v.cells)
-            for (const StaticBatch::Range& range : batch.Cells()[c].ranges) {
+        for (std::size_t ci = 0; ci < v.cells.size(); ++ci)
+            for (const StaticBatch::Range& range : batch.Cells()[v.cells[ci]].ranges) {
                 const StaticBatch::Material& m = materials[range.material];
+                const bool coarse = v.coarse[ci];
                 Program& p = Use(m.texture != 0, vi);
                 glUniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(identity));
                 glUniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(identity3));
@@ -320,8 +325,9 @@ int ScenePass::Submit(glm::vec2) {
                 p.shading.SetLit(m.lit);
                 if (m.texture) glBindTexture(GL_TEXTURE_2D, m.texture);
                 glBindVertexArray(m.vao);
-                glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(unsigned)));
+                glDrawElements(GL_TRIANGLES, coarse ? range.coarseCount : range.count, GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(static_cast<std::size_t>(coarse ? range.coarseFirst : range.first) *
+                                                             sizeof(unsigned)));
                 ++draws;
             }
         glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);

@@ -49,6 +49,7 @@ private:
         glm::mat4 viewProj{1.0f};
         glm::vec3 eye{0.0f};
         std::vector<int> cells;             ///< Visible static cells, nearest first.
+        std::vector<char> coarse;           ///< For each of `cells`: small enough on screen to draw coarse.
         std::vector<MeshRenderer*> meshes;  ///< Visible other meshes, nearest first.
     };
     Program& Use(bool textured, int view);

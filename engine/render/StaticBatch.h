@@ -1,16 +1,15 @@
-// Static scenery merged for drawing: every mesh under a StaticGeometry object, baked into world space and merged
-// per material into one large indexed buffer, its triangles grouped by cells of the ground so a camera skips the
-// cells it cannot see.
+// Static scenery on the GPU: every mesh under a StaticGeometry object, in world space and merged per material into
+// one large indexed buffer, its triangles grouped by cells of the ground so a camera skips the cells it cannot see
+// and draws a coarser copy of the cells that are small on its screen. A city reads its merge from the file the
+// asset tools baked; scenery without one (or whose file no longer fits) is merged as it loads.
 #pragma once
 #include <cstdint>
-#include <unordered_set>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
-namespace engine {
-class GameObject;
-}
+#include "engine/render/StaticBatchBake.h"
 
 namespace engine::render {
 
@@ -30,35 +29,52 @@ public:
         bool lit = true;
         unsigned vao = 0, vbo = 0, ibo = 0;
     };
-    /// One material's triangles in one cell.
+    /// One material's triangles in one cell, in full and coarse.
     struct Range {
         int material;
-        int first, count;  ///< Indices.
+        int first, count;              ///< Indices.
+        int coarseFirst, coarseCount;  ///< Indices; the same as the full ones where nothing simplified.
     };
     struct Cell {
         glm::vec3 lo{1e30f}, hi{-1e30f};
         std::vector<Range> ranges;
     };
+    /// How each StaticGeometry root came by its merge at the last rebuild.
+    struct Source {
+        std::string baked;  ///< The root's baked path; empty when it names none.
+        BakedBatchStatus status = BakedBatchStatus::Missing;
+        bool merged = false;  ///< Merged as it loaded (no file named, or the file did not fit).
+    };
 
     /// Brings the batch up to date with the scene's StaticGeometry objects, given every enabled mesh of the scene;
-    /// those it covers are left out of `dynamic`. Rebuilds (a few milliseconds) only when the meshes under them change.
+    /// those it covers are left out of `dynamic`. Rebuilds only when the meshes under them change.
     void Update(const std::vector<MeshRenderer*>& renderers, ModelCache& models, std::vector<MeshRenderer*>& dynamic);
+
+    /// Whether a camera at `eye` whose screen shows `pixelsPerRadian` should draw cell `c` coarse: when the cell
+    /// spans fewer than coarsePixels on screen. A narrow view (a scope) magnifies far cells, so they stay full.
+    bool Coarse(int c, const glm::vec3& eye, float pixelsPerRadian) const;
+    /// Cells at most this many pixels across are drawn coarse. [Limit: >= 0] 0 never draws a coarse cell.
+    static float coarsePixels;
 
     const std::vector<Material>& Materials() const { return materials; }
     const std::vector<Cell>& Cells() const { return cells; }
+    const std::vector<Source>& Sources() const { return sources; }
     /// Changes whenever the batch is rebuilt, for frame signatures.
     std::uint64_t Generation() const { return generation; }
-    /// Triangles merged, over all cells.
+    /// Triangles merged, over all cells: in full, and with every cell coarse.
     std::size_t Triangles() const { return triangles; }
+    std::size_t CoarseTriangles() const { return coarseTriangles; }
 
 private:
-    void Build(const std::vector<MeshRenderer*>& covered, const std::vector<float>& cellSizes, ModelCache& models);
+    void Build(const std::vector<StaticGeometry*>& roots, ModelCache& models);
+    void Upload(const StaticBatchData& data, ModelCache& models);
     void Release();
 
     std::vector<Material> materials;
     std::vector<Cell> cells;
+    std::vector<Source> sources;
     std::uint64_t key = 0, generation = 0;
-    std::size_t triangles = 0;
+    std::size_t triangles = 0, coarseTriangles = 0;
 };
 
 }  // namespace engine::render

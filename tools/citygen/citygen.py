@@ -152,8 +152,9 @@ class City:
         settings = {"type": "RenderSettings", "ambientLight": ambient, "fog": True, "fogColor": fog_color,
                     "fogStartDistance": fog_start, "fogEndDistance": fog_end}
         settings.update(sky or {})
-        # The whole city is scenery that never moves: merged into batches when it loads.
-        env = obj(self.name, components=[settings, {"type": "StaticGeometry", "cellSize": 40}],
+        # The whole city is scenery that never moves: merged into batches ahead of time by longshot-batchbake.
+        env = obj(self.name, components=[settings, {"type": "StaticGeometry", "cellSize": 40,
+                                                    "baked": "StaticBatches/" + self.name}],
             children=[
                 obj("Sun", (0, 50, 0), light_rot, None,
                     [{"type": "Light", "color": light_color, "intensity": intensity}]),

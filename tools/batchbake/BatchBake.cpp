@@ -1,0 +1,94 @@
+// longshot-batchbake ASSETS [Environments/NAME...]: builds every city environment (or the ones named) as the game
+// does, merges the scenery under each StaticGeometry that names a baked file, and writes that file with its hash.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/SceneComponents.h"
+#include "engine/render/StaticBatchBake.h"
+
+namespace render = engine::render;
+
+namespace {
+
+void Collect(engine::GameObject& object, std::vector<render::StaticGeometry*>& out) {
+    for (auto* s : object.GetComponents<render::StaticGeometry>()) out.push_back(s);
+    for (const auto& child : object.children()) Collect(*child, out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) == "--help") {
+        std::cerr << "usage: longshot-batchbake ASSETS_FOLDER [Environments/NAME ...]\n";
+        return 2;
+    }
+    std::filesystem::path root = argv[1];
+    if (!std::filesystem::is_directory(root / "Resources" / "Environments")) {
+        std::cerr << "longshot-batchbake: " << root.string() << " has no Resources/Environments folder\n";
+        return 2;
+    }
+    engine::Resources::SetAssetsRoot(root);
+    app::RegisterAllTypes();
+    engine::World world;
+    std::vector<std::string> sources;
+    for (int i = 2; i < argc; ++i) sources.emplace_back(argv[i]);
+    if (sources.empty())
+        for (const auto& entry : std::filesystem::directory_iterator(root / "Resources" / "Environments"))
+            if (entry.path().extension() == ".json") sources.push_back("Environments/" + entry.path().stem().string());
+    std::sort(sources.begin(), sources.end());
+    int failures = 0;
+    for (const auto& source : sources) {
+        auto asset = engine::Resources::LoadTemplate(source);
+        engine::GameObject* city = asset ? engine::Instantiate(*asset) : nullptr;
+        if (!city) {
+            std::cerr << "longshot-batchbake: " << source << " cannot be built\n";
+            ++failures;
+            continue;
+        }
+        std::vector<render::StaticGeometry*> roots;
+        Collect(*city, roots);
+        for (render::StaticGeometry* geometry : roots) {
+            if (!geometry->enabled() || !geometry->gameObject().activeInHierarchy()) continue;
+            if (geometry->baked.empty()) {
+                std::cout << source << ": " << geometry->gameObject().Path() << " names no baked file; merged as it loads\n";
+                continue;
+            }
+            std::filesystem::path file = render::BakedStaticBatchFile(geometry->baked);
+            if (file.empty()) {
+                std::cerr << "longshot-batchbake: " << source << ": \"" << geometry->baked << "\" is not a resource path\n";
+                ++failures;
+                continue;
+            }
+            auto start = std::chrono::steady_clock::now();
+            std::vector<render::SceneryPiece> pieces = render::SceneryUnder(*geometry);
+            std::vector<std::unique_ptr<render::MeshData>> keep;
+            render::StaticBatchData data = render::MergeScenery(pieces, geometry->cellSize, render::FileParts(keep));
+            const render::ScenerySource scenery = render::SceneryOf(pieces, geometry->cellSize);
+            if (!render::SaveStaticBatch(file, data, scenery)) {
+                ++failures;
+                continue;
+            }
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            char line[512];
+            std::snprintf(line, sizeof line, "%s: %zu meshes, %zu triangles (%zu coarse) in %zu cells, %zu materials, %.0f ms -> %s (%016llx)",
+                          source.c_str(), pieces.size(), data.Triangles(), data.CoarseTriangles(), data.cells.size(),
+                          data.materials.size(), ms, std::filesystem::relative(file, root).generic_string().c_str(),
+                          static_cast<unsigned long long>(scenery.hash));
+            std::cout << line << "\n";
+        }
+        engine::Object::Destroy(city);
+        world.Step(1.0 / 60.0);
+    }
+    return failures == 0 ? 0 : 1;
+}
