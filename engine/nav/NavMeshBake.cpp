@@ -1,4 +1,5 @@
 // Baked navigation meshes: the source boxes read from a template, their hash, and the mesh file written and read.
+#include "engine/core/Fnv.h"
 #include "engine/nav/NavMeshBake.h"
 
 #include <cmath>
@@ -110,19 +111,6 @@ void Collect(const nlohmann::json& object, const Pose& parent, NavMeshGeometry& 
     ReadLocal(object, position, euler, scale);
     CollectBody(root, Child(parent, position, euler, scale), out, depth + 1);
 }
-
-struct Fnv {
-    std::uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
-    void Int(std::int64_t v) { Bytes(&v, sizeof v); }
-    void Real(float v) { Int(static_cast<std::int64_t>(std::llround(static_cast<double>(v) * 1024.0))); }
-};
 
 std::uint64_t DataHash(const unsigned char* data, std::uint32_t size) {
     Fnv f;

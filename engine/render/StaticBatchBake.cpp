@@ -1,6 +1,7 @@
 // Merging static scenery on the CPU (split long faces, cells, meshoptimizer's welding, simplifier and orderings), the
 // hash of what a merge is made from, and the baked file. The file is raw little-endian data behind a header that
 // carries both hashes; every count and index in it is checked before it is trusted.
+#include "engine/core/Fnv.h"
 #include "engine/render/StaticBatchBake.h"
 
 #include <algorithm>
@@ -49,24 +50,6 @@ struct Header {
     std::uint64_t sourceHash;
     std::uint64_t dataSize;
     std::uint64_t dataHash;
-};
-
-struct Fnv {
-    std::uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
-    void Int(std::int64_t v) { Bytes(&v, sizeof v); }
-    /// Rounded to 1/1024, so the same scenery gives the same hash whichever code path placed it.
-    void Real(float v) { Int(static_cast<std::int64_t>(std::llround(static_cast<double>(v) * 1024.0))); }
-    void Text(const std::string& s) {
-        Int(static_cast<std::int64_t>(s.size()));
-        Bytes(s.data(), s.size());
-    }
 };
 
 /// The payload's checksum: eight bytes a step, as a baked batch runs to megabytes and is read on every load.

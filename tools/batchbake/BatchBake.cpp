@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/render/SceneComponents.h"
 #include "engine/render/StaticBatchBake.h"
+#include "tools/common/CityArgs.h"
 
 namespace render = engine::render;
 
@@ -29,24 +30,13 @@ void Collect(engine::GameObject& object, std::vector<render::StaticGeometry*>& o
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::string(argv[1]) == "--help") {
-        std::cerr << "usage: longshot-batchbake ASSETS_FOLDER [Environments/NAME ...]\n";
-        return 2;
-    }
-    std::filesystem::path root = argv[1];
-    if (!std::filesystem::is_directory(root / "Resources" / "Environments")) {
-        std::cerr << "longshot-batchbake: " << root.string() << " has no Resources/Environments folder\n";
-        return 2;
-    }
+    auto args = tools::ReadCityArgs(argc, argv, "longshot-batchbake");
+    if (!args) return 2;
+    const std::filesystem::path& root = args->assets;
+    const std::vector<std::string>& sources = args->sources;
     engine::Resources::SetAssetsRoot(root);
     app::RegisterAllTypes();
     engine::World world;
-    std::vector<std::string> sources;
-    for (int i = 2; i < argc; ++i) sources.emplace_back(argv[i]);
-    if (sources.empty())
-        for (const auto& entry : std::filesystem::directory_iterator(root / "Resources" / "Environments"))
-            if (entry.path().extension() == ".json") sources.push_back("Environments/" + entry.path().stem().string());
-    std::sort(sources.begin(), sources.end());
     int failures = 0;
     for (const auto& source : sources) {
         auto asset = engine::Resources::LoadTemplate(source);

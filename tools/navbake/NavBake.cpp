@@ -11,24 +11,14 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshBake.h"
+#include "tools/common/CityArgs.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::string(argv[1]) == "--help") {
-        std::cerr << "usage: longshot-navbake ASSETS_FOLDER [Environments/NAME ...]\n";
-        return 2;
-    }
-    std::filesystem::path root = argv[1];
-    if (!std::filesystem::is_directory(root / "Resources" / "Environments")) {
-        std::cerr << "longshot-navbake: " << root.string() << " has no Resources/Environments folder\n";
-        return 2;
-    }
+    auto args = tools::ReadCityArgs(argc, argv, "longshot-navbake");
+    if (!args) return 2;
+    const std::filesystem::path& root = args->assets;
+    const std::vector<std::string>& sources = args->sources;
     engine::Resources::SetAssetsRoot(root);
-    std::vector<std::string> sources;
-    for (int i = 2; i < argc; ++i) sources.emplace_back(argv[i]);
-    if (sources.empty())
-        for (const auto& entry : std::filesystem::directory_iterator(root / "Resources" / "Environments"))
-            if (entry.path().extension() == ".json") sources.push_back("Environments/" + entry.path().stem().string());
-    std::sort(sources.begin(), sources.end());
     int failures = 0;
     for (const auto& source : sources) {
         auto asset = engine::Resources::LoadTemplate(source);
