@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Streak.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine::render {
@@ -70,6 +71,7 @@ void RegisterRenderTypes() {
     TypeRegistry::Register<RenderSettings>("RenderSettings");
     TypeRegistry::Register<StaticGeometry>("StaticGeometry");
     TypeRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    TypeRegistry::Register<Streak>("Streak");
 }
 
 }  // namespace engine::render
