@@ -1,6 +1,7 @@
 // longshot-modelgen: writes the game's small models as glTF 2.0 binaries, built from code so that no model is
 // copied from elsewhere. Usage: longshot-modelgen OUTPUT_FOLDER [ICON_FOLDER] (writes crate.glb, bullet.glb and
-// bloodmark.glb there, and the cartridge icon cartridge.png into ICON_FOLDER when given).
+// bloodmark.glb there, and the cartridge icon cartridge.png and the kill shot's vignette.png into ICON_FOLDER
+// when given).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -141,7 +142,7 @@ float BodyV(float z) { return kBaseRows + (1.0f - kBaseRows) * z / kBulletLength
 
 /// Copper jacket: polished toward the tip, six engraved rifling marks with a slight twist over the bearing
 /// surface, a dark crimping groove, a bright and a dull streak along it (so each turn of the spin shows), and the
-/// base: a copper rim round the grey lead core. No fine detail: the bullet is small on screen and unfiltered.
+/// closed copper base. No fine detail: the bullet is small on screen and unfiltered.
 tinygltf::Image JacketTexture() {
     const int w = 256, h = 128;
     tinygltf::Image image;
@@ -153,8 +154,10 @@ tinygltf::Image JacketTexture() {
     image.mimeType = "image/png";
     image.name = "jacket";
     image.image.resize(w * h * 4);
-    const glm3 copper{0.86f, 0.47f, 0.26f}, polished{0.98f, 0.66f, 0.42f}, groove{0.42f, 0.2f, 0.1f};
-    const glm3 lead{0.34f, 0.35f, 0.38f}, rim{0.62f, 0.33f, 0.18f};
+    const glm3 copper{0.74f, 0.43f, 0.28f}, polished{0.97f, 0.7f, 0.5f}, groove{0.36f, 0.18f, 0.1f};
+    // A closed base: the jacket folded over the core, one even copper a little darker than the sides (a darker
+    // middle reads as a hollow tube from behind).
+    const glm3 lead{0.64f, 0.38f, 0.25f}, rim{0.6f, 0.35f, 0.23f};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             // Image rows run top-down; glTF's v = 0 is the top row.
@@ -192,8 +195,8 @@ tinygltf::Image JacketTexture() {
 }
 
 /// A boat-tailed spitzer bullet pointing +Z with its base on the origin, 0.12 units long and 0.024 across (drawn
-/// larger than life so the bullet camera, a few tenths of a unit behind it, shows it clearly): flat base with the
-/// lead core showing, boat tail, bearing cylinder with a painted crimping groove, and a tangent ogive to a fine tip.
+/// larger than life so the bullet camera, a few tenths of a unit behind it, shows it clearly): flat base with
+/// a rim, boat tail, bearing cylinder with a painted crimping groove, and a tangent ogive to a fine tip.
 /// Each of those is its own band of rings, so the edges between them stay sharp under the light.
 tinygltf::Model BulletModel() {
     tinygltf::Model m = EmptyModel();
@@ -243,7 +246,7 @@ tinygltf::Model BulletModel() {
                 for (int k : {0, 1, seg + 1, 1, seg + 2, seg + 1}) idx.push_back(static_cast<std::uint16_t>(a + k));
             }
     }
-    // The flat base, facing -Z: the grey core in the middle, a copper rim round it.
+    // The flat base, facing -Z: a darker middle, a copper rim round it.
     auto centre = static_cast<std::uint16_t>(pos.size() / 3);
     pos.insert(pos.end(), {0, 0, 0});
     nrm.insert(nrm.end(), {0, 0, -1});
@@ -357,6 +360,22 @@ bool WriteModel(tinygltf::Model& model, const std::filesystem::path& file) {
 
 }  // namespace
 
+/// The kill shot's vignette, 256 x 256: clear in the middle, darkening to black at the edges and most in the
+/// corners, so the eye goes to the middle of the picture where the target stands. Stretched over the screen.
+bool WriteVignette(const std::string& file) {
+    const int n = 256;
+    std::vector<unsigned char> px(n * n * 4, 0);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f, dy = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
+            float r = std::sqrt(dx * dx + dy * dy) / std::sqrt(2.0f);  // 1 in the corners
+            float t = std::clamp((r - 0.38f) / 0.62f, 0.0f, 1.0f);
+            float a = 0.78f * t * t * (3.0f - 2.0f * t);
+            px[(y * n + x) * 4 + 3] = static_cast<unsigned char>(a * 255);
+        }
+    return stbi_write_png(file.c_str(), n, n, 4, px.data(), n * 4) != 0;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [ICON_FOLDER]\n", argv[0]);
@@ -380,6 +399,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("wrote %s\n", icon.c_str());
+        std::string vignette = (icons / "vignette.png").string();
+        if (!WriteVignette(vignette)) {
+            std::fprintf(stderr, "cannot write %s\n", vignette.c_str());
+            return 1;
+        }
+        std::printf("wrote %s\n", vignette.c_str());
     }
     return 0;
 }

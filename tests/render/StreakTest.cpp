@@ -1,0 +1,88 @@
+// The streak ribbon's shape for an eye: taper, fade toward the tail, near the eye and end on, and the slide of air.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Streak.h"
+#include "engine/render/StreakPass.h"
+
+namespace {
+
+using engine::render::Streak;
+using engine::render::StreakPass;
+
+struct Vertex {
+    glm::vec3 p;
+    float across, alpha;
+};
+
+std::vector<Vertex> Ribbon(const Streak& s, float time, glm::vec3 eye) {
+    std::vector<float> raw;
+    StreakPass::Build(s, time, eye, raw);
+    std::vector<Vertex> out;
+    for (std::size_t i = 0; i + 7 < raw.size(); i += 8) out.push_back({{raw[i], raw[i + 1], raw[i + 2]}, raw[i + 3], raw[i + 4]});
+    return out;
+}
+
+class StreakTest : public ::testing::Test {
+protected:
+    engine::World world;
+    Streak* Make() {
+        engine::GameObject* o = engine::GameObject::Create("Streak");
+        auto* s = o->AddComponent<Streak>();
+        s->color = {1, 1, 1, 0.5f};
+        s->length = 2.0f;
+        s->headWidth = 0.2f;
+        s->tailWidth = 0.0f;
+        s->nearFade = 0.1f;
+        return s;  // head at the origin, running back along -Z to z = -2
+    }
+};
+
+TEST_F(StreakTest, SideOnItTapersAndFadesTowardItsTail) {
+    Streak* s = Make();
+    auto v = Ribbon(*s, 0.0f, {5, 0, -1});
+    ASSERT_EQ(v.size(), static_cast<std::size_t>(StreakPass::kSegments * 6));
+    // The first triangle starts at the head: full opacity, full width across the line of sight (along y here).
+    EXPECT_NEAR(v[0].alpha, 0.5f, 1e-4f);
+    EXPECT_NEAR(glm::distance(v[0].p, v[1].p), 0.2f, 1e-4f);
+    EXPECT_NEAR(v[0].p.x, 0.0f, 1e-4f) << "the ribbon turns its face to the eye";
+    float lastZ = 1.0f, lastAlpha = 1.0f;
+    for (std::size_t i = 0; i < v.size(); i += 6) {
+        EXPECT_LT(v[i].p.z, lastZ);
+        EXPECT_LE(v[i].alpha, lastAlpha);
+        lastZ = v[i].p.z, lastAlpha = v[i].alpha;
+    }
+}
+
+TEST_F(StreakTest, NothingShowsEndOnOrRightAtTheEye) {
+    Streak* s = Make();
+    EXPECT_TRUE(Ribbon(*s, 0.0f, {0, 0, -5}).empty()) << "seen along its length from behind";
+    EXPECT_TRUE(Ribbon(*s, 0.0f, {0, 0, 5}).empty()) << "and from ahead";
+    auto v = Ribbon(*s, 0.0f, {0.05f, 0, 0});
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(v[0].alpha, 0.0f) << "the head, next to the eye, fades away";
+    s->color.a = 0;
+    EXPECT_TRUE(Ribbon(*s, 0.0f, {5, 0, -1}).empty());
+}
+
+TEST_F(StreakTest, AirSlidesBackAndStartsAgain) {
+    Streak* s = Make();
+    s->flow = 2.0f;
+    s->flowSpan = 4.0f;
+    // 1 s in: slid 2 units back, half its span, in full there.
+    auto v = Ribbon(*s, 1.0f, {5, 0, -3});
+    ASSERT_FALSE(v.empty());
+    EXPECT_NEAR(v[0].p.z, -2.0f, 1e-4f);
+    EXPECT_NEAR(v[0].alpha, 0.5f, 1e-4f);
+    // 2 s in it is back at the head, where it fades in from nothing.
+    EXPECT_TRUE(Ribbon(*s, 2.0f, {5, 0, -3}).empty());
+    s->flowPhase = 0.25f;
+    v = Ribbon(*s, 2.0f, {5, 0, -3});
+    ASSERT_FALSE(v.empty());
+    EXPECT_NEAR(v[0].p.z, -1.0f, 1e-4f);
+}
+
+}  // namespace
