@@ -11,10 +11,6 @@
 
 namespace game {
 
-void KillCamFrame::Start() {
-    if (engine::GameObject* frame = Frame.Get()) frame->SetActive(false);
-}
-
 void KillCamFrame::LateUpdate() {
     engine::GameObject* frame = Frame.Get();
     if (!frame) return;

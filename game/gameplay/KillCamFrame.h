@@ -16,7 +16,6 @@ public:
     engine::Ref<engine::GameObject> Frame;  ///< Shown while the camera is enabled; a CanvasGroup on it fades it.
     float FadeTime = 0.25f;  ///< Fade in. [Limit: seconds of real time, >= 0]
 
-    void Start() override;
     void LateUpdate() override;
     static void Register(engine::TypeBuilder<KillCamFrame>& t);
 

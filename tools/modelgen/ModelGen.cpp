@@ -135,16 +135,15 @@ constexpr float kBaseRows = 0.1f;   ///< Share of the texture's height given to 
 constexpr float kBulletLength = 0.12f;
 constexpr float kBulletRadius = 0.012f;
 constexpr float kBearingFrom = 0.016f, kBearingTo = 0.058f;  ///< The cylinder that the rifling engraves.
-constexpr float kCannelure = 0.049f;                         ///< Centre of the crimping groove.
 
 /// V of a point `z` along the bullet, base 0.
 float BodyV(float z) { return kBaseRows + (1.0f - kBaseRows) * z / kBulletLength; }
 
 /// Copper jacket: polished toward the tip, six engraved rifling marks with a slight twist over the bearing
-/// surface, a dark crimping groove, a bright and a dull streak along it (so each turn of the spin shows), and the
+/// surface, a bright and a dull streak along it (so each turn of the spin shows), and the
 /// closed copper base. No fine detail: the bullet is small on screen and unfiltered.
 tinygltf::Image JacketTexture() {
-    const int w = 256, h = 128;
+    const int w = 128, h = 64;
     tinygltf::Image image;
     image.width = w;
     image.height = h;
@@ -183,7 +182,6 @@ tinygltf::Image JacketTexture() {
                     float f = twist - std::floor(twist);
                     if (f < 0.07f) c = groove + (copper - groove) * 0.3f;
                 }
-                if (std::abs(z - kCannelure) < 0.0022f) c = groove;
             }
             unsigned char* px = &image.image[(y * w + x) * 4];
             px[0] = static_cast<unsigned char>(std::clamp(c.r, 0.0f, 1.0f) * 255);
@@ -196,7 +194,7 @@ tinygltf::Image JacketTexture() {
 
 /// A boat-tailed spitzer bullet pointing +Z with its base on the origin, 0.12 units long and 0.024 across (drawn
 /// larger than life so the bullet camera, a few tenths of a unit behind it, shows it clearly): flat base with
-/// a rim, boat tail, bearing cylinder with a painted crimping groove, and a tangent ogive to a fine tip.
+/// a rim, boat tail, bearing cylinder, and a tangent ogive to a fine tip.
 /// Each of those is its own band of rings, so the edges between them stay sharp under the light.
 tinygltf::Model BulletModel() {
     tinygltf::Model m = EmptyModel();
@@ -206,7 +204,7 @@ tinygltf::Model BulletModel() {
     std::vector<Profile> bands;
     const float tail = R * 0.72f;
     bands.push_back({{0.0f, tail}, {kBearingFrom, R}});
-    // The crimping groove is painted, not cut: cut, its edges catch the light as hoops round a barrel.
+    // No crimping groove: at this size its edges read as hoops round a barrel.
     bands.push_back({{kBearingFrom, R}, {kBearingTo, R}});
     // Tangent ogive: a circle of radius rho tangent to the cylinder, meeting the axis at the tip.
     const float lo = L - kBearingTo, rho = (R * R + lo * lo) / (2.0f * R);
