@@ -1,6 +1,6 @@
-// Pictures of the kill shot on the active mission's real street and rig, at 1280x720 and 2340x1080: out of the
-// muzzle, early in the flight, half way and just before the strike, each in its film frame with the bullet in
-// view and no bigger than it should be. Saved as build/screenshots/killcam-*.png.
+// Pictures of the kill shot on the active mission's real street and rig, at 1280x720, 2340x1080 and 1024x768:
+// out of the muzzle, early in the flight, half way and just before the strike, each in its film frame with the
+// bullet in view and no bigger than it should be. Saved as build/screenshots/killcam-*.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,5 +110,7 @@ void TakeFlight(int width, int height) {
 
 TEST(KillCamShots, At1280x720) { TakeFlight(1280, 720); }
 TEST(KillCamShots, At2340x1080) { TakeFlight(2340, 1080); }
+// A tablet's narrow screen: the bullet, off to the side early in the flight, must still be in the picture.
+TEST(KillCamShots, At1024x768) { TakeFlight(1024, 768); }
 
 }  // namespace
