@@ -198,9 +198,11 @@ void MeshCollider::SetMesh(std::span<const glm::vec3> newVertices, std::span<con
         Log::Warning("MeshCollider on " + gameObject().Path() + ": dropped " + std::to_string(dropped) +
                      " triangles with a vertex index out of range");
     fresh->list.RecomputeBounds();
-    // The old shape points into the old arrays: take it out of the world before they are replaced.
+    // The old shape points into the old arrays: out of the world and gone before they are replaced.
     bool wanted = enabled() && gameObject().activeInHierarchy();
     Leave();
+    mesh.reset();
+    RefreshShape();
     mesh = std::move(fresh);
     if (wanted) Join();
 }

@@ -84,14 +84,12 @@ void StreakPass::Prepare(FrameSignature& signature) {
     time = Time::RealTime();
     for (Streak* s : FindObjectsOfType<Streak>()) {
         if (!s->enabled() || s->color.a <= 0 || s->length <= 0) continue;
-        items.push_back({s, s->additive});
+        items.push_back(s);
         signature.Add(s->transform().LocalToWorldMatrix());
         signature.Add(s->color), signature.Add(s->length), signature.Add(s->headWidth), signature.Add(s->tailWidth);
         signature.Add(s->SpeedOpacity());
         if (s->flow > 0) signature.Add(time);
     }
-    // Covering streaks first, the glowing ones over them.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.additive < b.additive; });
 }
 
 void StreakPass::Build(const Streak& s, float realTime, const glm::vec3& eye, std::vector<float>& out) {
@@ -149,10 +147,11 @@ int StreakPass::Draw(const glm::mat4& viewProj, const glm::vec3& eye) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     int draws = 0;
+    // Covering streaks first, the glowing ones over them.
     for (int pass = 0; pass < 2; ++pass) {
         vertices.clear();
-        for (const Item& item : items)
-            if (item.additive == (pass == 1)) Build(*item.streak, time, eye, vertices);
+        for (const Streak* streak : items)
+            if (streak->additive == (pass == 1)) Build(*streak, time, eye, vertices);
         if (vertices.empty()) continue;
         if (pass == 0) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         else glBlendFunc(GL_SRC_ALPHA, GL_ONE);

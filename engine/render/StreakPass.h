@@ -30,11 +30,7 @@ public:
     static constexpr int kSegments = 8;  ///< Along each ribbon: enough for its taper and its fade near the eye.
 
 private:
-    struct Item {
-        const Streak* streak;
-        bool additive;
-    };
-    std::vector<Item> items;
+    std::vector<const Streak*> items;
     std::vector<float> vertices;
     unsigned program = 0, vao = 0, vbo = 0;
     int uViewProj = -1;
