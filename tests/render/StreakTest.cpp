@@ -1,4 +1,5 @@
-// The streak ribbon's shape for an eye: taper, fade toward the tail, near the eye and end on, and the slide of air.
+// The streak ribbon's shape for an eye: taper, fade toward the tail, near the eye and end on, the slide of air,
+// and its fade with the speed of its object.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -83,6 +84,33 @@ TEST_F(StreakTest, AirSlidesBackAndStartsAgain) {
     v = Ribbon(*s, 2.0f, {5, 0, -3});
     ASSERT_FALSE(v.empty());
     EXPECT_NEAR(v[0].p.z, -1.0f, 1e-4f);
+}
+
+TEST_F(StreakTest, ItFadesInWithItsSpeedOnRealTime) {
+    Streak* s = Make();
+    s->fullSpeed = 6.0f;
+    s->SetEnabled(false);
+    s->SetEnabled(true);  // measuring starts again from nothing
+    engine::Transform& t = s->transform();
+    // Half the full speed (3 units a second) for a second: half opacity, eased in rather than at once.
+    float afterOne = 0;
+    for (int i = 0; i < 60; ++i) {
+        t.localPosition.z += 3.0f / 60.0f;
+        world.Step(1.0 / 60);
+        if (i == 1) afterOne = s->SpeedOpacity();
+    }
+    EXPECT_NEAR(s->SpeedOpacity(), 0.5f, 0.02f);
+    EXPECT_LT(afterOne, 0.25f);
+    // Faster than full speed is full; standing still fades it out.
+    for (int i = 0; i < 60; ++i) {
+        t.localPosition.z += 12.0f / 60.0f;
+        world.Step(1.0 / 60);
+    }
+    EXPECT_NEAR(s->SpeedOpacity(), 1.0f, 0.01f);
+    for (int i = 0; i < 60; ++i) world.Step(1.0 / 60);
+    EXPECT_LT(s->SpeedOpacity(), 0.01f);
+    auto v = Ribbon(*s, 0.0f, t.position() + glm::vec3(5, 0, -1));
+    EXPECT_TRUE(v.empty()) << "a still streak with a full speed to reach shows nothing";
 }
 
 }  // namespace
