@@ -2,7 +2,8 @@
 // (all-hits ray, then for each person on the line: pose bake into the body collider, collider build, precise
 // ray), timed per shot so that the slow shots show (p50, p99 in microseconds). Two lines of fire: /0 from a
 // roof 12 units up at the chest of one person after another (the game's shot), /1 level down the middle of the
-// street at chest height, through everyone in line (the worst the street can give).
+// street at chest height, through everyone in line (the worst the street can give); the hit test's /2 is that line
+// with bodies never shaped before, as for the first shot that finds each person.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -68,7 +69,7 @@ struct Street {
 
 /// The line of the `i`-th shot of a run of `kind`.
 Ray Line(const Street& street, int kind, int i) {
-    if (kind == 1) return {{0, 1.3f, 0}, {0, 0, 1}};
+    if (kind >= 1) return {{0, 1.3f, 0}, {0, 0, 1}};
     glm::vec3 roof{11.0f, 12.0f, 40.0f};
     glm::vec3 aim = street.people[static_cast<std::size_t>((i * 37) % kPeople)]->transform().position() + glm::vec3(0, 1.3f, 0);
     return {roof, glm::normalize(aim - roof)};
@@ -125,6 +126,12 @@ void BM_ShotHitTest300People(benchmark::State& state) {
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         records += static_cast<double>(precise.size());
         onLine += static_cast<double>(coarse.size());
+        // /2: every shot is the first one at each of these people, whose bodies have never been shaped.
+        if (state.range(0) == 2) {
+            state.PauseTiming();
+            for (MeshCollider* body : bodies) body->SetMesh({}, {});
+            state.ResumeTiming();
+        }
         // Every few shots the street moves on, so the poses and the people on the line change.
         if (++frame % 8 == 0) {
             state.PauseTiming();
@@ -136,7 +143,7 @@ void BM_ShotHitTest300People(benchmark::State& state) {
     state.counters["records"] = records / std::max(1, frame);
     Percentiles(state, us);
 }
-BENCHMARK(BM_ShotHitTest300People)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShotHitTest300People)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 /// The barrel's whole Shoot: the hit test through each person's MeshColliderUpdate (which bakes the pose once the
 /// street's own component does), the resolution and the alarm of 300 people; cooldown and clip kept out of the way.

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/TriangleListShape.h"
 #include "engine/reflect/FieldCodec.h"
 
 namespace engine {
@@ -67,7 +68,11 @@ PhysicsScene& PhysicsScene::Get() {
 }
 
 PhysicsScene::PhysicsScene()
-    : collisionWorld(std::make_unique<btCollisionWorld>(&dispatcher, &broadphase, &configuration)) {}
+    : collisionWorld(std::make_unique<btCollisionWorld>(&dispatcher, &broadphase, &configuration)) {
+    // The world serves ray casts only and never asks for contact pairs: without this the broadphase searches
+    // for the pairs of every collider that is added or moves, which a shot's collider swaps pay for.
+    broadphase.m_deferedcollide = true;
+}
 
 void PhysicsScene::Add(Collider& collider, btCollisionObject& object) {
     collisionWorld->addCollisionObject(&object);
@@ -123,9 +128,26 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const glm::vec3& s
     return std::make_unique<btCapsuleShape>(r, std::max(whole - 2.0f * r, 0.0f));
 }
 
+namespace {
+/// A tree-backed triangle-mesh shape whose vertices move in place. Bullet's own refit recomputes the shape's
+/// bounds by walking every triangle six times through the tree; the bounds of the new vertices are already
+/// known here, so only the tree's nodes are refitted.
+class MovingMeshShape : public btBvhTriangleMeshShape {
+public:
+    explicit MovingMeshShape(btStridingMeshInterface* triangles) : btBvhTriangleMeshShape(triangles, true) {}
+    void Refit(const btVector3& lo, const btVector3& hi) {
+        getOptimizedBvh()->refit(m_meshInterface, lo, hi);
+        m_localAabbMin = lo;
+        m_localAabbMax = hi;
+    }
+};
+}  // namespace
+
 struct MeshCollider::Mesh {
+    TriangleList list;
+    // Only for a mesh above kTriangleListLimit, built with the first shape that needs it.
     btTriangleIndexVertexArray triangles;
-    std::unique_ptr<btBvhTriangleMeshShape> shape;
+    std::unique_ptr<MovingMeshShape> tree;
 };
 
 MeshCollider::MeshCollider() = default;
@@ -135,11 +157,34 @@ MeshCollider::~MeshCollider() {
     Leave();
 }
 
+std::size_t MeshCollider::TriangleCount() const { return mesh ? mesh->list.indices.size() / 3 : 0; }
+
+bool MeshCollider::SameTriangles(std::size_t vertexCount, std::span<const std::uint32_t> newIndices) const {
+    if (!mesh || mesh->list.vertices.size() != vertexCount * 3 || mesh->list.indices.size() != newIndices.size())
+        return false;
+    return std::equal(newIndices.begin(), newIndices.end(), mesh->list.indices.begin(),
+                      [](std::uint32_t a, int b) { return static_cast<std::int64_t>(a) == b; });
+}
+
 void MeshCollider::SetMesh(std::span<const glm::vec3> newVertices, std::span<const std::uint32_t> newIndices) {
-    std::vector<float> v;
+    // A new pose of the same mesh (a re-bake) only moves vertices: the shapes read them where they are.
+    if (SameTriangles(newVertices.size(), newIndices)) {
+        float* out = mesh->list.vertices.data();
+        for (const glm::vec3& p : newVertices) {
+            *out++ = p.x;
+            *out++ = p.y;
+            *out++ = p.z;
+        }
+        mesh->list.RecomputeBounds();
+        if (mesh->tree) mesh->tree->Refit(mesh->list.lo, mesh->list.hi);
+        if (IsInWorld()) PhysicsScene::Get().SyncOne(*this);
+        return;
+    }
+    auto fresh = std::make_unique<Mesh>();
+    std::vector<float>& v = fresh->list.vertices;
     v.reserve(newVertices.size() * 3);
     for (const glm::vec3& p : newVertices) v.insert(v.end(), {p.x, p.y, p.z});
-    std::vector<int> idx;
+    std::vector<int>& idx = fresh->list.indices;
     idx.reserve(newIndices.size());
     std::size_t dropped = 0;
     for (std::size_t i = 0; i + 2 < newIndices.size(); i += 3) {
@@ -153,42 +198,32 @@ void MeshCollider::SetMesh(std::span<const glm::vec3> newVertices, std::span<con
     if (dropped)
         Log::Warning("MeshCollider on " + gameObject().Path() + ": dropped " + std::to_string(dropped) +
                      " triangles with a vertex index out of range");
-    // A new pose of the same mesh (a re-bake) only moves vertices: refit the tree rather than rebuild it.
-    if (mesh && idx == indices && v.size() == vertices.size()) {
-        std::copy(v.begin(), v.end(), vertices.begin());
-        glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-        for (const glm::vec3& p : newVertices) {
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
-        mesh->shape->refitTree(btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z));
-        if (IsInWorld()) PhysicsScene::Get().SyncOne(*this);
-        return;
-    }
-    // The old shape points into the old arrays: take it out of the world before they are replaced.
+    fresh->list.RecomputeBounds();
+    // The old shape points into the old arrays: out of the world and gone before they are replaced.
     bool wanted = enabled() && gameObject().activeInHierarchy();
     Leave();
     mesh.reset();
-    vertices = std::move(v);
-    indices = std::move(idx);
+    RefreshShape();
+    mesh = std::move(fresh);
     if (wanted) Join();
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const glm::vec3& scale) {
-    if (indices.empty()) return nullptr;
-    if (!mesh) {
-        mesh = std::make_unique<Mesh>();
+    if (!mesh || mesh->list.indices.empty()) return nullptr;
+    btVector3 s(scale.x, scale.y, scale.z);
+    if (TriangleCount() <= kTriangleListLimit) return std::make_unique<TriangleListShape>(mesh->list, s);
+    if (!mesh->tree) {
         btIndexedMesh part;
-        part.m_numTriangles = static_cast<int>(indices.size() / 3);
-        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
+        part.m_numTriangles = static_cast<int>(TriangleCount());
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh->list.indices.data());
         part.m_triangleIndexStride = 3 * sizeof(int);
-        part.m_numVertices = static_cast<int>(vertices.size() / 3);
-        part.m_vertexBase = reinterpret_cast<const unsigned char*>(vertices.data());
+        part.m_numVertices = static_cast<int>(mesh->list.vertices.size() / 3);
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh->list.vertices.data());
         part.m_vertexStride = 3 * sizeof(float);
         mesh->triangles.addIndexedMesh(part, PHY_INTEGER);
-        mesh->shape = std::make_unique<btBvhTriangleMeshShape>(&mesh->triangles, true);
+        mesh->tree = std::make_unique<MovingMeshShape>(&mesh->triangles);
     }
-    return std::make_unique<btScaledBvhTriangleMeshShape>(mesh->shape.get(), btVector3(scale.x, scale.y, scale.z));
+    return std::make_unique<btScaledBvhTriangleMeshShape>(mesh->tree.get(), s);
 }
 
 // --- registration ---

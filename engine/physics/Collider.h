@@ -83,19 +83,23 @@ private:
 /// A triangle mesh in the object's local space, hit from both sides. Its shape is given at run time.
 class MeshCollider : public Collider {
 public:
+    /// Up to this many triangles a ray tests each one; above it the mesh gets a bounding-volume tree, dearer to
+    /// build but cheaper per ray. [Limit: triangles; a posed person has a few hundred]
+    static constexpr std::size_t kTriangleListLimit = 1024;
+
     MeshCollider();
     ~MeshCollider() override;
     /// Replaces the shape. Triangles with an index out of range are dropped (and logged); fewer than one
-    /// triangle leaves the collider with nothing to hit.
+    /// triangle leaves the collider with nothing to hit. The same triangles again with moved vertices (a new
+    /// pose) update the shape in place.
     void SetMesh(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> indices);
-    std::size_t TriangleCount() const { return indices.size() / 3; }
+    std::size_t TriangleCount() const;
     static void Register(TypeBuilder<MeshCollider>& t);
 
 private:
     struct Mesh;
     std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& scale) override;
-    std::vector<float> vertices;  ///< x, y, z per vertex.
-    std::vector<int> indices;
+    bool SameTriangles(std::size_t vertexCount, std::span<const std::uint32_t> newIndices) const;
     std::unique_ptr<Mesh> mesh;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Streak.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine::render {
@@ -74,6 +75,7 @@ void RegisterRenderTypes() {
     TypeRegistry::Register<RenderSettings>("RenderSettings");
     TypeRegistry::Register<StaticGeometry>("StaticGeometry");
     TypeRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    TypeRegistry::Register<Streak>("Streak");
 }
 
 }  // namespace engine::render

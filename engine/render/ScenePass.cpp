@@ -108,7 +108,7 @@ float BoxDistance(const glm::vec3& p, const glm::vec3& lo, const glm::vec3& hi) 
 
 }  // namespace
 
-ScenePass::ScenePass() : skinned(std::make_unique<SkinnedPass>()) {
+ScenePass::ScenePass() : skinned(std::make_unique<SkinnedPass>()), streaks(std::make_unique<StreakPass>()) {
     for (int textured = 0; textured < 2; ++textured)
         for (int shadows = 0; shadows < 2; ++shadows) {
             Program& p = programs[textured][shadows];
@@ -191,6 +191,7 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
         signature.Add(mr->color), signature.Add(mr->lit), signature.Add(models.Get(mr->mesh));
     }
     skinned->Prepare(skinnedViews, signature);
+    streaks->Prepare(signature);
 
     // The shadow map follows the camera that fills most of the screen (the later one of equals: it is on top).
     shadowsOn = lighting.shadows && shadow.Ready() && !views.empty();
@@ -348,6 +349,8 @@ int ScenePass::Submit(glm::vec2) {
         }
         draws += skinned->Draw(vi, lighting, sampling, shadowsOn, v.viewProj, v.eye);
         if (sky) DrawSky(v);
+        // Translucent, so over everything solid and the sky.
+        draws += streaks->Draw(v.viewProj, v.eye);
         ++drawn;
     }
     glBindVertexArray(0);

@@ -13,6 +13,7 @@
 #include "engine/render/ShadowMap.h"
 #include "engine/render/SkinnedPass.h"
 #include "engine/render/StaticBatch.h"
+#include "engine/render/StreakPass.h"
 
 namespace engine::render {
 
@@ -64,6 +65,7 @@ private:
     StaticBatch batch;
     ShadowMap shadow;
     std::unique_ptr<SkinnedPass> skinned;
+    std::unique_ptr<StreakPass> streaks;
     SceneLighting lighting;
     ShadowSampling sampling;
     bool shadowsOn = false;

@@ -2,6 +2,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/CreateBullet.h"
 #include "game/gameplay/GameplayTypes.h"
+#include "game/gameplay/KillCamFrame.h"
 #include "game/gameplay/PlayerShooting.h"
 
 namespace game {
@@ -9,6 +10,7 @@ namespace game {
 void RegisterShotTypes() {
     engine::TypeRegistry::Register<PlayerShooting>("PlayerShooting");
     engine::TypeRegistry::Register<CreateBullet>("CreateBullet");
+    engine::TypeRegistry::Register<KillCamFrame>("KillCamFrame");
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // longshot-modelgen: writes the game's small models as glTF 2.0 binaries, built from code so that no model is
 // copied from elsewhere. Usage: longshot-modelgen OUTPUT_FOLDER [ICON_FOLDER] (writes crate.glb, bullet.glb and
-// bloodmark.glb there, and the cartridge icon cartridge.png into ICON_FOLDER when given).
+// bloodmark.glb there, and the cartridge icon cartridge.png and the kill shot's vignette.png into ICON_FOLDER
+// when given).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +22,14 @@
 namespace {
 
 using gltfwriter::AddAccessor;
+
+/// A colour for the generated textures.
+struct glm3 {
+    float r, g, b;
+    glm3 operator+(glm3 o) const { return {r + o.r, g + o.g, b + o.b}; }
+    glm3 operator-(glm3 o) const { return {r - o.r, g - o.g, b - o.b}; }
+    glm3 operator*(float k) const { return {r * k, g * k, b * k}; }
+};
 using gltfwriter::AddView;
 
 /// 128 x 128 wooden planks inside a darker frame, with a diagonal brace: reads as a crate from any side.
@@ -120,9 +129,21 @@ tinygltf::Model Crate() {
 
 // --- the kill shot's bullet, the blood mark and the cartridge icon ---
 
-/// Copper jacket with four darker rifling grooves along it, so that the spin of the flying bullet reads.
+// The bullet's texture: u runs round the bullet, v from the base (0) to the tip (1). The lowest rows paint the
+// flat base; the rest follow the length.
+constexpr float kBaseRows = 0.1f;   ///< Share of the texture's height given to the base.
+constexpr float kBulletLength = 0.12f;
+constexpr float kBulletRadius = 0.012f;
+constexpr float kBearingFrom = 0.016f, kBearingTo = 0.058f;  ///< The cylinder that the rifling engraves.
+
+/// V of a point `z` along the bullet, base 0.
+float BodyV(float z) { return kBaseRows + (1.0f - kBaseRows) * z / kBulletLength; }
+
+/// Copper jacket: polished toward the tip, six engraved rifling marks with a slight twist over the bearing
+/// surface, a bright and a dull streak along it (so each turn of the spin shows), and the
+/// closed copper base. No fine detail: the bullet is small on screen and unfiltered.
 tinygltf::Image JacketTexture() {
-    const int w = 64, h = 32;
+    const int w = 128, h = 64;
     tinygltf::Image image;
     image.width = w;
     image.height = h;
@@ -132,68 +153,123 @@ tinygltf::Image JacketTexture() {
     image.mimeType = "image/png";
     image.name = "jacket";
     image.image.resize(w * h * 4);
+    const glm3 copper{0.74f, 0.43f, 0.28f}, polished{0.97f, 0.7f, 0.5f}, groove{0.36f, 0.18f, 0.1f};
+    // A closed base: the jacket folded over the core, one even copper a little darker than the sides (a darker
+    // middle reads as a hollow tube from behind).
+    const glm3 lead{0.64f, 0.38f, 0.25f}, rim{0.6f, 0.35f, 0.23f};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            float shine = 0.85f + 0.15f * std::sin(static_cast<float>(y) * 0.4f);
-            bool groove = (x % 16) < 3 && y > 4 && y < 20;  // engraved over the bearing surface only
-            float s = groove ? 0.55f : shine;
+            // Image rows run top-down; glTF's v = 0 is the top row.
+            float v = (static_cast<float>(y) + 0.5f) / h, u = (static_cast<float>(x) + 0.5f) / w;
+            glm3 c;
+            if (v < kBaseRows * 0.5f) {
+                c = lead;
+                c = c * (0.9f + 0.1f * std::sin(u * 37.0f));
+            } else if (v < kBaseRows) {
+                c = rim;
+            } else {
+                float z = (v - kBaseRows) / (1.0f - kBaseRows) * kBulletLength;
+                float toTip = std::clamp((z - kBearingTo) / (kBulletLength - kBearingTo), 0.0f, 1.0f);
+                c = copper + (polished - copper) * (0.35f + 0.65f * toTip);
+                // A polished streak along one side, and a duller one opposite, so the metal is not one flat colour
+                // and each turn of the spin shows.
+                float d = std::abs(u - 0.18f), e = std::abs(u - 0.68f);
+                c = c + glm3{0.3f, 0.26f, 0.2f} * std::exp(-d * d / 0.004f) * (0.5f + 0.5f * toTip);
+                c = c * (1.0f - 0.18f * std::exp(-e * e / 0.01f));
+                if (z > kBearingFrom && z < kBearingTo) {
+                    // Six rifling marks, turned a little along their length.
+                    float twist = u * 6.0f + (z - kBearingFrom) * 2.5f;
+                    float f = twist - std::floor(twist);
+                    if (f < 0.07f) c = groove + (copper - groove) * 0.3f;
+                }
+            }
             unsigned char* px = &image.image[(y * w + x) * 4];
-            px[0] = static_cast<unsigned char>(std::clamp(0.80f * s, 0.0f, 1.0f) * 255);
-            px[1] = static_cast<unsigned char>(std::clamp(0.50f * s, 0.0f, 1.0f) * 255);
-            px[2] = static_cast<unsigned char>(std::clamp(0.26f * s, 0.0f, 1.0f) * 255);
+            px[0] = static_cast<unsigned char>(std::clamp(c.r, 0.0f, 1.0f) * 255);
+            px[1] = static_cast<unsigned char>(std::clamp(c.g, 0.0f, 1.0f) * 255);
+            px[2] = static_cast<unsigned char>(std::clamp(c.b, 0.0f, 1.0f) * 255);
             px[3] = 255;
         }
     return image;
 }
 
-/// A spitzer bullet, nose on the origin pointing +Z, 0.12 units long and 0.026 across (drawn larger than life so the
-/// bullet camera, 0.35 units behind it, shows it clearly): boat tail, bearing cylinder, ogive to a fine tip.
+/// A boat-tailed spitzer bullet pointing +Z with its base on the origin, 0.12 units long and 0.024 across (drawn
+/// larger than life so the bullet camera, a few tenths of a unit behind it, shows it clearly): flat base with
+/// a rim, boat tail, bearing cylinder, and a tangent ogive to a fine tip.
+/// Each of those is its own band of rings, so the edges between them stay sharp under the light.
 tinygltf::Model BulletModel() {
     tinygltf::Model m = EmptyModel();
     const float kPi = 3.14159265f;
-    // Profile from the base to the tip: (z, radius).
-    std::vector<std::pair<float, float>> profile = {{-0.120f, 0.0095f}, {-0.106f, 0.013f}, {-0.064f, 0.013f}};
-    for (int k = 1; k <= 10; ++k) {
-        float a = static_cast<float>(k) / 10.0f;  // tangent ogive, approximated by a sine ease
-        profile.push_back({-0.064f + 0.064f * a, 0.013f * std::cos(a * kPi * 0.5f) + 0.0005f * a});
+    const float R = kBulletRadius, L = kBulletLength;
+    using Profile = std::vector<std::pair<float, float>>;  // (z, radius), base to tip
+    std::vector<Profile> bands;
+    const float tail = R * 0.72f;
+    bands.push_back({{0.0f, tail}, {kBearingFrom, R}});
+    // No crimping groove: at this size its edges read as hoops round a barrel.
+    bands.push_back({{kBearingFrom, R}, {kBearingTo, R}});
+    // Tangent ogive: a circle of radius rho tangent to the cylinder, meeting the axis at the tip.
+    const float lo = L - kBearingTo, rho = (R * R + lo * lo) / (2.0f * R);
+    Profile ogive;
+    for (int k = 0; k <= 18; ++k) {
+        float t = static_cast<float>(k) / 18.0f;
+        float u = lo * (1.0f - (1.0f - t) * (1.0f - t));  // rings crowd toward the tip, where it bends most
+        float r = std::sqrt(std::max(rho * rho - u * u, 0.0f)) + R - rho;
+        ogive.push_back({kBearingTo + u, std::max(r, k == 18 ? 0.0f : 0.0004f)});
     }
-    const int seg = 24;
+    bands.push_back(ogive);
+
+    const int seg = 48;
     std::vector<float> pos, nrm, uv;
     std::vector<std::uint16_t> idx;
-    for (size_t r = 0; r < profile.size(); ++r) {
-        // Normal of the profile: perpendicular to the slope between its neighbours.
-        auto [z0, r0] = profile[r == 0 ? 0 : r - 1];
-        auto [z1, r1] = profile[std::min(r + 1, profile.size() - 1)];
-        float dz = z1 - z0, dr = r1 - r0;
-        float len = std::sqrt(dz * dz + dr * dr);
-        float nr = dz / len, nz = -dr / len;
+    for (const Profile& band : bands) {
+        auto first = static_cast<std::uint16_t>(pos.size() / 3);
+        for (size_t r = 0; r < band.size(); ++r) {
+            // Normal of the profile: perpendicular to the slope between its neighbours within the band.
+            auto [z0, r0] = band[r == 0 ? 0 : r - 1];
+            auto [z1, r1] = band[std::min(r + 1, band.size() - 1)];
+            float dz = z1 - z0, dr = r1 - r0;
+            float len = std::sqrt(dz * dz + dr * dr);
+            float nr = dz / len, nz = -dr / len;
+            for (int s = 0; s <= seg; ++s) {
+                float a = 2.0f * kPi * static_cast<float>(s) / seg;
+                float c = std::cos(a), sn = std::sin(a);
+                pos.insert(pos.end(), {band[r].second * c, band[r].second * sn, band[r].first});
+                nrm.insert(nrm.end(), {nr * c, nr * sn, nz});
+                uv.insert(uv.end(), {static_cast<float>(s) / seg, BodyV(band[r].first)});
+            }
+        }
+        for (size_t r = 0; r + 1 < band.size(); ++r)
+            for (int s = 0; s < seg; ++s) {
+                auto a = static_cast<std::uint16_t>(first + r * (seg + 1) + s);
+                // Counter-clockwise seen from outside: around the ring, then toward the tip.
+                for (int k : {0, 1, seg + 1, 1, seg + 2, seg + 1}) idx.push_back(static_cast<std::uint16_t>(a + k));
+            }
+    }
+    // The flat base, facing -Z: a darker middle, a copper rim round it.
+    auto centre = static_cast<std::uint16_t>(pos.size() / 3);
+    pos.insert(pos.end(), {0, 0, 0});
+    nrm.insert(nrm.end(), {0, 0, -1});
+    uv.insert(uv.end(), {0.5f, kBaseRows * 0.25f});
+    for (int ring = 0; ring < 3; ++ring) {
+        float radius = ring == 0 ? tail * 0.62f : tail * (ring == 1 ? 0.66f : 1.0f);
+        float v = ring == 0 ? kBaseRows * 0.25f : kBaseRows * 0.75f;
         for (int s = 0; s <= seg; ++s) {
             float a = 2.0f * kPi * static_cast<float>(s) / seg;
-            float c = std::cos(a), sn = std::sin(a);
-            pos.insert(pos.end(), {profile[r].second * c, profile[r].second * sn, profile[r].first});
-            nrm.insert(nrm.end(), {nr * c, nr * sn, nz});
-            uv.insert(uv.end(), {static_cast<float>(s) / seg, (profile[r].first + 0.120f) / 0.120f});
+            pos.insert(pos.end(), {radius * std::cos(a), radius * std::sin(a), 0.0f});
+            nrm.insert(nrm.end(), {0, 0, -1});
+            uv.insert(uv.end(), {static_cast<float>(s) / seg, v});
         }
     }
-    for (size_t r = 0; r + 1 < profile.size(); ++r)
-        for (int s = 0; s < seg; ++s) {
-            auto a = static_cast<std::uint16_t>(r * (seg + 1) + s);
-            // Counter-clockwise seen from outside: around the ring, then toward the tip.
-            for (int k : {0, 1, seg + 1, 1, seg + 2, seg + 1}) idx.push_back(static_cast<std::uint16_t>(a + k));
-        }
-    // The flat base, facing -Z.
-    auto centre = static_cast<std::uint16_t>(pos.size() / 3);
-    pos.insert(pos.end(), {0, 0, -0.120f});
-    nrm.insert(nrm.end(), {0, 0, -1});
-    uv.insert(uv.end(), {0.5f, 0.0f});
-    for (int s = 0; s <= seg; ++s) {
-        float a = 2.0f * kPi * static_cast<float>(s) / seg;
-        pos.insert(pos.end(), {0.0095f * std::cos(a), 0.0095f * std::sin(a), -0.120f});
-        nrm.insert(nrm.end(), {0, 0, -1});
-        uv.insert(uv.end(), {0.5f, 0.0f});
-    }
-    for (int s = 0; s < seg; ++s)
+    for (int s = 0; s < seg; ++s) {
         for (int k : {0, s + 2, s + 1}) idx.push_back(static_cast<std::uint16_t>(centre + k));
+        for (int ring = 0; ring < 2; ++ring) {
+            auto a = static_cast<std::uint16_t>(centre + 1 + ring * (seg + 1) + s);
+            auto b = static_cast<std::uint16_t>(a + seg + 1);
+            // The same turn as the middle fan: facing -Z.
+            for (std::uint16_t k : {a, static_cast<std::uint16_t>(a + 1), b, static_cast<std::uint16_t>(a + 1),
+                                    static_cast<std::uint16_t>(b + 1), b})
+                idx.push_back(k);
+        }
+    }
 
     int jacket = gltfwriter::AddTexturedMaterial(m, JacketTexture(), "Jacket", 0.8, 0.35);
     AddMeshNode(m, "Bullet", pos, nrm, uv, idx, jacket);
@@ -282,6 +358,22 @@ bool WriteModel(tinygltf::Model& model, const std::filesystem::path& file) {
 
 }  // namespace
 
+/// The kill shot's vignette, 256 x 256: clear in the middle, darkening to black at the edges and most in the
+/// corners, so the eye goes to the middle of the picture where the target stands. Stretched over the screen.
+bool WriteVignette(const std::string& file) {
+    const int n = 256;
+    std::vector<unsigned char> px(n * n * 4, 0);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f, dy = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
+            float r = std::sqrt(dx * dx + dy * dy) / std::sqrt(2.0f);  // 1 in the corners
+            float t = std::clamp((r - 0.38f) / 0.62f, 0.0f, 1.0f);
+            float a = 0.78f * t * t * (3.0f - 2.0f * t);
+            px[(y * n + x) * 4 + 3] = static_cast<unsigned char>(a * 255);
+        }
+    return stbi_write_png(file.c_str(), n, n, 4, px.data(), n * 4) != 0;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [ICON_FOLDER]\n", argv[0]);
@@ -305,6 +397,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("wrote %s\n", icon.c_str());
+        std::string vignette = (icons / "vignette.png").string();
+        if (!WriteVignette(vignette)) {
+            std::fprintf(stderr, "cannot write %s\n", vignette.c_str());
+            return 1;
+        }
+        std::printf("wrote %s\n", vignette.c_str());
     }
     return 0;
 }

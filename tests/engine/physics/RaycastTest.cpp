@@ -158,6 +158,62 @@ TEST_F(RaycastTest, MeshColliderTakesItsShapeAtRunTime) {
     EXPECT_FALSE(Physics::Raycast({0.5f, 0.5f, 0}, {0, 0, 1}, hit, 100, shootable));
 }
 
+/// A flat grid of `cells` x `cells` quads over [-1, 1] in x and y, at z = 0.
+void Grid(int cells, std::vector<glm::vec3>& v, std::vector<std::uint32_t>& idx) {
+    v.clear();
+    idx.clear();
+    for (int y = 0; y <= cells; ++y)
+        for (int x = 0; x <= cells; ++x) v.push_back({-1.0f + 2.0f * x / cells, -1.0f + 2.0f * y / cells, 0.0f});
+    auto at = [&](int x, int y) { return static_cast<std::uint32_t>(y * (cells + 1) + x); };
+    for (int y = 0; y < cells; ++y)
+        for (int x = 0; x < cells; ++x)
+            idx.insert(idx.end(), {at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y), at(x + 1, y + 1), at(x, y + 1)});
+}
+
+TEST_F(RaycastTest, ANewPoseOfTheSameMeshMovesItsHitsAtOnce) {
+    // Both kinds of mesh shape: a small list tested triangle by triangle, and one above the limit with a tree.
+    for (int cells : {1, 30}) {
+        SCOPED_TRACE(cells);
+        GameObject* parent = GameObject::Create("Parent");
+        parent->transform().SetPosition({0, 0, 5});
+        parent->transform().localScale = glm::vec3(2.0f);
+        GameObject* child = GameObject::Create("Mesh", parent);
+        child->layer = Layers::NameToLayer("Shootable");
+        auto* mc = child->AddComponent<MeshCollider>();
+        const int shootable = LayerMask::GetMask({"Shootable"});
+        std::vector<glm::vec3> v;
+        std::vector<std::uint32_t> idx;
+        Grid(cells, v, idx);
+        mc->SetMesh(v, idx);
+        EXPECT_EQ(mc->TriangleCount() > MeshCollider::kTriangleListLimit, cells == 30);
+        RaycastHit hit;
+        // The parent's scale doubles the grid: 1.5 across is on it.
+        ASSERT_TRUE(Physics::Raycast({1.5f, 1.5f, 0}, {0, 0, 1}, hit, 100, shootable));
+        EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+
+        // Moved well outside the first pose's bounds (x + 3, z + 1 locally: + 6 and + 2 in the world).
+        for (auto& p : v) p += glm::vec3(3, 0, 1);
+        mc->SetMesh(v, idx);
+        EXPECT_FALSE(Physics::Raycast({1.5f, 1.5f, 0}, {0, 0, 1}, hit, 100, shootable));
+        ASSERT_TRUE(Physics::Raycast({7.5f, 1.5f, 0}, {0, 0, 1}, hit, 100, shootable));
+        EXPECT_NEAR(hit.distance, 7.0f, 1e-3f);
+        auto all = Physics::RaycastAll({7.5f, 1.5f, 0}, {0, 0, 1}, 100, shootable);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].collider, mc);
+
+        // Posed while switched off, it is hit in that pose once switched on.
+        mc->SetEnabled(false);
+        for (auto& p : v) p.y -= 4;
+        mc->SetMesh(v, idx);
+        EXPECT_FALSE(Physics::Raycast({7.5f, -6.5f, 0}, {0, 0, 1}, hit, 100, shootable));
+        mc->SetEnabled(true);
+        EXPECT_TRUE(Physics::Raycast({7.5f, -6.5f, 0}, {0, 0, 1}, hit, 100, shootable));
+        EXPECT_FALSE(Physics::Raycast({7.5f, 1.5f, 0}, {0, 0, 1}, hit, 100, shootable));
+        Object::Destroy(parent);
+        world.Step(1.0 / 60);
+    }
+}
+
 TEST_F(RaycastTest, CollidersFromATemplateKeepTheirFieldsLayerAndEnabledFlag) {
     std::string pattern = (std::filesystem::temp_directory_path() / "longshot-physics-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
