@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "RenderedGame.h"
+#include "SteadyHand.h"
 #include "app/Autoplay.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
@@ -23,7 +24,11 @@
 namespace {
 
 using render_testing::Picture;
+using render_testing::AimError;
+using render_testing::Chest;
+using render_testing::LivingTarget;
 using render_testing::ScreenRectOf;
+using Hand = render_testing::SteadyHand;
 
 /// Share of the rectangle's pixels brighter than `level` (a drawn panel or text there).
 double BrightShare(const Picture& p, const engine::ui::Rect& r, int level) {
@@ -31,50 +36,6 @@ double BrightShare(const Picture& p, const engine::ui::Rect& r, int level) {
     int x1 = static_cast<int>(r.max().x), y1 = static_cast<int>(r.max().y);
     return static_cast<double>(p.CountBright(x0, y0, x1, y1, level)) / std::max(1, (x1 - x0) * (y1 - y0));
 }
-
-/// The first living target of the mission, as the street shows it.
-engine::GameObject* LivingTarget() {
-    for (engine::GameObject* o : engine::GameObject::FindGameObjectsWithTag("Target"))
-        if (auto* c = o->GetComponent<game::Citizen>(); c && !c->IsDead) return o;
-    return nullptr;
-}
-
-/// Where the autoplayer aims on a person: the chest.
-glm::vec3 Chest(engine::GameObject* person) {
-    return person->transform().position() + glm::vec3(0.0f, app::Autoplay::kAimHeight, 0.0f);
-}
-
-/// Degrees between the scope's line and the line to `point`.
-float AimError(glm::vec3 point) {
-    engine::GameObject* scope = engine::GameObject::FindGameObjectWithTag("ZoomCam");
-    glm::vec3 eye = scope->transform().position();
-    float c = glm::dot(scope->transform().forward(), glm::normalize(point - eye));
-    return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
-}
-
-/// A steady hand: one frame of turning the look toward the target's chest, as the look's own angles. The eased
-/// look trails a walker by about 1 / its ease rate, so the hand leads by as much.
-struct Hand {
-    engine::GameObject* last = nullptr;
-    glm::vec3 lastAt{0.0f};
-
-    void Steer(engine::GameObject* target) {
-        engine::GameObject* player = engine::GameObject::FindGameObjectWithTag("Player");
-        engine::GameObject* scope = engine::GameObject::FindGameObjectWithTag("ZoomCam");
-        auto* look = player->GetComponent<game::PlayerLook>();
-        glm::vec3 at = target->transform().position();
-        glm::vec3 velocity = target == last ? (at - lastAt) * 60.0f : glm::vec3(0.0f);
-        last = target;
-        lastAt = at;
-        glm::vec3 aim = Chest(target) + velocity / game::PlayerLook::kEaseRate;
-        app::Turn turn = app::Autoplay::TurnTo(scope->transform().position(), scope->transform().forward(), aim);
-        // Ask for the remaining turn from where the view is now, so the eased look settles on the target.
-        glm::vec3 euler = player->transform().eulerAngles();
-        auto wrap = [](float a) { return std::remainder(a, 360.0f); };
-        look->PlayerYTargetAngle = wrap(euler.y - look->OffsetY) + turn.yaw;
-        look->PlayerXTargetAngle = wrap(euler.x - look->OffsetX) + turn.pitch;
-    }
-};
 
 void TakeAll(int width, int height) {
     render_testing::RenderedGame run;
