@@ -42,7 +42,8 @@ void main() {
 }
 )";
 
-// An untextured material reads no texture at all; faces turned from the sun look up no shadow.
+// An untextured material reads no texture at all; faces turned from the sun, and what the fog has hidden, look up no
+// shadow.
 const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -61,7 +62,7 @@ void main() {
     vec4 base = vColor;
 #endif
     vec3 light = vAmbient;
-    if (vSun.r + vSun.g + vSun.b > 0.0) light += vSun * Sunlight();
+    if (vClear > 0.0 && vSun.r + vSun.g + vSun.b > 0.0) light += vSun * Sunlight();
     fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), base.a);
 }
 )";
@@ -194,15 +195,13 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
         const View* active = &views.front();
         for (const View& v : views)
             if (v.w * v.h >= active->w * active->h) active = &v;
+        glm::vec3 sceneLo(1e30f), sceneHi(-1e30f);
+        for (const StaticBatch::Cell& cell : batch.Cells()) sceneLo = glm::min(sceneLo, cell.lo), sceneHi = glm::max(sceneHi, cell.hi);
         shadow.Fit(*active->camera, static_cast<float>(active->w) / static_cast<float>(active->h), lighting.lightDir,
-                   lighting.shadowDistance);
+                   lighting.shadowDistance, sceneLo, sceneHi, batch.Generation());
         sampling = shadow.Sampling();
         Frustum sun(shadow.LightViewProj());
-        shadowCells.clear();
         shadowMeshes.clear();
-        const auto& cells = batch.Cells();
-        for (int c = 0; c < static_cast<int>(cells.size()); ++c)
-            if (sun.Box(cells[c].lo, cells[c].hi)) shadowCells.push_back(c);
         for (MeshRenderer* mr : dynamic) {
             const Model* model = models.Get(mr->mesh);
             if (!model || !mr->lit) continue;
@@ -231,27 +230,47 @@ ScenePass::Program& ScenePass::Use(bool textured, int view) {
 }
 
 void ScenePass::DrawShadowMap() {
-    shadow.Begin();
-    shadow.SetModel(glm::mat4(1.0f));
-    const auto& materials = batch.Materials();
-    for (int c : shadowCells)
-        for (const StaticBatch::Range& range : batch.Cells()[c].ranges) {
-            if (!materials[range.material].lit) continue;
-            glBindVertexArray(materials[range.material].vao);
-            glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(unsigned)));
-            ++draws;
+    const glm::mat4& sunViewProj = shadow.LightViewProj();
+    // The scenery's depth only when its region or the scenery changed; every frame starts from that picture.
+    if (shadow.Stale()) {
+        shadow.BeginStatic();
+        shadow.SetModel(glm::mat4(1.0f));
+        Frustum sun(sunViewProj);
+        const auto& materials = batch.Materials();
+        for (const StaticBatch::Cell& cell : batch.Cells()) {
+            if (!sun.Box(cell.lo, cell.hi)) continue;
+            for (const StaticBatch::Range& range : cell.ranges) {
+                if (!materials[range.material].lit) continue;
+                glBindVertexArray(materials[range.material].vao);
+                glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(unsigned)));
+                ++draws;
+            }
         }
+        shadow.EndStatic();
+    }
+    shadow.BeginMoving();
     for (MeshRenderer* mr : shadowMeshes) {
         const Model* model = models.Get(mr->mesh);
-        shadow.SetModel(mr->transform().LocalToWorldMatrix());
+        glm::mat4 world = mr->transform().LocalToWorldMatrix();
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (int i = 0; i < 8; ++i) {
+            glm::vec3 c(i & 1 ? model->BoundsMax().x : model->BoundsMin().x, i & 2 ? model->BoundsMax().y : model->BoundsMin().y,
+                        i & 4 ? model->BoundsMax().z : model->BoundsMin().z);
+            glm::vec2 p = glm::vec2(sunViewProj * (world * glm::vec4(c, 1.0f)));
+            lo = glm::min(lo, p), hi = glm::max(hi, p);
+        }
+        shadow.Cover(lo, hi);
+        shadow.SetModel(world);
         for (const Model::Part& part : model->Parts()) {
             part.mesh->Draw();
             ++draws;
         }
     }
     glDisable(GL_CULL_FACE);  // bodies are not closed everywhere
-    draws += skinned->DrawShadow(shadow.LightViewProj());
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    draws += skinned->DrawShadow(sunViewProj, lo, hi);
+    shadow.Cover(lo, hi);
     shadow.End();
 }
 

@@ -68,7 +68,6 @@ private:
     bool shadowsOn = false;
     std::vector<View> views;
     std::vector<MeshRenderer*> dynamic;
-    std::vector<int> shadowCells;
     std::vector<MeshRenderer*> shadowMeshes;
     int draws = 0;
 };
