@@ -35,6 +35,7 @@ public:
     /// Draw calls of the last Submit, over all cameras and the shadow map.
     int DrawCount() const { return draws; }
     const StaticBatch& Batch() const { return batch; }
+    const ShadowMap& Shadow() const { return shadow; }
 
 private:
     struct Program {

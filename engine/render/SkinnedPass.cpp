@@ -343,7 +343,7 @@ int SkinnedPass::DrawShadow(const glm::mat4& lightViewProj, glm::vec2& lo, glm::
         glUniformMatrix4fv(uDepthModel, 1, GL_FALSE, glm::value_ptr(p.world));
         glUniformMatrix4fv(uDepthJoints, static_cast<GLsizei>(p.joints->size()), GL_FALSE, glm::value_ptr((*p.joints)[0]));
         glBindVertexArray(p.body->vao);
-        const Body::Level& level = p.body->levels[kLevels - 1];
+        const Body::Level& level = p.body->levels[std::max(p.level, 1)];
         glDrawElements(GL_TRIANGLES, level.count, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::size_t>(level.first) * sizeof(unsigned)));
         ++drawn;
