@@ -201,6 +201,13 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
                    lighting.shadowDistance, sceneLo, sceneHi, batch.Generation());
         sampling = shadow.Sampling();
         Frustum sun(shadow.LightViewProj());
+        const auto& cells = batch.Cells();
+        for (View& v : views) {
+            v.cellShadows.clear();
+            for (int c : v.cells)
+                v.cellShadows.push_back(sun.Box(cells[c].lo, cells[c].hi) &&
+                                        (!lighting.fog || BoxDistance(v.eye, cells[c].lo, cells[c].hi) < lighting.fogRange.y));
+        }
         shadowMeshes.clear();
         for (MeshRenderer* mr : dynamic) {
             const Model* model = models.Get(mr->mesh);
@@ -215,8 +222,8 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
     return signature.Value();
 }
 
-ScenePass::Program& ScenePass::Use(bool textured, int view) {
-    Program& p = programs[textured][shadowsOn];
+ScenePass::Program& ScenePass::Use(bool textured, int view, bool shadows) {
+    Program& p = programs[textured][shadowsOn && shadows];
     glUseProgram(p.id);
     if (p.view != view) {
         const View& v = views[view];
@@ -329,10 +336,10 @@ int ScenePass::Submit(glm::vec2) {
         }
         // The static scenery, nearest cells first so the far ones fail the depth test before they are shaded.
         const auto& materials = batch.Materials();
-        for (int c : v.cells)
-            for (const StaticBatch::Range& range : batch.Cells()[c].ranges) {
+        for (std::size_t i = 0; i < v.cells.size(); ++i)
+            for (const StaticBatch::Range& range : batch.Cells()[v.cells[i]].ranges) {
                 const StaticBatch::Material& m = materials[range.material];
-                Program& p = Use(m.texture != 0, vi);
+                Program& p = Use(m.texture != 0, vi, m.lit && i < v.cellShadows.size() && v.cellShadows[i]);
                 glUniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(identity));
                 glUniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(identity3));
                 glUniform4fv(p.uColor, 1, glm::value_ptr(white));

@@ -50,9 +50,12 @@ private:
         glm::mat4 viewProj{1.0f};
         glm::vec3 eye{0.0f};
         std::vector<int> cells;             ///< Visible static cells, nearest first.
+        /// Per visible cell: it may be in the sun's shadow (inside the map and not lost in the fog). A software
+        /// renderer pays for a shadow lookup on every pixel of a program that has one, taken or not.
+        std::vector<char> cellShadows;
         std::vector<MeshRenderer*> meshes;  ///< Visible other meshes, nearest first.
     };
-    Program& Use(bool textured, int view);
+    Program& Use(bool textured, int view, bool shadows = true);
     void DrawShadowMap();
     void DrawSky(const View& view);
 

@@ -102,15 +102,18 @@ void ShadowMap::Fit(const Camera& camera, float aspect, const glm::vec3& lightDi
     }
     glm::vec2 need = glm::max(glm::vec2(hi - lo), glm::vec2(0.01f));
     glm::vec2 have = glm::vec2(regionHi - regionLo);
-    bool keep = !stale && generation == generationDrawn && lightDir == lightDirDrawn && Inside(lo, hi, regionLo, regionHi) &&
-                have.x <= need.x * kSlack && have.y <= need.y * kSlack;
+    // Across the light the view must stay inside the region; along it only the casters count, and the scenery's
+    // are all in range (a view tilting up to the sky needs no new map).
+    bool scenery = sceneLo.x <= sceneHi.x;
+    glm::vec3 checkLo(glm::vec2(lo), scenery ? regionLo.z : lo.z), checkHi(glm::vec2(hi), scenery ? regionHi.z : hi.z);
+    bool keep = !stale && generation == generationDrawn && lightDir == lightDirDrawn &&
+                Inside(checkLo, checkHi, regionLo, regionHi) && have.x <= need.x * kSlack && have.y <= need.y * kSlack;
     if (keep) return;
 
     // Every caster of the scenery, however far towards the sun (a tower across the street), stays in the depth range.
     glm::vec3 zLo = lo, zHi = hi;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; scenery && i < 8; ++i) {
         glm::vec3 corner(i & 1 ? sceneHi.x : sceneLo.x, i & 2 ? sceneHi.y : sceneLo.y, i & 4 ? sceneHi.z : sceneLo.z);
-        if (sceneLo.x > sceneHi.x) break;  // no scenery
         glm::vec3 p = glm::vec3(view * glm::vec4(corner, 1.0f));
         zLo.z = std::min(zLo.z, p.z), zHi.z = std::max(zHi.z, p.z);
     }
