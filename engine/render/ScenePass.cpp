@@ -31,6 +31,7 @@ uniform mat4 uViewProj;
 uniform vec4 uColor;
 out vec2 vUv;
 out vec4 vColor;
+invariant gl_Position;
 void main() {
     vUv = aUv;
     vColor = uColor * aColor;
@@ -65,6 +66,22 @@ void main() {
     if (vClear > 0.0 && vSun.r + vSun.g + vSun.b > 0.0) light += vSun * Sunlight();
     fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), base.a);
 }
+)";
+
+// The scenery's depth alone, so that the shadowed program runs once per pixel: its position exactly as the scene's.
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+invariant gl_Position;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    gl_Position = uViewProj * world;
+}
+)";
+const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
 )";
 
 // One triangle over the whole viewport at the far plane: drawn after everything else, it fills only what is empty.
@@ -129,6 +146,11 @@ ScenePass::ScenePass() : skinned(std::make_unique<SkinnedPass>()) {
         uSkySunColor = u("uSunColor"), uSkySunSize = u("uSunSize");
     }
     glGenVertexArrays(1, &emptyVao);
+    depthProgram = LinkProgram("scene depth", kDepthVertex, kDepthFragment);
+    if (depthProgram) {
+        uDepthModel = glGetUniformLocation(depthProgram, "uModel");
+        uDepthViewProj = glGetUniformLocation(depthProgram, "uViewProj");
+    }
 }
 
 ScenePass::~ScenePass() {
@@ -136,6 +158,7 @@ ScenePass::~ScenePass() {
         for (Program& p : row)
             if (p.id) glDeleteProgram(p.id);
     if (skyProgram) glDeleteProgram(skyProgram);
+    if (depthProgram) glDeleteProgram(depthProgram);
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
 }
 
@@ -336,6 +359,25 @@ int ScenePass::Submit(glm::vec2) {
         }
         // The static scenery, nearest cells first so the far ones fail the depth test before they are shaded.
         const auto& materials = batch.Materials();
+        // With shadows, the depth of the shadowed cells first: a software renderer then runs the shadow lookup once
+        // per pixel, not once for every surface drawn over another.
+        if (shadowsOn && depthProgram) {
+            glUseProgram(depthProgram);
+            glUniformMatrix4fv(uDepthModel, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniformMatrix4fv(uDepthViewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            for (std::size_t i = 0; i < v.cells.size(); ++i) {
+                if (i >= v.cellShadows.size() || !v.cellShadows[i]) continue;
+                for (const StaticBatch::Range& range : batch.Cells()[v.cells[i]].ranges) {
+                    glBindVertexArray(materials[range.material].vao);
+                    glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                                   reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(unsigned)));
+                    ++draws;
+                }
+            }
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glDepthFunc(GL_LEQUAL);
+        }
         for (std::size_t i = 0; i < v.cells.size(); ++i)
             for (const StaticBatch::Range& range : batch.Cells()[v.cells[i]].ranges) {
                 const StaticBatch::Material& m = materials[range.material];
@@ -350,6 +392,7 @@ int ScenePass::Submit(glm::vec2) {
                                reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(unsigned)));
                 ++draws;
             }
+        glDepthFunc(GL_LESS);
         glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
         for (MeshRenderer* mr : v.meshes) {
             const Model* model = models.Get(mr->mesh);

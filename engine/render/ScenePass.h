@@ -1,6 +1,7 @@
 // The 3D pass: each enabled camera in depth order clears its viewport and draws what it can see, nearest first:
-// the merged static scenery cell by cell, the other meshes, the people, then the sky where nothing was drawn. Lit
-// by the sun (with a shadow map fitted to the active camera) and hemisphere ambient light, fading into the fog.
+// (with shadows, the depth of the scenery first) the merged static scenery cell by cell, the other meshes, the
+// people, then the sky where nothing was drawn. Lit by the sun (with a shadow map fitted to the active camera) and
+// hemisphere ambient light, fading into the fog.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -63,6 +64,8 @@ private:
     unsigned skyProgram = 0;
     int uSkyInverse = -1, uSkyHorizon = -1, uSkyZenith = -1, uSkySun = -1, uSkySunColor = -1, uSkySunSize = -1;
     unsigned emptyVao = 0;
+    unsigned depthProgram = 0;
+    int uDepthModel = -1, uDepthViewProj = -1;
     ModelCache models;
     StaticBatch batch;
     ShadowMap shadow;
