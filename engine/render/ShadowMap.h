@@ -49,7 +49,9 @@ public:
     void Cover(const glm::vec2& lo, const glm::vec2& hi);
     void SetModel(const glm::mat4& model) const;
     void End();
-    ShadowSampling Sampling() const { return {liveTexture, bias * lightViewProj, 1.0f / kSize, texelWorld * 2.0f}; }
+    /// The lookup moves three texels off a surface: low steps (a fountain's rim) then cast no thin, stair-stepped
+    /// line of shadow along their foot.
+    ShadowSampling Sampling() const { return {liveTexture, bias * lightViewProj, 1.0f / kSize, texelWorld * 3.0f}; }
     /// Times the scenery's depth was drawn (for tests and benchmarks).
     int StaticDraws() const { return staticDraws; }
 
