@@ -3,7 +3,9 @@
 // its rooftop and through a 7 degree scope view on a person about 150 units away, and the draw calls of each.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -20,6 +22,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneComponents.h"
 #include "engine/render/ScenePass.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/sandbox/CrowdTestController.h"
 
 namespace {
@@ -130,6 +133,7 @@ void BM_CrowdFrame(benchmark::State& state) {
             if (engine::GameObject* p = ref.Get(); p && p != target) p->SetActive(false);
         if (target) target->SetActive(false);
     }
+    const int shadowDraws = game.renderer->Scene().Shadow().StaticDraws();
     for (auto _ : state) {
         state.PauseTiming();
         game.app->Frame(app::GameApp::kHeadlessFrame);
@@ -140,6 +144,8 @@ void BM_CrowdFrame(benchmark::State& state) {
         glFinish();
     }
     Count(state, game);
+    // Times the scenery's shadow depth was drawn again while measuring: the rest of the frames reused it.
+    state.counters["shadowRedraws"] = game.renderer->Scene().Shadow().StaticDraws() - shadowDraws;
     int inView = 0;
     glm::mat4 clip = camera->ProjectionMatrix(1280.0f / 720.0f) * camera->ViewMatrix();
     for (const auto& ref : crowd->crowd())
@@ -159,6 +165,71 @@ BENCHMARK(BM_CrowdFrame)
     ->ArgsProduct({{0, 1, 2}, {50, 200}, {0}, {1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+/// The crowd scene as BM_CrowdFrame sets it up (city `range(0)`, `range(1)` people, `range(2)` 1 through the scope),
+/// drawn three ways on every step of the same world: the full picture, the same without shadows, and bare (no
+/// shadows, no people). Taking turns within one run keeps the load of a shared machine out of the comparison; the
+/// counters are thread CPU ms per picture and the full picture over the others.
+void BM_ShadowShare(benchmark::State& state) {
+    if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
+    Game game;
+    const char* city = kCities[state.range(0)];
+    if (!game.ok || !game.Run({"load", "CrowdTest"}) ||
+        !game.Run({"call", "CrowdTest", "CrowdTestController.SetRadius", "40"}) ||
+        !game.Run({"call", "CrowdTest", "CrowdTestController.SetEnvironment", city}) ||
+        !game.Run({"call", "CrowdTest", "CrowdTestController.SetPeople", std::to_string(state.range(1))}) ||
+        !game.Run({"call", "CrowdTest", "CrowdTestController.UseVantage", "0"}))
+        return state.SkipWithError("the crowd scene did not load");
+    game.driver->Frames(120);
+    auto* crowd = engine::FindObjectOfType<game::CrowdTestController>();
+    auto* camera = engine::FindObjectOfType<engine::render::Camera>();
+    auto* settings = engine::FindObjectOfType<engine::render::RenderSettings>();
+    if (!crowd || !camera || !settings) return state.SkipWithError("no crowd, camera or render settings");
+    engine::GameObject* target = nullptr;
+    if (state.range(2)) {
+        target = render_testing::ScopeTarget(*crowd, camera->transform().position(), 150.0f);
+        camera->fieldOfView = 7.0f;
+    }
+    auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    };
+    auto draw = [&] {
+        double start = cpu();
+        game.renderer->Invalidate();
+        game.renderer->DrawFrame({1280, 720});
+        glFinish();
+        return cpu() - start;
+    };
+    auto people = [&](bool on) {
+        for (auto* r : engine::FindObjectsOfType<engine::render::SkinnedMeshRenderer>(true)) r->SetEnabled(on);
+    };
+    const bool shadows = settings->shadows;
+    double full = 0, noShadow = 0, bare = 0;
+    for (auto _ : state) {
+        game.app->Frame(app::GameApp::kHeadlessFrame);
+        if (target) camera->transform().LookAt(target->transform().position() + glm::vec3(0, 1.0f, 0));
+        full += draw();
+        settings->shadows = false;
+        noShadow += draw();
+        people(false);
+        bare += draw();
+        people(true);
+        settings->shadows = shadows;
+    }
+    double n = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["fullMs"] = full / n;
+    state.counters["noShadowMs"] = noShadow / n;
+    state.counters["bareMs"] = bare / n;
+    state.counters["overNoShadow"] = full / std::max(noShadow, 1e-9);
+    state.counters["overBare"] = full / std::max(bare, 1e-9);
+}
+BENCHMARK(BM_ShadowShare)
+    ->ArgNames({"city", "people", "scope"})
+    ->ArgsProduct({{0, 1, 2}, {50, 200}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace
 

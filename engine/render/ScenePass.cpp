@@ -31,6 +31,7 @@ uniform mat4 uViewProj;
 uniform vec4 uColor;
 out vec2 vUv;
 out vec4 vColor;
+invariant gl_Position;
 void main() {
     vUv = aUv;
     vColor = uColor * aColor;
@@ -42,7 +43,8 @@ void main() {
 }
 )";
 
-// An untextured material reads no texture at all; faces turned from the sun look up no shadow.
+// An untextured material reads no texture at all; faces turned from the sun, and what the fog has hidden, look up no
+// shadow.
 const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -61,9 +63,25 @@ void main() {
     vec4 base = vColor;
 #endif
     vec3 light = vAmbient;
-    if (vSun.r + vSun.g + vSun.b > 0.0) light += vSun * Sunlight();
+    if (vClear > 0.0 && vSun.r + vSun.g + vSun.b > 0.0) light += vSun * Sunlight();
     fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), base.a);
 }
+)";
+
+// The scenery's depth alone, so that the shadowed program runs once per pixel: its position exactly as the scene's.
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+invariant gl_Position;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    gl_Position = uViewProj * world;
+}
+)";
+const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
 )";
 
 // One triangle over the whole viewport at the far plane: drawn after everything else, it fills only what is empty.
@@ -128,6 +146,11 @@ ScenePass::ScenePass() : skinned(std::make_unique<SkinnedPass>()), streaks(std::
         uSkySunColor = u("uSunColor"), uSkySunSize = u("uSunSize");
     }
     glGenVertexArrays(1, &emptyVao);
+    depthProgram = LinkProgram("scene depth", kDepthVertex, kDepthFragment);
+    if (depthProgram) {
+        uDepthModel = glGetUniformLocation(depthProgram, "uModel");
+        uDepthViewProj = glGetUniformLocation(depthProgram, "uViewProj");
+    }
 }
 
 ScenePass::~ScenePass() {
@@ -135,6 +158,7 @@ ScenePass::~ScenePass() {
         for (Program& p : row)
             if (p.id) glDeleteProgram(p.id);
     if (skyProgram) glDeleteProgram(skyProgram);
+    if (depthProgram) glDeleteProgram(depthProgram);
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
 }
 
@@ -199,15 +223,20 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
         const View* active = &views.front();
         for (const View& v : views)
             if (v.w * v.h >= active->w * active->h) active = &v;
+        glm::vec3 sceneLo(1e30f), sceneHi(-1e30f);
+        for (const StaticBatch::Cell& cell : batch.Cells()) sceneLo = glm::min(sceneLo, cell.lo), sceneHi = glm::max(sceneHi, cell.hi);
         shadow.Fit(*active->camera, static_cast<float>(active->w) / static_cast<float>(active->h), lighting.lightDir,
-                   lighting.shadowDistance);
+                   lighting.shadowDistance, sceneLo, sceneHi, batch.Generation());
         sampling = shadow.Sampling();
         Frustum sun(shadow.LightViewProj());
-        shadowCells.clear();
-        shadowMeshes.clear();
         const auto& cells = batch.Cells();
-        for (int c = 0; c < static_cast<int>(cells.size()); ++c)
-            if (sun.Box(cells[c].lo, cells[c].hi)) shadowCells.push_back(c);
+        for (View& v : views) {
+            v.cellShadows.clear();
+            for (int c : v.cells)
+                v.cellShadows.push_back(sun.Box(cells[c].lo, cells[c].hi) &&
+                                        (!lighting.fog || BoxDistance(v.eye, cells[c].lo, cells[c].hi) < lighting.fogRange.y));
+        }
+        shadowMeshes.clear();
         for (MeshRenderer* mr : dynamic) {
             const Model* model = models.Get(mr->mesh);
             if (!model || !mr->lit) continue;
@@ -221,8 +250,8 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
     return signature.Value();
 }
 
-ScenePass::Program& ScenePass::Use(bool textured, int view) {
-    Program& p = programs[textured][shadowsOn];
+ScenePass::Program& ScenePass::Use(bool textured, int view, bool shadows) {
+    Program& p = programs[textured][shadowsOn && shadows];
     glUseProgram(p.id);
     if (p.view != view) {
         const View& v = views[view];
@@ -236,27 +265,47 @@ ScenePass::Program& ScenePass::Use(bool textured, int view) {
 }
 
 void ScenePass::DrawShadowMap() {
-    shadow.Begin();
-    shadow.SetModel(glm::mat4(1.0f));
-    const auto& materials = batch.Materials();
-    for (int c : shadowCells)
-        for (const StaticBatch::Range& range : batch.Cells()[c].ranges) {
-            if (!materials[range.material].lit) continue;
-            glBindVertexArray(materials[range.material].vao);
-            glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(unsigned)));
-            ++draws;
+    const glm::mat4& sunViewProj = shadow.LightViewProj();
+    // The scenery's depth only when its region or the scenery changed; every frame starts from that picture.
+    if (shadow.Stale()) {
+        shadow.BeginStatic();
+        shadow.SetModel(glm::mat4(1.0f));
+        Frustum sun(sunViewProj);
+        const auto& materials = batch.Materials();
+        for (const StaticBatch::Cell& cell : batch.Cells()) {
+            if (!sun.Box(cell.lo, cell.hi)) continue;
+            for (const StaticBatch::Range& range : cell.ranges) {
+                if (!materials[range.material].lit) continue;
+                glBindVertexArray(materials[range.material].vao);
+                glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(unsigned)));
+                ++draws;
+            }
         }
+        shadow.EndStatic();
+    }
+    shadow.BeginMoving();
     for (MeshRenderer* mr : shadowMeshes) {
         const Model* model = models.Get(mr->mesh);
-        shadow.SetModel(mr->transform().LocalToWorldMatrix());
+        glm::mat4 world = mr->transform().LocalToWorldMatrix();
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (int i = 0; i < 8; ++i) {
+            glm::vec3 c(i & 1 ? model->BoundsMax().x : model->BoundsMin().x, i & 2 ? model->BoundsMax().y : model->BoundsMin().y,
+                        i & 4 ? model->BoundsMax().z : model->BoundsMin().z);
+            glm::vec2 p = glm::vec2(sunViewProj * (world * glm::vec4(c, 1.0f)));
+            lo = glm::min(lo, p), hi = glm::max(hi, p);
+        }
+        shadow.Cover(lo, hi);
+        shadow.SetModel(world);
         for (const Model::Part& part : model->Parts()) {
             part.mesh->Draw();
             ++draws;
         }
     }
     glDisable(GL_CULL_FACE);  // bodies are not closed everywhere
-    draws += skinned->DrawShadow(shadow.LightViewProj());
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    draws += skinned->DrawShadow(sunViewProj, lo, hi);
+    shadow.Cover(lo, hi);
     shadow.End();
 }
 
@@ -315,22 +364,43 @@ int ScenePass::Submit(glm::vec2) {
         }
         // The static scenery, nearest cells first so the far ones fail the depth test before they are shaded.
         const auto& materials = batch.Materials();
-        for (std::size_t ci = 0; ci < v.cells.size(); ++ci)
-            for (const StaticBatch::Range& range : batch.Cells()[v.cells[ci]].ranges) {
+        // A cell's coarse copy or its full one, the same in the depth pass and the colour pass.
+        auto drawRange = [&](const StaticBatch::Range& range, bool coarse) {
+            glDrawElements(GL_TRIANGLES, coarse ? range.coarseCount : range.count, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(coarse ? range.coarseFirst : range.first) *
+                                                         sizeof(unsigned)));
+            ++draws;
+        };
+        // With shadows, the depth of the shadowed cells first: a software renderer then runs the shadow lookup once
+        // per pixel, not once for every surface drawn over another.
+        if (shadowsOn && depthProgram) {
+            glUseProgram(depthProgram);
+            glUniformMatrix4fv(uDepthModel, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniformMatrix4fv(uDepthViewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            for (std::size_t i = 0; i < v.cells.size(); ++i) {
+                if (i >= v.cellShadows.size() || !v.cellShadows[i]) continue;
+                for (const StaticBatch::Range& range : batch.Cells()[v.cells[i]].ranges) {
+                    glBindVertexArray(materials[range.material].vao);
+                    drawRange(range, v.coarse[i]);
+                }
+            }
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glDepthFunc(GL_LEQUAL);
+        }
+        for (std::size_t i = 0; i < v.cells.size(); ++i)
+            for (const StaticBatch::Range& range : batch.Cells()[v.cells[i]].ranges) {
                 const StaticBatch::Material& m = materials[range.material];
-                const bool coarse = v.coarse[ci];
-                Program& p = Use(m.texture != 0, vi);
+                Program& p = Use(m.texture != 0, vi, m.lit && i < v.cellShadows.size() && v.cellShadows[i]);
                 glUniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(identity));
                 glUniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(identity3));
                 glUniform4fv(p.uColor, 1, glm::value_ptr(white));
                 p.shading.SetLit(m.lit);
                 if (m.texture) glBindTexture(GL_TEXTURE_2D, m.texture);
                 glBindVertexArray(m.vao);
-                glDrawElements(GL_TRIANGLES, coarse ? range.coarseCount : range.count, GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(static_cast<std::size_t>(coarse ? range.coarseFirst : range.first) *
-                                                             sizeof(unsigned)));
-                ++draws;
+                drawRange(range, v.coarse[i]);
             }
+        glDepthFunc(GL_LESS);
         glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
         for (MeshRenderer* mr : v.meshes) {
             const Model* model = models.Get(mr->mesh);

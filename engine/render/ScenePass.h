@@ -1,6 +1,7 @@
 // The 3D pass: each enabled camera in depth order clears its viewport and draws what it can see, nearest first:
-// the merged static scenery cell by cell, the other meshes, the people, then the sky where nothing was drawn. Lit
-// by the sun (with a shadow map fitted to the active camera) and hemisphere ambient light, fading into the fog.
+// (with shadows, the depth of the scenery first) the merged static scenery cell by cell, the other meshes, the
+// people, then the sky where nothing was drawn. Lit by the sun (with a shadow map fitted to the active camera) and
+// hemisphere ambient light, fading into the fog.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,7 @@ public:
     /// Draw calls of the last Submit, over all cameras and the shadow map.
     int DrawCount() const { return draws; }
     const StaticBatch& Batch() const { return batch; }
+    const ShadowMap& Shadow() const { return shadow; }
 
 private:
     struct Program {
@@ -51,9 +53,12 @@ private:
         glm::vec3 eye{0.0f};
         std::vector<int> cells;             ///< Visible static cells, nearest first.
         std::vector<char> coarse;           ///< For each of `cells`: small enough on screen to draw coarse.
+        /// Per visible cell: it may be in the sun's shadow (inside the map and not lost in the fog). A software
+        /// renderer pays for a shadow lookup on every pixel of a program that has one, taken or not.
+        std::vector<char> cellShadows;
         std::vector<MeshRenderer*> meshes;  ///< Visible other meshes, nearest first.
     };
-    Program& Use(bool textured, int view);
+    Program& Use(bool textured, int view, bool shadows = true);
     void DrawShadowMap();
     void DrawSky(const View& view);
 
@@ -61,6 +66,8 @@ private:
     unsigned skyProgram = 0;
     int uSkyInverse = -1, uSkyHorizon = -1, uSkyZenith = -1, uSkySun = -1, uSkySunColor = -1, uSkySunSize = -1;
     unsigned emptyVao = 0;
+    unsigned depthProgram = 0;
+    int uDepthModel = -1, uDepthViewProj = -1;
     ModelCache models;
     StaticBatch batch;
     ShadowMap shadow;
@@ -71,7 +78,6 @@ private:
     bool shadowsOn = false;
     std::vector<View> views;
     std::vector<MeshRenderer*> dynamic;
-    std::vector<int> shadowCells;
     std::vector<MeshRenderer*> shadowMeshes;
     int draws = 0;
 };

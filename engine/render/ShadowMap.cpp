@@ -1,4 +1,4 @@
-// Fitting and rendering the sun's shadow map.
+// Fitting the sun's shadow map, drawing the scenery's depth when its region changes and the moving casters over it.
 #include "engine/render/ShadowMap.h"
 
 #include <algorithm>
@@ -26,22 +26,21 @@ const char* kFragment = R"(#version 300 es
 precision mediump float;
 void main() {}
 )";
-}  // namespace
 
-ShadowMap::ShadowMap() {
-    program = LinkProgram("shadow", kVertex, kFragment);
-    if (!program) return;
-    uModel = glGetUniformLocation(program, "uModel");
-    uViewProj = glGetUniformLocation(program, "uViewProj");
+/// A depth texture of kSize texels with a frame buffer drawing into it; false when the GL cannot make one.
+bool MakeDepthTarget(unsigned& fbo, unsigned& texture, bool compare) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMap::kSize, ShadowMap::kSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, compare ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, compare ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (compare) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -49,62 +48,95 @@ ShadowMap::ShadowMap() {
     GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("the shadow map's frame buffer is not complete: scenes are drawn without shadows");
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
         glDeleteFramebuffers(1, &fbo);
         fbo = 0;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
+bool Inside(const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& regionLo, const glm::vec3& regionHi) {
+    return glm::all(glm::greaterThanEqual(lo, regionLo)) && glm::all(glm::lessThanEqual(hi, regionHi));
+}
+}  // namespace
+
+ShadowMap::ShadowMap() {
+    program = LinkProgram("shadow", kVertex, kFragment);
+    if (!program) return;
+    uModel = glGetUniformLocation(program, "uModel");
+    uViewProj = glGetUniformLocation(program, "uViewProj");
+    if (!MakeDepthTarget(staticFbo, staticTexture, false) || !MakeDepthTarget(liveFbo, liveTexture, true))
+        Log::Error("the shadow map's frame buffer is not complete: scenes are drawn without shadows");
     // Clip space -1..1 to texture space 0..1, depth included.
     bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
 }
 
 ShadowMap::~ShadowMap() {
-    if (fbo) glDeleteFramebuffers(1, &fbo);
-    if (texture) glDeleteTextures(1, &texture);
+    for (unsigned fbo : {staticFbo, liveFbo})
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+    for (unsigned texture : {staticTexture, liveTexture})
+        if (texture) glDeleteTextures(1, &texture);
     if (program) glDeleteProgram(program);
 }
 
-void ShadowMap::Fit(const Camera& camera, float aspect, const glm::vec3& lightDir, float distance) {
+void ShadowMap::Fit(const Camera& camera, float aspect, const glm::vec3& lightDir, float distance, const glm::vec3& sceneLo,
+                    const glm::vec3& sceneHi, std::uint64_t generation) {
     float fov = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
     // A narrow view looks far: its shadows reach further, over a slice that is still thin.
     float reach = std::clamp(std::tan(glm::radians(30.0f)) / std::tan(fov * 0.5f), 1.0f, 2.5f);
     float nearPlane = std::max(camera.nearClipPlane, 0.01f);
-    float farPlane = std::min(camera.farClipPlane, distance * reach);
+    float farPlane = std::max(std::min(camera.farClipPlane, distance * reach), nearPlane * 1.01f);
     glm::mat4 cameraWorld = glm::inverse(camera.ViewMatrix());
-    glm::vec3 corners[8];
+    // The sun's view turns with the light only, never moves: the same scenery lands on the same texels.
+    glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), lightDir, up);
+    glm::vec3 lo(1e30f), hi(-1e30f);
     for (int i = 0; i < 8; ++i) {
         float z = i < 4 ? nearPlane : farPlane;
         float h = z * std::tan(fov * 0.5f), w = h * aspect;
-        corners[i] = glm::vec3(cameraWorld * glm::vec4((i & 1 ? w : -w), (i & 2 ? h : -h), z, 1.0f));
-    }
-    glm::vec3 centre(0.0f);
-    for (const glm::vec3& c : corners) centre += c / 8.0f;
-    glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::mat4 view = glm::lookAtLH(centre - lightDir * 500.0f, centre, up);
-    glm::vec3 lo(1e30f), hi(-1e30f);
-    for (const glm::vec3& c : corners) {
-        glm::vec3 p = glm::vec3(view * glm::vec4(c, 1.0f));
+        glm::vec4 corner = cameraWorld * glm::vec4((i & 1 ? w : -w), (i & 2 ? h : -h), z, 1.0f);
+        glm::vec3 p = glm::vec3(view * corner);
         lo = glm::min(lo, p), hi = glm::max(hi, p);
     }
-    // Whole texels, so the map does not crawl as the camera turns and moves.
-    glm::vec2 texel = glm::max(glm::vec2(hi - lo) / static_cast<float>(kSize), glm::vec2(1e-4f));
+    glm::vec2 need = glm::max(glm::vec2(hi - lo), glm::vec2(0.01f));
+    glm::vec2 have = glm::vec2(regionHi - regionLo);
+    // Across the light the view must stay inside the region; along it only the casters count, and the scenery's
+    // are all in range (a view tilting up to the sky needs no new map).
+    bool scenery = sceneLo.x <= sceneHi.x;
+    glm::vec3 checkLo(glm::vec2(lo), scenery ? regionLo.z : lo.z), checkHi(glm::vec2(hi), scenery ? regionHi.z : hi.z);
+    bool keep = !stale && generation == generationDrawn && lightDir == lightDirDrawn &&
+                Inside(checkLo, checkHi, regionLo, regionHi) && have.x <= need.x * kSlack && have.y <= need.y * kSlack;
+    if (keep) return;
+
+    // Every caster of the scenery, however far towards the sun (a tower across the street), stays in the depth range.
+    glm::vec3 zLo = lo, zHi = hi;
+    for (int i = 0; scenery && i < 8; ++i) {
+        glm::vec3 corner(i & 1 ? sceneHi.x : sceneLo.x, i & 2 ? sceneHi.y : sceneLo.y, i & 4 ? sceneHi.z : sceneLo.z);
+        glm::vec3 p = glm::vec3(view * glm::vec4(corner, 1.0f));
+        zLo.z = std::min(zLo.z, p.z), zHi.z = std::max(zHi.z, p.z);
+    }
+    // Whole texels, so the scenery falls on the texels it fell on before whenever the region moves.
+    glm::vec2 size = need * kMargin;
+    glm::vec2 texel = size / static_cast<float>(kSize);
+    glm::vec2 centre = glm::round((glm::vec2(lo) + glm::vec2(hi)) * 0.5f / texel) * texel;
+    regionLo = glm::vec3(centre - size * 0.5f, zLo.z - 10.0f);
+    regionHi = glm::vec3(centre + size * 0.5f, zHi.z + 10.0f);
     texelWorld = std::max(texel.x, texel.y);
-    lo = glm::vec3(glm::floor(glm::vec2(lo) / texel) * texel, lo.z);
-    hi = glm::vec3(glm::ceil(glm::vec2(hi) / texel) * texel, hi.z);
-    // Casters between the sun and the view (a tower across the street) are kept by starting near the sun.
-    lightViewProj = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, std::max(0.0f, lo.z - 300.0f), hi.z + 5.0f) * view;
+    lightViewProj = glm::orthoLH_NO(regionLo.x, regionHi.x, regionLo.y, regionHi.y, regionLo.z, regionHi.z) * view;
+    generationDrawn = generation;
+    lightDirDrawn = lightDir;
+    stale = true;
 }
 
-void ShadowMap::Begin() {
+void ShadowMap::Bind(unsigned fbo) const {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, kSize, kSize);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glClearDepthf(1.0f);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);  // keeps lit surfaces from shadowing themselves
     // Only the faces turned away from the sun: half the fill, and the ground's underside casts nothing on its top.
@@ -114,9 +146,51 @@ void ShadowMap::Begin() {
     glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
 }
 
+void ShadowMap::BeginStatic() {
+    Bind(staticFbo);
+    glClearDepthf(1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::EndStatic() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, liveFbo);
+    glBlitFramebuffer(0, 0, kSize, kSize, 0, 0, kSize, kSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    dirty = glm::ivec4(0);
+    stale = false;
+    ++staticDraws;
+}
+
+void ShadowMap::BeginMoving() {
+    if (dirty.z > dirty.x && dirty.w > dirty.y) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, liveFbo);
+        glBlitFramebuffer(dirty.x, dirty.y, dirty.z, dirty.w, dirty.x, dirty.y, dirty.z, dirty.w, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    covered = glm::ivec4(0);
+    Bind(liveFbo);
+}
+
+void ShadowMap::Cover(const glm::vec2& lo, const glm::vec2& hi) {
+    // Two texels over: the polygon offset and rounding never reach past them.
+    glm::ivec2 a = glm::ivec2(glm::floor((lo * 0.5f + 0.5f) * static_cast<float>(kSize))) - 2;
+    glm::ivec2 b = glm::ivec2(glm::ceil((hi * 0.5f + 0.5f) * static_cast<float>(kSize))) + 2;
+    a = glm::clamp(a, glm::ivec2(0), glm::ivec2(kSize)), b = glm::clamp(b, glm::ivec2(0), glm::ivec2(kSize));
+    if (b.x <= a.x || b.y <= a.y) return;
+    if (covered.z <= covered.x) {
+        covered = glm::ivec4(a, b);
+    } else {
+        covered = glm::ivec4(glm::min(glm::ivec2(covered), a), glm::max(glm::ivec2(covered.z, covered.w), b));
+    }
+}
+
 void ShadowMap::SetModel(const glm::mat4& model) const { glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model)); }
 
-void ShadowMap::End() const {
+void ShadowMap::End() {
+    dirty = covered;
     glDisable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_POLYGON_OFFSET_FILL);

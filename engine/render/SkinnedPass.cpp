@@ -325,13 +325,21 @@ int SkinnedPass::Draw(int view, const SceneLighting& lighting, const ShadowSampl
     return drawn;
 }
 
-int SkinnedPass::DrawShadow(const glm::mat4& lightViewProj) {
+int SkinnedPass::DrawShadow(const glm::mat4& lightViewProj, glm::vec2& lo, glm::vec2& hi) {
     if (!depthProgram || people.empty()) return 0;
     glUseProgram(depthProgram);
     glUniformMatrix4fv(uDepthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    // Clip units of one world unit across the sun's view (an orthographic one: the same everywhere).
+    glm::vec2 perUnit(glm::length(glm::vec3(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0])),
+                      glm::length(glm::vec3(lightViewProj[0][1], lightViewProj[1][1], lightViewProj[2][1])));
     int drawn = 0;
     for (const Person& p : people) {
         if (!p.lit) continue;
+        glm::vec3 centre = glm::vec3(p.world * glm::vec4(p.body->centre, 1.0f));
+        float scale = std::max({glm::length(glm::vec3(p.world[0])), glm::length(glm::vec3(p.world[1])), glm::length(glm::vec3(p.world[2]))});
+        // The bind pose's sphere, with room for a limb that swings out of it.
+        glm::vec2 at = glm::vec2(lightViewProj * glm::vec4(centre, 1.0f)), reach = perUnit * (p.body->radius * scale * 1.5f);
+        lo = glm::min(lo, at - reach), hi = glm::max(hi, at + reach);
         glUniformMatrix4fv(uDepthModel, 1, GL_FALSE, glm::value_ptr(p.world));
         glUniformMatrix4fv(uDepthJoints, static_cast<GLsizei>(p.joints->size()), GL_FALSE, glm::value_ptr((*p.joints)[0]));
         glBindVertexArray(p.body->vao);

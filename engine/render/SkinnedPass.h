@@ -47,8 +47,9 @@ public:
     /// Draws the people view `view` sees; leaves its own program bound. Returns the draw calls.
     int Draw(int view, const SceneLighting& lighting, const ShadowSampling& shadow, bool shadows, const glm::mat4& viewProj,
              const glm::vec3& camera);
-    /// Draws every posed person into the bound shadow map, at their middle detail.
-    int DrawShadow(const glm::mat4& lightViewProj);
+    /// Draws every posed person into the bound shadow map, at their middle detail or finer, growing `lo`..`hi` over
+    /// where they fell in the sun's clip space (x, y).
+    int DrawShadow(const glm::mat4& lightViewProj, glm::vec2& lo, glm::vec2& hi);
     /// People posed by the last Prepare, and how many at each level.
     int Posed() const { return posed; }
     const int* AtLevel() const { return atLevel; }
