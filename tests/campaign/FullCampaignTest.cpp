@@ -11,6 +11,7 @@
 #include "game/data/WeaponsManager.h"
 #include "game/screens/MissionScreenController.h"
 #include "game/wallet/CoinManager.h"
+#include "game/wallet/EnergyManager.h"
 #include "tests/campaign/ShopPlan.h"
 #include "tests/scenario/ScenarioFixture.h"
 
@@ -42,16 +43,33 @@ TEST_F(FullCampaign, EveryOpenMissionIsWonWithTheRifleTheCoinsBuy) {
     engine::GameObject* scripts = engine::GameObject::FindGameObjectWithTag("MainScripts");
     ASSERT_NE(scripts, nullptr);
     auto* coins = scripts->GetComponent<game::CoinManager>();
+    auto* energy = scripts->GetComponent<game::EnergyManager>();
     ASSERT_NE(coins, nullptr);
+    ASSERT_NE(energy, nullptr);
 
-    // Plays one mission to its end; true when won. Failed attempts are counted, not hidden.
-    int lostAttempts = 0;
+    // Plays one mission to its end from the mission screen's start button; true when won. Failed attempts are
+    // counted, not hidden. Out of energy, the player puts the phone away until it has refilled.
+    int lostAttempts = 0, waits = 0;
     auto play = [&](const Played& p) {
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            if (energy->Energy() <= 0) {
+                ++waits;
+                Run("pause\nclock +" + std::to_string(static_cast<int>(energy->EnergyAddInterval * energy->MaxEnergy) + 1) +
+                    "\nresume\nframes 2");
+                if (energy->Energy() <= 0) return false;
+            }
+            Run("load MissionScreen\nframes 2");
             levels->SetActiveCity(p.city);
             levels->SetActiveMissionGroup(p.group);
             levels->SetActiveMission(p.mission);
-            Run("load PlayScene\nframes 2\nautoplay 240");
+            const int energyBefore = energy->Energy();
+            Run("frames 2");
+            engine::GameObject* warning = engine::GameObject::FindPath("Canvas/MissionDetail/DamageWarning");
+            EXPECT_TRUE(warning && !warning->activeInHierarchy()) << "the rifle warning agrees that one hit kills";
+            Run("tap Canvas/MissionDetail/StartButton\nwait-scene PlayScene 20\nframes 2");
+            EXPECT_EQ(energy->Energy(), energyBefore - 1) << "a start costs one unit";
+            Printed();
+            Run("autoplay 240");
             auto lines = Printed();
             if (lines.empty()) return false;
             const auto& outcome = lines.back()["autoplay"];
@@ -137,7 +155,7 @@ TEST_F(FullCampaign, EveryOpenMissionIsWonWithTheRifleTheCoinsBuy) {
         }
     }
     std::cout << missions << " missions won, " << totalReplays << " replays, " << lostAttempts << " attempts lost, "
-              << coins->Coin() << " coins left\n";
+              << waits << " waits for energy, " << coins->Coin() << " coins left\n";
     EXPECT_GE(missions, 20) << "the open campaign is played";
     for (const auto& [group, n] : groupReplays) EXPECT_LE(n, kMaxGroupReplays) << "group " << group;
 }
