@@ -197,6 +197,8 @@ Autoplay::Sight Autoplay::Look() {
 AutoplayResult Autoplay::Run(double seconds) {
     result = {};
     elapsed = 0;
+    watched.clear();
+    clearSince = -1.0;
     const long long maxFrames = std::llround(seconds / frameSeconds);
     long long frames = 0;
     Sight sight = Look();
@@ -323,13 +325,46 @@ void Autoplay::Act(const Sight& sight) {
 
     // The shot leaves when the tap is released, two frames on: judge the line against where the body will be.
     const glm::vec3 chestThen = chest + velocity * static_cast<float>(2.0 * frameSeconds);
+    const bool allSteady = AllSteady(sight);
     if (sight.fireButton && !sight.reloading && elapsed - lastShot >= kFireInterval && ClearLine(sight, target, chestThen)) {
-        Tap(*sight.fireButton);
-        ++result.shots;
-        lastShot = elapsed;
-        return;
+        if (clearSince < 0.0) clearSince = elapsed;
+        if (TakeFirstShot(result.shots > 0, allSteady, elapsed - clearSince)) {
+            Tap(*sight.fireButton);
+            ++result.shots;
+            lastShot = elapsed;
+            return;
+        }
     }
     Steer(sight, error);
+}
+
+bool Autoplay::TakeFirstShot(bool alarmed, bool allSteady, double waited) {
+    return alarmed || allSteady || waited >= kPatience;
+}
+
+bool Autoplay::AllSteady(const Sight& sight) {
+    for (Watched& w : watched) w.seen = false;
+    bool steady = true;
+    for (const SeenTarget& t : sight.targets) {
+        auto it = std::find_if(watched.begin(), watched.end(), [&](const Watched& w) { return w.object == t.object; });
+        if (it == watched.end()) {  // just came into sight: its speed is not known yet
+            watched.push_back({t.object, t.position, elapsed, 1.0f, true});
+            steady = false;
+            continue;
+        }
+        glm::vec3 step = t.position - it->last;
+        step.y = 0.0f;
+        const double dt = elapsed - it->at;
+        if (dt > 0.0) {
+            it->speed = glm::mix(it->speed, glm::length(step) / static_cast<float>(dt), 0.1f);
+            it->last = t.position;
+            it->at = elapsed;
+        }
+        it->seen = true;
+        steady &= it->speed < kSteadySpeed;
+    }
+    std::erase_if(watched, [](const Watched& w) { return !w.seen; });
+    return steady;
 }
 
 bool Autoplay::ClearLine(const Sight& sight, const SeenTarget& target, glm::vec3 chest) const {

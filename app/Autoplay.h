@@ -70,6 +70,16 @@ public:
     static constexpr float kArmsReach = 1.5f;
     /// Least real time between two taps on the fire button (the rifle's cooldown is 0.3 s of game time).
     static constexpr double kFireInterval = 0.5;
+    /// Below this a person counts as standing still: the first shot waits for that, since a miss or a hit that
+    /// does not kill sends every target running. [Limit: metres per second]
+    static constexpr float kSteadySpeed = 0.4f;
+    /// How long the first shot waits, with a clear line, for every target in sight to stand still. Routes that
+    /// never stop still get their shot. [Limit: seconds of real time]
+    static constexpr double kPatience = 8.0;
+
+    /// Whether the first shot is taken now: at once when the street is already alarmed, else once every target in
+    /// sight stands still, or once the wait with a clear line has lasted `kPatience`.
+    static bool TakeFirstShot(bool alarmed, bool allSteady, double waited);
 
 private:
     struct Sight;
@@ -99,6 +109,18 @@ private:
     int stalled = 0;  ///< Frames the view has not turned while a drag pushed it.
     float lastViewYaw = 0.0f, lastTargetYaw = 0.0f;
     float viewWound = 0.0f, targetWound = 0.0f;  ///< Yaws followed past +-180 without wrapping.
+
+    /// Every target in sight with its smoothed ground speed, so the first shot can wait for them all to stop.
+    struct Watched {
+        engine::Ref<engine::GameObject> object;
+        glm::vec3 last{0.0f};
+        double at = 0.0;  ///< When `last` was taken.
+        float speed = 0.0f;
+        bool seen = false;  ///< Seen this frame.
+    };
+    std::vector<Watched> watched;
+    bool AllSteady(const Sight& sight);
+    double clearSince = -1.0;  ///< When the line first came clear on a target without the shot being taken.
 
     engine::Ref<engine::GameObject> current;  ///< The target being aimed at.
     glm::vec3 lastSeen{0.0f};                 ///< Its position last frame, for its speed.

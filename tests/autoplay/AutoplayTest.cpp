@@ -1,5 +1,6 @@
 // The autoplayer's own judgement and hands on a small shooting range (tests/autoplay/fixtures): target choice,
-// turning by dragging a finger, the zoom, waiting for a clear line, and the outcome line on an end or a timeout.
+// turning by dragging a finger, the zoom, waiting for a clear line and for a target to stand, and the outcome line
+// on an end or a timeout.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -257,6 +258,25 @@ TEST_F(AutoplayRange, WinsNearestFirstWithTapsAndAFingerWaitingForTheLineToClear
     // The fingers are lifted once it is done.
     driver->Frames(2);
     EXPECT_EQ(engine::Input::TouchCount(), 0);
+}
+
+TEST_F(AutoplayRange, TheFirstShotWaitsForAWalkingTargetToStand) {
+    // A miss or a wound sends every target running, so the first shot is taken on a target standing still:
+    // the near one walks 10 m at 1 m/s before it stops, well after its line has come clear.
+    Open("AutoplayRange");
+    engine::Object::Destroy(GameObject::Find("Far"));
+    GameObject* near = GameObject::Find("Near");
+    auto* walk = near->AddComponent<RangeWalker>();
+    walk->To = near->transform().position() + glm::vec3(10, 0, 0);
+    walk->Speed = 1.0f;
+    driver->Frames(1);
+    auto line = Run("autoplay 60");
+    ASSERT_TRUE(line.is_object());
+    EXPECT_EQ(line["autoplay"]["outcome"], "won") << line.dump();
+    ASSERT_EQ(officer->felled.size(), 1u);
+    EXPECT_GE(officer->felledAt[0], 10.0f) << "not while it walked";
+    EXPECT_LT(officer->felledAt[0], 10.0f + static_cast<float>(app::Autoplay::kPatience)) << "soon after it stood";
+    EXPECT_EQ(officer->misses, 0);
 }
 
 TEST_F(AutoplayRange, StopsOnTheTimeLimitWithTheViewOnTheNearestTarget) {
