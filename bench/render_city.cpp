@@ -102,6 +102,19 @@ BENCHMARK(BM_IdleMenuFrame)->Unit(benchmark::kMillisecond);
 
 const char* const kCities[] = {"Environments/PortCalder", "Environments/Castelmora", "Environments/Meridian"};
 
+/// The crowd scene in city `city` with `people` people kept within 40 units of the city's centre (so most are in
+/// view), seen from the first rooftop after two seconds of walking; false when it did not load.
+bool OpenCrowd(Game& game, int city, int people) {
+    if (!game.ok || !game.Run({"load", "CrowdTest"}) ||
+        !game.Run({"call", "CrowdTest", "CrowdTestController.SetRadius", "40"}) ||
+        !game.Run({"call", "CrowdTest", "CrowdTestController.SetEnvironment", kCities[city]}) ||
+        !game.Run({"call", "CrowdTest", "CrowdTestController.SetPeople", std::to_string(people)}) ||
+        !game.Run({"call", "CrowdTest", "CrowdTestController.UseVantage", "0"}))
+        return false;
+    game.driver->Frames(120);
+    return true;
+}
+
 /// The crowd scene: city `range(0)` with `range(1)` people kept within 40 units of the city's centre (so most are
 /// in view), from the first rooftop, or with `range(2)` through a 7 degree view on the person nearest to 150 units
 /// away. The crowd walks between frames. With `range(3)` 1 the bare scenery: the same view without people or shadows;
@@ -109,14 +122,8 @@ const char* const kCities[] = {"Environments/PortCalder", "Environments/Castelmo
 void BM_CrowdFrame(benchmark::State& state) {
     if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
     Game game;
-    const char* city = kCities[state.range(0)];
-    if (!game.ok || !game.Run({"load", "CrowdTest"}) ||
-        !game.Run({"call", "CrowdTest", "CrowdTestController.SetRadius", "40"}) ||
-        !game.Run({"call", "CrowdTest", "CrowdTestController.SetEnvironment", city}) ||
-        !game.Run({"call", "CrowdTest", "CrowdTestController.SetPeople", std::to_string(state.range(1))}) ||
-        !game.Run({"call", "CrowdTest", "CrowdTestController.UseVantage", "0"}))
+    if (!OpenCrowd(game, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))))
         return state.SkipWithError("the crowd scene did not load");
-    game.driver->Frames(120);
     auto* crowd = engine::FindObjectOfType<game::CrowdTestController>();
     auto* camera = engine::FindObjectOfType<engine::render::Camera>();
     if (!crowd || !camera) return state.SkipWithError("no crowd or camera");
@@ -173,14 +180,8 @@ BENCHMARK(BM_CrowdFrame)
 void BM_ShadowShare(benchmark::State& state) {
     if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
     Game game;
-    const char* city = kCities[state.range(0)];
-    if (!game.ok || !game.Run({"load", "CrowdTest"}) ||
-        !game.Run({"call", "CrowdTest", "CrowdTestController.SetRadius", "40"}) ||
-        !game.Run({"call", "CrowdTest", "CrowdTestController.SetEnvironment", city}) ||
-        !game.Run({"call", "CrowdTest", "CrowdTestController.SetPeople", std::to_string(state.range(1))}) ||
-        !game.Run({"call", "CrowdTest", "CrowdTestController.UseVantage", "0"}))
+    if (!OpenCrowd(game, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))))
         return state.SkipWithError("the crowd scene did not load");
-    game.driver->Frames(120);
     auto* crowd = engine::FindObjectOfType<game::CrowdTestController>();
     auto* camera = engine::FindObjectOfType<engine::render::Camera>();
     auto* settings = engine::FindObjectOfType<engine::render::RenderSettings>();
