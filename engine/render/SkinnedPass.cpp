@@ -1,16 +1,17 @@
-// GPU skinning: the vertex shader blends four joint matrices per vertex; bodies are painted by region and drawn at
-// the detail their size on screen asks for.
+// GPU skinning: the vertex shader blends four joint matrices per vertex (one, for a body skinned rigidly); bodies are
+// painted by region and drawn at the detail their size on screen asks for, from the levels baked into their file.
 #include "engine/render/SkinnedPass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
-#include <meshoptimizer.h>
 
+#include "engine/anim/BodyDetail.h"
 #include "engine/anim/SkinnedMesh.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -34,8 +35,12 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uJoints[MAX_JOINTS];
 vec4 SkinnedWorld() {
+#ifdef RIGID
+    mat4 skin = uJoints[int(aJoints.x)];
+#else
     mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)]
               + aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+#endif
     return uModel * (skin * vec4(aPos, 1.0));
 }
 )";
@@ -94,9 +99,36 @@ struct Vertex {
     float region;
 };
 
-std::string WithJoints(std::string source) {
+std::string WithJoints(std::string source, bool rigid) {
     source.replace(source.find("MAX_JOINTS"), 10, std::to_string(SkinnedMeshRenderer::kMaxJoints));
-    return source;
+    return (rigid ? "#define RIGID\n" : "") + source;
+}
+
+/// Whether the triangles close up: every edge is shared by exactly two of them, running opposite ways. Only such a
+/// level can have its inside faces culled without holes showing.
+bool Closed(const std::vector<unsigned>& indices) {
+    std::map<std::pair<unsigned, unsigned>, int> edges;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3)
+        for (int k = 0; k < 3; ++k) {
+            unsigned a = indices[t + k], b = indices[t + (k + 1) % 3];
+            if (a == b) return false;
+            ++edges[{a, b}];
+        }
+    for (const auto& [edge, count] : edges) {
+        auto back = edges.find({edge.second, edge.first});
+        if (count != 1 || back == edges.end() || back->second != 1) return false;
+    }
+    return !edges.empty();
+}
+
+/// The signed volume the triangles enclose: its sign says which way they wind seen from outside.
+float SignedVolume(const std::vector<unsigned>& indices, const std::vector<Vertex>& vertices) {
+    double volume = 0;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        glm::dvec3 a = vertices[indices[t]].position, b = vertices[indices[t + 1]].position, c = vertices[indices[t + 2]].position;
+        volume += glm::dot(a, glm::cross(b, c));
+    }
+    return static_cast<float>(volume / 6.0);
 }
 
 }  // namespace
@@ -105,7 +137,9 @@ struct SkinnedPass::Body {
     unsigned vao = 0, vbo = 0, ibo = 0;
     struct Level {
         int first = 0, count = 0;
+        unsigned cull = 0;  ///< The faces that look inward (GL_FRONT or GL_BACK) on a closed level, else 0.
     } levels[kLevels];
+    bool rigid = false;  ///< Every vertex follows one joint alone.
     std::size_t joints = 0, positions = 0;  ///< What the rig had when uploaded, to notice a different rig at the same address.
     std::vector<glm::mat4> inverseBind;
     glm::vec3 centre{0.0f};  ///< Of the bind pose, rig space.
@@ -118,15 +152,17 @@ struct SkinnedPass::Body {
 };
 
 SkinnedPass::SkinnedPass() {
-    for (int s = 0; s < 2; ++s) {
-        programs[s] = LinkProgram("skinned", VertexWithShading(WithJoints(kSkinning) + kVertex, s).c_str(),
-                                  FragmentWithShading(kFragment, s).c_str());
-        if (!programs[s]) return;
-        auto u = [&](const char* name) { return glGetUniformLocation(programs[s], name); };
-        uModel[s] = u("uModel"), uViewProj[s] = u("uViewProj"), uJoints[s] = u("uJoints"), uColors[s] = u("uColors");
-        shading[s].Find(programs[s]);
-    }
-    depthProgram = LinkProgram("skinned shadow", (std::string("#version 300 es\n") + WithJoints(kSkinning) + kDepthVertex).c_str(),
+    for (int r = 0; r < 2; ++r)
+        for (int s = 0; s < 2; ++s) {
+            Program& p = programs[r][s];
+            p.id = LinkProgram(r ? "skinned rigid" : "skinned", VertexWithShading(WithJoints(kSkinning, r) + kVertex, s).c_str(),
+                               FragmentWithShading(kFragment, s).c_str());
+            if (!p.id) return;
+            auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+            p.uModel = u("uModel"), p.uViewProj = u("uViewProj"), p.uJoints = u("uJoints"), p.uColors = u("uColors");
+            p.shading.Find(p.id);
+        }
+    depthProgram = LinkProgram("skinned shadow", (std::string("#version 300 es\n") + WithJoints(kSkinning, false) + kDepthVertex).c_str(),
                                kDepthFragment);
     if (depthProgram) {
         uDepthModel = glGetUniformLocation(depthProgram, "uModel");
@@ -137,8 +173,9 @@ SkinnedPass::SkinnedPass() {
 
 SkinnedPass::~SkinnedPass() {
     bodies.clear();
-    for (unsigned p : programs)
-        if (p) glDeleteProgram(p);
+    for (auto& row : programs)
+        for (Program& p : row)
+            if (p.id) glDeleteProgram(p.id);
     if (depthProgram) glDeleteProgram(depthProgram);
 }
 
@@ -173,38 +210,35 @@ const SkinnedPass::Body* SkinnedPass::BodyOf(const Rig& rig) {
         vertices[v] = out;
         lo = glm::min(lo, out.position), hi = glm::max(hi, out.position);
     }
-    std::vector<unsigned> full;
+    std::vector<unsigned> levels[kLevels];
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         std::uint32_t i[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
         if (std::any_of(i, i + 3, [&](std::uint32_t v) { return v >= n; })) continue;
-        full.insert(full.end(), i, i + 3);
+        levels[0].insert(levels[0].end(), i, i + 3);
     }
-    if (full.empty()) return slot.get();
+    if (levels[0].empty()) return slot.get();
     slot->centre = (lo + hi) * 0.5f;
     slot->radius = glm::length(hi - lo) * 0.5f;
 
-    // The lower levels: meshoptimizer's simplifier, keeping the shape within a share of the body's size; where
-    // that cannot get near the target (a body already low in triangles), its sloppy variant.
-    std::vector<unsigned> levels[kLevels];
-    levels[0] = full;
-    const float shares[kLevels] = {1.0f, 0.4f, 0.15f}, errors[kLevels] = {0.0f, 0.02f, 0.06f};
-    for (int l = 1; l < kLevels; ++l) {
-        std::size_t target = std::max<std::size_t>(3, static_cast<std::size_t>(full.size() * shares[l]) / 3 * 3);
-        std::vector<unsigned> out(full.size());
-        std::size_t got = meshopt_simplify(out.data(), full.data(), full.size(), &vertices[0].position.x, n, sizeof(Vertex),
-                                           target, errors[l], 0, nullptr);
-        if (got > target * 3 / 2)
-            got = meshopt_simplifySloppy(out.data(), full.data(), full.size(), &vertices[0].position.x, n, sizeof(Vertex),
-                                         target, errors[l] * 2, nullptr);
-        out.resize(got);
-        levels[l] = out.empty() || out.size() >= levels[l - 1].size() ? levels[l - 1] : out;
+    // The lower levels come baked in the rig's file; a body without them (or with broken ones) is simplified here,
+    // the way the asset tools would have done it.
+    std::vector<std::vector<std::uint32_t>> lower = mesh.lowerDetail;
+    if (!BodyDetail::Usable(lower, n)) {
+        Log::Info("SkinnedPass: a body of " + std::to_string(n) + " vertices has no baked levels of detail; simplifying it on load");
+        BodyDetail::OptimizeTriangles(levels[0], mesh.positions);
+        lower = BodyDetail::Simplify(mesh);
     }
+    for (int l = 1; l < kLevels; ++l) levels[l] = l - 1 < static_cast<int>(lower.size()) && !lower[l - 1].empty() ? lower[l - 1] : levels[l - 1];
     std::vector<unsigned> indices;
     for (int l = 0; l < kLevels; ++l) {
-        meshopt_optimizeVertexCache(levels[l].data(), levels[l].data(), levels[l].size(), n);
-        slot->levels[l] = {static_cast<int>(indices.size()), static_cast<int>(levels[l].size())};
+        // The engine's world and the screen are both left-handed, so faces wound anticlockwise seen from outside
+        // (the GL's front faces) enclose a negative volume.
+        float volume = SignedVolume(levels[l], vertices);
+        unsigned cull = !Closed(levels[l]) || volume == 0.0f ? 0u : volume < 0.0f ? GL_BACK : GL_FRONT;
+        slot->levels[l] = {static_cast<int>(indices.size()), static_cast<int>(levels[l].size()), cull};
         indices.insert(indices.end(), levels[l].begin(), levels[l].end());
     }
+    slot->rigid = std::all_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.weights.x == 1.0f; });
 
     glGenVertexArrays(1, &slot->vao);
     glGenBuffers(1, &slot->vbo);
@@ -300,29 +334,51 @@ int SkinnedPass::Draw(int view, const SceneLighting& lighting, const ShadowSampl
                       const glm::mat4& viewProj, const glm::vec3& camera) {
     if (!Ready() || people.empty()) return 0;
     int s = shadows ? 1 : 0;
-    bool started = false;
     int drawn = 0;
-    for (const Person& p : people) {
-        if (!(p.views & (1u << view))) continue;
-        if (!started) {
-            glUseProgram(programs[s]);
-            glUniformMatrix4fv(uViewProj[s], 1, GL_FALSE, glm::value_ptr(viewProj));
-            shading[s].SetCamera(camera);
-            shading[s].SetLighting(lighting, shadow);
-            started = true;
+    unsigned culling = 0;
+    // Rigid bodies first, then blended ones: one program each, set up once.
+    for (int rigid = 1; rigid >= 0; --rigid) {
+        Program& program = programs[rigid][s];
+        bool started = false;
+        for (const Person& p : people) {
+            if (!(p.views & (1u << view)) || p.body->rigid != (rigid == 1)) continue;
+            if (!started) {
+                glUseProgram(program.id);
+                glUniformMatrix4fv(program.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+                program.shading.SetCamera(camera);
+                program.shading.SetLighting(lighting, shadow);
+                started = true;
+            }
+            glUniformMatrix4fv(program.uModel, 1, GL_FALSE, glm::value_ptr(p.world));
+            glUniformMatrix4fv(program.uJoints, static_cast<GLsizei>(p.joints->size()), GL_FALSE, glm::value_ptr((*p.joints)[0]));
+            glUniform4fv(program.uColors, 5, glm::value_ptr(p.colors[0]));
+            program.shading.SetLit(p.lit);
+            glBindVertexArray(p.body->vao);
+            const Body::Level& level = p.body->levels[p.level];
+            // A mirroring transform turns the winding, and with it the faces to cull.
+            unsigned cull = level.cull;
+            if (cull && glm::determinant(glm::mat3(p.world)) < 0.0f) cull = cull == GL_BACK ? GL_FRONT : GL_BACK;
+            if (cull != culling) {
+                if (cull) glEnable(GL_CULL_FACE), glCullFace(cull);
+                else glDisable(GL_CULL_FACE);
+                culling = cull;
+            }
+            glDrawElements(GL_TRIANGLES, level.count, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(level.first) * sizeof(unsigned)));
+            ++drawn;
         }
-        glUniformMatrix4fv(uModel[s], 1, GL_FALSE, glm::value_ptr(p.world));
-        glUniformMatrix4fv(uJoints[s], static_cast<GLsizei>(p.joints->size()), GL_FALSE, glm::value_ptr((*p.joints)[0]));
-        glUniform4fv(uColors[s], 5, glm::value_ptr(p.colors[0]));
-        shading[s].SetLit(p.lit);
-        glBindVertexArray(p.body->vao);
-        const Body::Level& level = p.body->levels[p.level];
-        glDrawElements(GL_TRIANGLES, level.count, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::size_t>(level.first) * sizeof(unsigned)));
-        ++drawn;
     }
+    if (culling) glDisable(GL_CULL_FACE), glCullFace(GL_BACK);
     glBindVertexArray(0);
     return drawn;
+}
+
+std::array<int, SkinnedPass::kLevels> SkinnedPass::LevelTriangles(const Rig& rig) {
+    std::array<int, kLevels> triangles{};
+    if (!Ready()) return triangles;
+    const Body* body = BodyOf(rig);
+    for (int l = 0; l < kLevels; ++l) triangles[l] = body->levels[l].count / 3;
+    return triangles;
 }
 
 int SkinnedPass::DrawShadow(const glm::mat4& lightViewProj) {
