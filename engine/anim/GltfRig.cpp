@@ -147,7 +147,7 @@ void ReadLowerDetail(const Model& model, const tinygltf::Node& body, const std::
             std::vector<std::uint32_t> indices;
             std::string& why = read.why;
             why.clear();
-            if (prims[p].indices < 0 || !read.Uints(prims[p].indices, 1, indices)) return drop("has no readable triangles " + why);
+            if (prims[p].indices < 0 || !read.Uints(prims[p].indices, 1, indices)) return drop(why.empty() ? "has no readable triangles" : "has no readable triangles (" + why + ")");
             std::uint32_t end = p + 1 < bases.size() ? bases[p + 1] : vertices;
             for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
                 for (std::size_t k = 0; k < 3; ++k)
@@ -215,16 +215,19 @@ bool GltfRig::Load(const std::filesystem::path& file, Rig& out) {
 
     std::string why;
     Reader read{model, why};
-    // The body is the last node that wears the skin, leaving out those that stand for its lower levels of detail.
+    // The body is the node wearing the skin that names lower levels of detail, or else the last one wearing it that
+    // is not itself named as a level.
     std::vector<int> lodIds;
     for (const auto& n : model.nodes)
         for (int id : LodIds(n)) lodIds.push_back(id);
     const tinygltf::Node* meshNode = nullptr;
     for (int i = 0; i < nodeCount; ++i) {
         const auto& n = model.nodes[i];
-        if (n.skin == 0 && n.mesh >= 0 && n.mesh < static_cast<int>(model.meshes.size()) &&
-            std::find(lodIds.begin(), lodIds.end(), i) == lodIds.end())
+        if (n.skin != 0 || n.mesh < 0 || n.mesh >= static_cast<int>(model.meshes.size())) continue;
+        bool top = !LodIds(n).empty();
+        if (top || (std::find(lodIds.begin(), lodIds.end(), i) == lodIds.end() && !(meshNode && !LodIds(*meshNode).empty())))
             meshNode = &n;
+        if (top) break;
     }
     if (!meshNode) return Broken(file, "no mesh uses the skin");
     SkinnedMesh& mesh = rig.mesh;

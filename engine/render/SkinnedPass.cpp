@@ -322,7 +322,8 @@ void SkinnedPass::Prepare(const std::vector<ViewInfo>& views, FrameSignature& si
         Person person{r, body, level, seen, world, {m.color * r->color, m.lowerColor * r->color, m.skinColor * r->color,
                                                     m.shoeColor * r->color, m.hairColor * r->color},
                       r->lit, &cached.joints};
-        signature.Add(world), signature.Add(level), signature.Add(seen), signature.Add(cached.frame);
+        // The body too: another rig worn in the same place is another picture.
+        signature.Add(body), signature.Add(world), signature.Add(level), signature.Add(seen), signature.Add(cached.frame);
         signature.Add(person.colors), signature.Add(person.lit);
         ++atLevel[level];
         people.push_back(person);
