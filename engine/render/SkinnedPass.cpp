@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -25,34 +26,56 @@ namespace engine::render {
 
 namespace {
 
-// The joint array is sized from SkinnedMeshRenderer::kMaxJoints where the programs are built.
+// The shadow pass's skinning: one person a draw, from uniforms. The joint array is sized from
+// SkinnedMeshRenderer::kMaxJoints where the program is built.
 const char* kSkinning = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec4 aJoints;
 layout(location = 3) in vec4 aWeights;
-layout(location = 4) in float aRegion;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uJoints[MAX_JOINTS];
 vec4 SkinnedWorld() {
-#ifdef RIGID
-    mat4 skin = uJoints[int(aJoints.x)];
-#else
     mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)]
               + aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
-#endif
     return uModel * (skin * vec4(aPos, 1.0));
 }
 )";
 
+// The view pass draws every person of a kind in one instanced call: instance i reads row uFirst + i of a float
+// texture holding the person's five colours and then each joint's matrix, already in world space, as four texels.
+const char* kInstancedSkinning = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 aJoints;
+layout(location = 3) in vec4 aWeights;
+layout(location = 4) in float aRegion;
+uniform highp sampler2D uPeople;
+uniform int uFirst;
+uniform mat4 uViewProj;
+highp mat4 Joint(int row, float joint) {
+    int x = COLOURS + int(joint) * 4;
+    return mat4(texelFetch(uPeople, ivec2(x, row), 0), texelFetch(uPeople, ivec2(x + 1, row), 0),
+                texelFetch(uPeople, ivec2(x + 2, row), 0), texelFetch(uPeople, ivec2(x + 3, row), 0));
+}
+vec4 SkinnedWorld(int row) {
+#ifdef RIGID
+    highp mat4 skin = Joint(row, aJoints.x);
+#else
+    highp mat4 skin = aWeights.x * Joint(row, aJoints.x) + aWeights.y * Joint(row, aJoints.y)
+                    + aWeights.z * Joint(row, aJoints.z) + aWeights.w * Joint(row, aJoints.w);
+#endif
+    return skin * vec4(aPos, 1.0);
+}
+)";
+
 const char* kVertex = R"(
-uniform vec4 uColors[5];
 out highp vec3 vWorld;
 out vec4 vColor;
 void main() {
-    vec4 world = SkinnedWorld();
+    int row = uFirst + gl_InstanceID;
+    vec4 world = SkinnedWorld(row);
     vWorld = world.xyz;
-    vColor = uColors[int(aRegion + 0.5)];
+    vColor = texelFetch(uPeople, ivec2(int(aRegion + 0.5), row), 0);
     ShadowCoord(world);
     gl_Position = uViewProj * world;
 }
@@ -99,10 +122,15 @@ struct Vertex {
     float region;
 };
 
-std::string WithJoints(std::string source, bool rigid) {
+std::string WithJoints(std::string source) {
     source.replace(source.find("MAX_JOINTS"), 10, std::to_string(SkinnedMeshRenderer::kMaxJoints));
-    return (rigid ? "#define RIGID\n" : "") + source;
+    return source;
 }
+
+/// Texels of a person's row before their joints: one colour per region.
+constexpr int kColours = 5;
+/// The width of the people texture: the colours and the most joints a rig may have.
+constexpr int kRowTexels = kColours + 4 * SkinnedMeshRenderer::kMaxJoints;
 
 /// Whether the triangles close up: every edge is shared by exactly two of them, running opposite ways. Only such a
 /// level can have its inside faces culled without holes showing.
@@ -152,17 +180,23 @@ struct SkinnedPass::Body {
 };
 
 SkinnedPass::SkinnedPass() {
+    std::string skinning = std::string(kInstancedSkinning);
+    skinning.replace(skinning.find("COLOURS"), 7, std::to_string(kColours));
     for (int r = 0; r < 2; ++r)
         for (int s = 0; s < 2; ++s) {
             Program& p = programs[r][s];
-            p.id = LinkProgram(r ? "skinned rigid" : "skinned", VertexWithShading(WithJoints(kSkinning, r) + kVertex, s).c_str(),
+            p.id = LinkProgram(r ? "skinned rigid" : "skinned",
+                               VertexWithShading((r ? "#define RIGID\n" : "") + skinning + kVertex, s).c_str(),
                                FragmentWithShading(kFragment, s).c_str());
             if (!p.id) return;
             auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-            p.uModel = u("uModel"), p.uViewProj = u("uViewProj"), p.uJoints = u("uJoints"), p.uColors = u("uColors");
+            p.uViewProj = u("uViewProj"), p.uFirst = u("uFirst");
             p.shading.Find(p.id);
+            glUseProgram(p.id);
+            glUniform1i(u("uPeople"), kPeopleUnit);
         }
-    depthProgram = LinkProgram("skinned shadow", (std::string("#version 300 es\n") + WithJoints(kSkinning, false) + kDepthVertex).c_str(),
+    glUseProgram(0);
+    depthProgram = LinkProgram("skinned shadow", (std::string("#version 300 es\n") + WithJoints(kSkinning) + kDepthVertex).c_str(),
                                kDepthFragment);
     if (depthProgram) {
         uDepthModel = glGetUniformLocation(depthProgram, "uModel");
@@ -173,6 +207,7 @@ SkinnedPass::SkinnedPass() {
 
 SkinnedPass::~SkinnedPass() {
     bodies.clear();
+    if (peopleTexture) glDeleteTextures(1, &peopleTexture);
     for (auto& row : programs)
         for (Program& p : row)
             if (p.id) glDeleteProgram(p.id);
@@ -264,6 +299,8 @@ const SkinnedPass::Body* SkinnedPass::BodyOf(const Rig& rig) {
 void SkinnedPass::Prepare(const std::vector<ViewInfo>& views, FrameSignature& signature) {
     ++frame;
     people.clear();
+    batches.clear();
+    eyes.clear();
     posed = 0;
     std::fill(atLevel, atLevel + kLevels, 0);
     if (!Ready() || views.empty()) return;
@@ -273,7 +310,8 @@ void SkinnedPass::Prepare(const std::vector<ViewInfo>& views, FrameSignature& si
         return;
     }
     std::vector<Frustum> frustums;
-    for (const ViewInfo& v : views) frustums.emplace_back(v.viewProj);
+    eyes.clear();
+    for (const ViewInfo& v : views) frustums.emplace_back(v.viewProj), eyes.push_back(v.eye);
     static std::set<const Rig*> reported;
     engine::Pose pose;
     std::vector<glm::mat4> globals;
@@ -331,43 +369,107 @@ void SkinnedPass::Prepare(const std::vector<ViewInfo>& views, FrameSignature& si
     std::erase_if(poses, [this](const auto& entry) { return entry.second.used != frame; });
 }
 
+void SkinnedPass::Upload() {
+    uploaded = frame;
+    batches.clear();
+    // Every view's people in one texture, written once before anything is drawn from it: the people of a view in
+    // runs of the same program, body, level, light and winding, each run nearest first.
+    struct Entry {
+        const Person* person;
+        int view;
+        bool mirrored;
+        float distance;
+    };
+    std::vector<Entry> entries;
+    for (int v = 0; v < static_cast<int>(eyes.size()) && v < 32; ++v)
+        for (const Person& p : people)
+            if (p.views & (1u << v))
+                entries.push_back({&p, v, glm::determinant(glm::mat3(p.world)) < 0.0f,
+                                   glm::distance(eyes[v], glm::vec3(p.world[3]))});
+    auto key = [](const Entry& e) {
+        return std::make_tuple(e.view, !e.person->body->rigid, e.person->body, e.person->level, e.person->lit, e.mirrored);
+    };
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        return key(a) != key(b) ? key(a) < key(b) : a.distance < b.distance;
+    });
+    if (entries.size() > static_cast<std::size_t>(kMaxRows)) {
+        if (!overflowReported)
+            Log::Warning("SkinnedPass: " + std::to_string(entries.size()) + " people in view, more than the " +
+                         std::to_string(kMaxRows) + " it draws; the rest are left out");
+        overflowReported = true;
+        entries.resize(kMaxRows);
+    }
+    int width = kColours;
+    for (const Entry& e : entries) width = std::max(width, kColours + 4 * static_cast<int>(e.person->joints->size()));
+    std::vector<glm::vec4> texels(entries.size() * static_cast<std::size_t>(width), glm::vec4(0.0f));
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+        const Entry& e = entries[row];
+        const Person& p = *e.person;
+        glm::vec4* out = &texels[row * static_cast<std::size_t>(width)];
+        std::copy(p.colors, p.colors + kColours, out);
+        for (std::size_t j = 0; j < p.joints->size(); ++j) {
+            glm::mat4 m = p.world * (*p.joints)[j];
+            for (int c = 0; c < 4; ++c) out[kColours + j * 4 + c] = m[c];
+        }
+        if (batches.empty() || key(entries[row - 1]) != key(e))
+            batches.push_back({e.view, p.body, p.level, p.lit, e.mirrored, static_cast<int>(row), 0});
+        ++batches.back().count;
+    }
+    if (entries.empty()) return;
+    glActiveTexture(GL_TEXTURE0 + kPeopleUnit);
+    if (!peopleTexture) {
+        glGenTextures(1, &peopleTexture);
+        glBindTexture(GL_TEXTURE_2D, peopleTexture);
+        // Float texels are read with texelFetch alone: no filtering, no mipmaps.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glBindTexture(GL_TEXTURE_2D, peopleTexture);
+    if (static_cast<int>(entries.size()) > rowsAllocated) {
+        rowsAllocated = std::min(kMaxRows, std::max(64, rowsAllocated * 2));
+        while (rowsAllocated < static_cast<int>(entries.size())) rowsAllocated = std::min(kMaxRows, rowsAllocated * 2);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kRowTexels, rowsAllocated, 0, GL_RGBA, GL_FLOAT, nullptr);
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, static_cast<GLsizei>(entries.size()), GL_RGBA, GL_FLOAT, texels.data());
+    glActiveTexture(GL_TEXTURE0);
+}
+
 int SkinnedPass::Draw(int view, const SceneLighting& lighting, const ShadowSampling& shadow, bool shadows,
                       const glm::mat4& viewProj, const glm::vec3& camera) {
     if (!Ready() || people.empty()) return 0;
+    if (uploaded != frame) Upload();
     int s = shadows ? 1 : 0;
     int drawn = 0;
     unsigned culling = 0;
-    // Rigid bodies first, then blended ones: one program each, set up once.
-    for (int rigid = 1; rigid >= 0; --rigid) {
-        Program& program = programs[rigid][s];
-        bool started = false;
-        for (const Person& p : people) {
-            if (!(p.views & (1u << view)) || p.body->rigid != (rigid == 1)) continue;
-            if (!started) {
-                glUseProgram(program.id);
-                glUniformMatrix4fv(program.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-                program.shading.SetCamera(camera);
-                program.shading.SetLighting(lighting, shadow);
-                started = true;
-            }
-            glUniformMatrix4fv(program.uModel, 1, GL_FALSE, glm::value_ptr(p.world));
-            glUniformMatrix4fv(program.uJoints, static_cast<GLsizei>(p.joints->size()), GL_FALSE, glm::value_ptr((*p.joints)[0]));
-            glUniform4fv(program.uColors, 5, glm::value_ptr(p.colors[0]));
-            program.shading.SetLit(p.lit);
-            glBindVertexArray(p.body->vao);
-            const Body::Level& level = p.body->levels[p.level];
-            // A mirroring transform turns the winding, and with it the faces to cull.
-            unsigned cull = level.cull;
-            if (cull && glm::determinant(glm::mat3(p.world)) < 0.0f) cull = cull == GL_BACK ? GL_FRONT : GL_BACK;
-            if (cull != culling) {
-                if (cull) glEnable(GL_CULL_FACE), glCullFace(cull);
-                else glDisable(GL_CULL_FACE);
-                culling = cull;
-            }
-            glDrawElements(GL_TRIANGLES, level.count, GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<std::size_t>(level.first) * sizeof(unsigned)));
-            ++drawn;
+    const Program* bound = nullptr;
+    glActiveTexture(GL_TEXTURE0 + kPeopleUnit);
+    glBindTexture(GL_TEXTURE_2D, peopleTexture);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch& b : batches) {
+        if (b.view != view) continue;
+        const Program& program = programs[b.body->rigid ? 1 : 0][s];
+        if (&program != bound) {
+            glUseProgram(program.id);
+            glUniformMatrix4fv(program.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            program.shading.SetCamera(camera);
+            program.shading.SetLighting(lighting, shadow);
+            bound = &program;
         }
+        program.shading.SetLit(b.lit);
+        glUniform1i(program.uFirst, b.first);
+        const Body::Level& level = b.body->levels[b.level];
+        // A mirroring transform turns the winding, and with it the faces to cull.
+        unsigned cull = level.cull;
+        if (cull && b.mirrored) cull = cull == GL_BACK ? GL_FRONT : GL_BACK;
+        if (cull != culling) {
+            if (cull) glEnable(GL_CULL_FACE), glCullFace(cull);
+            else glDisable(GL_CULL_FACE);
+            culling = cull;
+        }
+        glBindVertexArray(b.body->vao);
+        glDrawElementsInstanced(GL_TRIANGLES, level.count, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<std::size_t>(level.first) * sizeof(unsigned)), b.count);
+        ++drawn;
     }
     if (culling) glDisable(GL_CULL_FACE), glCullFace(GL_BACK);
     glBindVertexArray(0);

@@ -79,10 +79,31 @@ private:
     const Body* BodyOf(const Rig& rig);
     struct Program {
         unsigned id = 0;
-        int uModel = -1, uViewProj = -1, uJoints = -1, uColors = -1;
+        int uViewProj = -1, uFirst = -1;
         ShadingUniforms shading;
     };
+    /// People of one view drawn in one call: rows [first, first + count) of the people texture.
+    struct Batch {
+        int view;
+        const Body* body;
+        int level;
+        bool lit, mirrored;
+        int first, count;
+    };
+    /// Writes the people texture and the batches for every view of the frame.
+    void Upload();
+    /// The texture unit of the people texture (the shadow map has 1).
+    static constexpr int kPeopleUnit = 2;
+    /// Rows of the people texture, one per person and view. [Limit: <= 2048, the least GL_MAX_TEXTURE_SIZE GLES 3
+    /// allows; beyond it the farthest people are not drawn]
+    static constexpr int kMaxRows = 2048;
     Program programs[2][2];  ///< [rigid][shadows]
+    unsigned peopleTexture = 0;
+    int rowsAllocated = 0;
+    std::vector<Batch> batches;
+    std::vector<glm::vec3> eyes;  ///< Of the views of the last Prepare.
+    std::int64_t uploaded = -1;   ///< The frame the texture holds.
+    bool overflowReported = false;
     unsigned depthProgram = 0;
     int uDepthModel = -1, uDepthViewProj = -1, uDepthJoints = -1;
     std::map<const Rig*, std::unique_ptr<Body>> bodies;
