@@ -10,10 +10,11 @@ namespace engine::BodyDetail {
 namespace {
 
 /// Each lower level's share of the full body's triangles, and how far (a share of the body's size) its shape may
-/// move to get there. The middle level is drawn up to 90 pixels tall, where 0.05 of a 1.8-unit body is under five
-/// pixels and mostly folds small boxes (hands, feet, the hair's back) into their neighbours.
-constexpr float kShares[kLevels] = {1.0f, 0.4f, 0.15f};
-constexpr float kErrors[kLevels] = {0.0f, 0.05f, 0.06f};
+/// move to get there. A body of boxes loses volume fast under edge collapses (a collapsed edge turns a box into a
+/// wedge): past these errors a person visibly thins where they change level, so the simplifier stops short of the
+/// share where it must (the procedural person keeps 208 of 216 triangles in the middle and 120 in the lowest).
+constexpr float kShares[kLevels] = {1.0f, 0.75f, 0.45f};
+constexpr float kErrors[kLevels] = {0.0f, 0.02f, 0.03f};
 constexpr float kOverdrawThreshold = 1.05f;  ///< How much worse for the vertex cache the overdraw order may be.
 
 }  // namespace

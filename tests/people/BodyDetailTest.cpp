@@ -1,9 +1,11 @@
 // The person's levels of detail: the committed model is what the person tool writes, its baked levels load (and
-// broken ones are dropped with a warning), the renderer draws the baked levels or simplifies a body without them, and
-// culling the inside faces of a closed body changes nothing on screen.
+// broken ones are dropped with a warning), the renderer draws the baked levels or simplifies a body without them,
+// culling the inside faces of a closed body changes nothing on screen, and a body keeps its outline where it changes
+// level.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -67,7 +69,7 @@ TEST(BodyDetail, BakedLevelsAreCoarserBodiesOverTheSameVertices) {
         EXPECT_LT(level.size(), above) << "each level has fewer triangles than the one above";
         above = level.size();
     }
-    EXPECT_LE(mesh.lowerDetail[0].size() * 2, mesh.indices.size()) << "the middle level at most half the body";
+    EXPECT_LE(mesh.lowerDetail.back().size() * 3, mesh.indices.size() * 2) << "the lowest level at most two thirds of the body";
     // Reordered for the caches, the body is still the same person: same vertices, same triangles.
     const SkinnedMesh& original = Humanoid::SharedRig()->mesh;
     EXPECT_EQ(mesh.positions.size(), original.positions.size());
@@ -164,15 +166,18 @@ protected:
         GameObject* eye = GameObject::Create("Camera");
         eye->transform().localPosition = {2.2f, 2.6f, -2.6f};
         eye->transform().LookAt({0, 1.0f, 0});
-        eye->AddComponent<render::Camera>()->backgroundColor = {0.55f, 0.68f, 0.8f, 1.0f};
+        camera = eye->AddComponent<render::Camera>();
+        camera->backgroundColor = {0.55f, 0.68f, 0.8f, 1.0f};
     }
     void TearDown() override {
         renderer.reset();
         Input::Reset();
     }
-    render_testing::Picture Draw(const std::string& rigFile, glm::vec3 scale = glm::vec3(1.0f)) {
+    render_testing::Picture Draw(const std::string& rigFile, glm::vec3 scale = glm::vec3(1.0f), glm::vec3 at = glm::vec3(0.0f),
+                                 float yaw = 200.0f) {
         GameObject* statue = GameObject::Create("Statue");
-        statue->transform().SetRotation(Transform::QuatFromEuler({0, 200, 0}));
+        statue->transform().localPosition = at;
+        statue->transform().SetRotation(Transform::QuatFromEuler({0, yaw, 0}));
         statue->transform().localScale = scale;
         statue->AddComponent<render::SkinnedMeshRenderer>()->rig = rigFile;
         renderer->Invalidate();
@@ -191,6 +196,7 @@ protected:
     World world;
     render_testing::OffscreenWindow offscreen;
     std::unique_ptr<render::Renderer> renderer;
+    render::Camera* camera = nullptr;
 };
 
 TEST_F(BodyPicture, CullingTheInsideFacesOfAClosedBodyChangesNothingOnScreen) {
@@ -218,6 +224,33 @@ TEST_F(BodyPicture, CullingTheInsideFacesOfAClosedBodyChangesNothingOnScreen) {
     auto mirrored = Draw("Models/citizen.glb", {-1, 1, 1}), mirroredReference = Draw(openFile.string(), {-1, 1, 1});
     EXPECT_LT(Differences(mirrored, mirroredReference), 20);
     std::filesystem::remove(openFile);
+}
+
+TEST_F(BodyPicture, ABodyKeepsItsOutlineWhereItTakesALowerLevel) {
+    // Looking straight along +Z at the body's middle height, a body d units away is 2 r p / d pixels tall for the
+    // renderer (r its bounding radius, p the pixels of one unit at one unit away); just nearer than each switch it is
+    // drawn at the level above, just farther at the one below, and its pixels shrink only with the distance.
+    camera->transform().localPosition = {0, 0.93f, 0};
+    camera->transform().SetRotation(Transform::QuatFromEuler({0, 0, 0}));
+    const Rig& rig = *Humanoid::SharedRig();
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (glm::vec3 p : rig.mesh.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    const float radius = glm::length(hi - lo) * 0.5f;
+    const float pixelsPerUnit = 720.0f / (2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
+    auto bodyPixels = [&](float pixels, float yaw) {
+        float d = 2.0f * radius * pixelsPerUnit / pixels;
+        return Draw("Models/citizen.glb", glm::vec3(1.0f), {0, 0, d}, yaw).CountDifferentFromCorner();
+    };
+    for (float yaw : {180.0f, 135.0f, 90.0f}) {
+        for (float edge : {render::SkinnedPass::kNearPixels, render::SkinnedPass::kMidPixels}) {
+            float above = edge * 1.02f, below = edge * 0.98f;
+            int nearer = bodyPixels(above, yaw), farther = bodyPixels(below, yaw);
+            ASSERT_GT(nearer, 20) << "the body is on screen";
+            float expected = (below / above) * (below / above);
+            EXPECT_NEAR(static_cast<float>(farther) / static_cast<float>(nearer), expected, 0.1f)
+                << "at " << edge << " pixels tall, turned " << yaw << " degrees: " << nearer << " then " << farther << " pixels";
+        }
+    }
 }
 
 }  // namespace
