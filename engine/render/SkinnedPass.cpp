@@ -233,7 +233,7 @@ const SkinnedPass::Body* SkinnedPass::BodyOf(const Rig& rig) {
         Vertex out{mesh.positions[v], {0, 0, 0, 0}, mesh.weights[v], 0.0f};
         int heaviest = 0;
         for (int k = 0; k < 4; ++k) {
-            // A joint out of range would read past the uniform array: it takes no weight.
+            // A joint out of range would read past the person's joints: it takes no weight.
             bool valid = mesh.joints[v][k] < jointCount;
             out.joints[k] = valid ? mesh.joints[v][k] : 0;
             if (!valid) out.weights[k] = 0;
