@@ -118,7 +118,8 @@ bool OpenCrowd(Game& game, int city, int people) {
 /// The crowd scene: city `range(0)` with `range(1)` people kept within 40 units of the city's centre (so most are
 /// in view), from the first rooftop, or with `range(2)` through a 7 degree view on the person nearest to 150 units
 /// away. The crowd walks between frames. With `range(3)` 1 the bare scenery: the same view without people or shadows;
-/// 2: without shadows.
+/// 2: without shadows; 3: without people, with shadows (what the people cost is a frame less the same frame without
+/// them, with shadows on or off alike).
 void BM_CrowdFrame(benchmark::State& state) {
     if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
     Game game;
@@ -132,10 +133,10 @@ void BM_CrowdFrame(benchmark::State& state) {
         target = render_testing::ScopeTarget(*crowd, camera->transform().position(), 150.0f);
         camera->fieldOfView = 7.0f;
     }
-    if (state.range(3)) {
+    if (state.range(3) == 1 || state.range(3) == 2) {
         if (auto* settings = engine::FindObjectOfType<engine::render::RenderSettings>()) settings->shadows = false;
     }
-    if (state.range(3) == 1) {
+    if (state.range(3) == 1 || state.range(3) == 3) {
         for (const auto& ref : crowd->crowd())
             if (engine::GameObject* p = ref.Get(); p && p != target) p->SetActive(false);
         if (target) target->SetActive(false);
@@ -169,7 +170,7 @@ BENCHMARK(BM_CrowdFrame)
     ->MinTime(2.0);
 BENCHMARK(BM_CrowdFrame)
     ->ArgNames({"city", "people", "scope", "bare"})
-    ->ArgsProduct({{0, 1, 2}, {50, 200}, {0}, {1, 2}})
+    ->ArgsProduct({{0, 1, 2}, {50, 200}, {0}, {1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

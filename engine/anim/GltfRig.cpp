@@ -106,6 +106,61 @@ bool Broken(const std::filesystem::path& file, const std::string& why) {
     return false;
 }
 
+/// The nodes a node names as its lower levels of detail (MSFT_lod), in order; none when it has no such extension.
+std::vector<int> LodIds(const tinygltf::Node& node) {
+    std::vector<int> ids;
+    auto it = node.extensions.find("MSFT_lod");
+    if (it == node.extensions.end() || !it->second.Has("ids") || !it->second.Get("ids").IsArray()) return ids;
+    const tinygltf::Value& list = it->second.Get("ids");
+    for (std::size_t i = 0; i < list.ArrayLen(); ++i)
+        ids.push_back(list.Get(static_cast<int>(i)).IsInt() ? list.Get(static_cast<int>(i)).GetNumberAsInt() : -1);
+    return ids;
+}
+
+/// The body's lower levels of detail: each level's mesh must draw the body's own vertices (the same POSITION
+/// accessor, primitive by primitive). A level that does not is reported and all are dropped, so the renderer makes
+/// its own; the body itself still loads.
+void ReadLowerDetail(const Model& model, const tinygltf::Node& body, const std::vector<std::uint32_t>& bases,
+                     const std::filesystem::path& file, Reader& read, SkinnedMesh& mesh) {
+    const auto& bodyPrims = model.meshes[body.mesh].primitives;
+    std::vector<int> ids = LodIds(body);
+    const auto vertices = static_cast<std::uint32_t>(mesh.positions.size());
+    for (std::size_t l = 0; l < ids.size(); ++l) {
+        auto drop = [&](const std::string& why) {
+            Log::Warning("glTF " + file.string() + ": level of detail " + std::to_string(l + 1) + " " + why +
+                         "; the body's levels of detail are made when it is drawn");
+            mesh.lowerDetail.clear();
+        };
+        int id = ids[l];
+        if (id < 0 || id >= static_cast<int>(model.nodes.size()) || model.nodes[id].mesh < 0 ||
+            model.nodes[id].mesh >= static_cast<int>(model.meshes.size()))
+            return drop("names no node with a mesh");
+        const auto& prims = model.meshes[model.nodes[id].mesh].primitives;
+        if (prims.size() != bodyPrims.size()) return drop("has other primitives than the body");
+        std::vector<std::uint32_t> level;
+        for (std::size_t p = 0; p < prims.size(); ++p) {
+            auto position = [](const tinygltf::Primitive& prim) {
+                auto it = prim.attributes.find("POSITION");
+                return it == prim.attributes.end() ? -1 : it->second;
+            };
+            if (position(prims[p]) != position(bodyPrims[p]) || p >= bases.size()) return drop("does not use the body's vertices");
+            std::vector<std::uint32_t> indices;
+            std::string& why = read.why;
+            why.clear();
+            if (prims[p].indices < 0 || !read.Uints(prims[p].indices, 1, indices)) return drop(why.empty() ? "has no readable triangles" : "has no readable triangles (" + why + ")");
+            std::uint32_t end = p + 1 < bases.size() ? bases[p + 1] : vertices;
+            for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+                for (std::size_t k = 0; k < 3; ++k)
+                    if (indices[i + k] >= end - bases[p]) return drop("has an index out of range");
+                // The mirror turns the winding, as for the body.
+                for (std::uint32_t k : {indices[i], indices[i + 2], indices[i + 1]}) level.push_back(bases[p] + k);
+            }
+        }
+        if (level.empty()) return drop("has no triangles");
+        mesh.lowerDetail.push_back(std::move(level));
+    }
+}
+
 }  // namespace
 
 bool GltfRig::Load(const std::filesystem::path& file, Rig& out) {
@@ -160,11 +215,23 @@ bool GltfRig::Load(const std::filesystem::path& file, Rig& out) {
 
     std::string why;
     Reader read{model, why};
-    const tinygltf::Node* meshNode = nullptr;
+    // The body is the node wearing the skin that names lower levels of detail, or else the last one wearing it that
+    // is not itself named as a level.
+    std::vector<int> lodIds;
     for (const auto& n : model.nodes)
-        if (n.skin == 0 && n.mesh >= 0 && n.mesh < static_cast<int>(model.meshes.size())) meshNode = &n;
+        for (int id : LodIds(n)) lodIds.push_back(id);
+    const tinygltf::Node* meshNode = nullptr;
+    for (int i = 0; i < nodeCount; ++i) {
+        const auto& n = model.nodes[i];
+        if (n.skin != 0 || n.mesh < 0 || n.mesh >= static_cast<int>(model.meshes.size())) continue;
+        bool top = !LodIds(n).empty();
+        if (top || (std::find(lodIds.begin(), lodIds.end(), i) == lodIds.end() && !(meshNode && !LodIds(*meshNode).empty())))
+            meshNode = &n;
+        if (top) break;
+    }
     if (!meshNode) return Broken(file, "no mesh uses the skin");
     SkinnedMesh& mesh = rig.mesh;
+    std::vector<std::uint32_t> bases;  ///< Where each primitive's vertices start, to read the lower levels.
     for (const auto& prim : model.meshes[meshNode->mesh].primitives) {
         if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) continue;
         auto attr = [&](const char* name) {
@@ -184,6 +251,7 @@ bool GltfRig::Load(const std::filesystem::path& file, Rig& out) {
             for (std::uint32_t i = 0; i < n; ++i) indices.push_back(i);
         }
         auto base = static_cast<std::uint32_t>(mesh.positions.size());
+        bases.push_back(base);
         for (std::size_t v = 0; v < n; ++v) {
             mesh.positions.push_back(Mirror(glm::vec3(pos[v * 3], pos[v * 3 + 1], pos[v * 3 + 2])));
             std::array<std::uint8_t, 4> j{};
@@ -204,6 +272,7 @@ bool GltfRig::Load(const std::filesystem::path& file, Rig& out) {
     }
     if (mesh.indices.empty()) return Broken(file, "the skinned mesh has no triangles");
     mesh.Bind(rig.skeleton);
+    ReadLowerDetail(model, *meshNode, bases, file, read, mesh);
 
     for (const auto& anim : model.animations) {
         AnimationClip clip;
@@ -340,8 +409,35 @@ bool GltfRig::Save(const Rig& rig, const std::filesystem::path& file) {
     body.name = "Body";
     body.mesh = 0;
     body.skin = 0;
-    model.nodes.push_back(body);
-    scene.nodes.push_back(static_cast<int>(model.nodes.size()) - 1);
+    // Lower levels of detail as MSFT_lod: a node per level, outside the scene, whose mesh reads the body's own
+    // vertices through other triangle lists.
+    tinygltf::Value::Array lodNodes;
+    for (std::size_t l = 0; l < m.lowerDetail.size(); ++l) {
+        const auto& level = m.lowerDetail[l];
+        std::vector<std::uint32_t> mirrored;
+        for (std::size_t i = 0; i + 2 < level.size(); i += 3) mirrored.insert(mirrored.end(), {level[i], level[i + 2], level[i + 1]});
+        tinygltf::Primitive lodPrim = prim;
+        lodPrim.indices = w.Add(mirrored.data(), mirrored.size() * 4, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR,
+                                mirrored.size());
+        tinygltf::Mesh lodMesh;
+        lodMesh.name = "Body LOD" + std::to_string(l + 1);
+        lodMesh.primitives.push_back(lodPrim);
+        model.meshes.push_back(lodMesh);
+        tinygltf::Node lodNode;
+        lodNode.name = lodMesh.name;
+        lodNode.mesh = static_cast<int>(model.meshes.size()) - 1;
+        lodNode.skin = 0;
+        lodNodes.emplace_back(jointCount + 1 + static_cast<int>(l));
+        model.nodes.push_back(lodNode);
+    }
+    if (!lodNodes.empty()) {
+        tinygltf::Value::Object lod;
+        lod["ids"] = tinygltf::Value(lodNodes);
+        body.extensions["MSFT_lod"] = tinygltf::Value(lod);
+        model.extensionsUsed.push_back("MSFT_lod");
+    }
+    model.nodes.insert(model.nodes.begin() + jointCount, body);
+    scene.nodes.push_back(jointCount);
     model.scenes.push_back(scene);
     model.defaultScene = 0;
 

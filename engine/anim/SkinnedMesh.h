@@ -22,6 +22,9 @@ public:
     std::vector<std::array<std::uint8_t, 4>> joints;  ///< Up to four joints per vertex.
     std::vector<glm::vec4> weights;                  ///< Their weights, summing to 1.
     std::vector<std::uint32_t> indices;
+    /// Coarser bodies over the same vertices, each with fewer triangles than the one before, as the asset tools
+    /// bake them into the file; empty when the file has none (the renderer then makes its own).
+    std::vector<std::vector<std::uint32_t>> lowerDetail;
 
     /// The inverse bind matrices, from the skeleton's bind pose. Call once the mesh and skeleton are complete.
     void Bind(const Skeleton& skeleton);

@@ -22,7 +22,8 @@ namespace engine::render {
 /// drawn in the rig object's space: the object of the Animator, or this object without one.
 class SkinnedMeshRenderer : public Component {
 public:
-    /// Joint matrices the skinning shader holds; a rig with more joints is logged once and not drawn.
+    /// Joint matrices a person's skinning reads (a row of the renderer's people texture, and the shadow pass's
+    /// uniform array); a rig with more joints is logged once and not drawn. [Limit: <= 48]
     static constexpr int kMaxJoints = 48;
 
     /// glTF file under assets/ ("Models/citizen.glb"); empty takes the Animator's rig.

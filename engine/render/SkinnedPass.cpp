@@ -1,16 +1,18 @@
-// GPU skinning: the vertex shader blends four joint matrices per vertex; bodies are painted by region and drawn at
-// the detail their size on screen asks for.
+// GPU skinning: the vertex shader blends four joint matrices per vertex (one, for a body skinned rigidly); bodies are
+// painted by region and drawn at the detail their size on screen asks for, from the levels baked into their file.
 #include "engine/render/SkinnedPass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
-#include <meshoptimizer.h>
 
+#include "engine/anim/BodyDetail.h"
 #include "engine/anim/SkinnedMesh.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,12 +26,12 @@ namespace engine::render {
 
 namespace {
 
-// The joint array is sized from SkinnedMeshRenderer::kMaxJoints where the programs are built.
+// The shadow pass's skinning: one person a draw, from uniforms. The joint array is sized from
+// SkinnedMeshRenderer::kMaxJoints where the program is built.
 const char* kSkinning = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec4 aJoints;
 layout(location = 3) in vec4 aWeights;
-layout(location = 4) in float aRegion;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uJoints[MAX_JOINTS];
@@ -40,14 +42,40 @@ vec4 SkinnedWorld() {
 }
 )";
 
+// The view pass draws every person of a kind in one instanced call: instance i reads row uFirst + i of a float
+// texture holding the person's five colours and then each joint's matrix, already in world space, as four texels.
+const char* kInstancedSkinning = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 aJoints;
+layout(location = 3) in vec4 aWeights;
+layout(location = 4) in float aRegion;
+uniform highp sampler2D uPeople;
+uniform int uFirst;
+uniform mat4 uViewProj;
+highp mat4 Joint(int row, float joint) {
+    int x = COLOURS + int(joint) * 4;
+    return mat4(texelFetch(uPeople, ivec2(x, row), 0), texelFetch(uPeople, ivec2(x + 1, row), 0),
+                texelFetch(uPeople, ivec2(x + 2, row), 0), texelFetch(uPeople, ivec2(x + 3, row), 0));
+}
+vec4 SkinnedWorld(int row) {
+#ifdef RIGID
+    highp mat4 skin = Joint(row, aJoints.x);
+#else
+    highp mat4 skin = aWeights.x * Joint(row, aJoints.x) + aWeights.y * Joint(row, aJoints.y)
+                    + aWeights.z * Joint(row, aJoints.z) + aWeights.w * Joint(row, aJoints.w);
+#endif
+    return skin * vec4(aPos, 1.0);
+}
+)";
+
 const char* kVertex = R"(
-uniform vec4 uColors[5];
 out highp vec3 vWorld;
 out vec4 vColor;
 void main() {
-    vec4 world = SkinnedWorld();
+    int row = uFirst + gl_InstanceID;
+    vec4 world = SkinnedWorld(row);
     vWorld = world.xyz;
-    vColor = uColors[int(aRegion + 0.5)];
+    vColor = texelFetch(uPeople, ivec2(int(aRegion + 0.5), row), 0);
     ShadowCoord(world);
     gl_Position = uViewProj * world;
 }
@@ -99,13 +127,47 @@ std::string WithJoints(std::string source) {
     return source;
 }
 
+/// Texels of a person's row before their joints: one colour per region.
+constexpr int kColours = 5;
+/// The width of the people texture: the colours and the most joints a rig may have.
+constexpr int kRowTexels = kColours + 4 * SkinnedMeshRenderer::kMaxJoints;
+
+/// Whether the triangles close up: every edge is shared by exactly two of them, running opposite ways. Only such a
+/// level can have its inside faces culled without holes showing.
+bool Closed(const std::vector<unsigned>& indices) {
+    std::map<std::pair<unsigned, unsigned>, int> edges;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3)
+        for (int k = 0; k < 3; ++k) {
+            unsigned a = indices[t + k], b = indices[t + (k + 1) % 3];
+            if (a == b) return false;
+            ++edges[{a, b}];
+        }
+    for (const auto& [edge, count] : edges) {
+        auto back = edges.find({edge.second, edge.first});
+        if (count != 1 || back == edges.end() || back->second != 1) return false;
+    }
+    return !edges.empty();
+}
+
+/// The signed volume the triangles enclose: its sign says which way they wind seen from outside.
+float SignedVolume(const std::vector<unsigned>& indices, const std::vector<Vertex>& vertices) {
+    double volume = 0;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        glm::dvec3 a = vertices[indices[t]].position, b = vertices[indices[t + 1]].position, c = vertices[indices[t + 2]].position;
+        volume += glm::dot(a, glm::cross(b, c));
+    }
+    return static_cast<float>(volume / 6.0);
+}
+
 }  // namespace
 
 struct SkinnedPass::Body {
     unsigned vao = 0, vbo = 0, ibo = 0;
     struct Level {
         int first = 0, count = 0;
+        unsigned cull = 0;  ///< The faces that look inward (GL_FRONT or GL_BACK) on a closed level, else 0.
     } levels[kLevels];
+    bool rigid = false;  ///< Every vertex follows one joint alone.
     std::size_t joints = 0, positions = 0;  ///< What the rig had when uploaded, to notice a different rig at the same address.
     std::vector<glm::mat4> inverseBind;
     glm::vec3 centre{0.0f};  ///< Of the bind pose, rig space.
@@ -118,14 +180,22 @@ struct SkinnedPass::Body {
 };
 
 SkinnedPass::SkinnedPass() {
-    for (int s = 0; s < 2; ++s) {
-        programs[s] = LinkProgram("skinned", VertexWithShading(WithJoints(kSkinning) + kVertex, s).c_str(),
-                                  FragmentWithShading(kFragment, s).c_str());
-        if (!programs[s]) return;
-        auto u = [&](const char* name) { return glGetUniformLocation(programs[s], name); };
-        uModel[s] = u("uModel"), uViewProj[s] = u("uViewProj"), uJoints[s] = u("uJoints"), uColors[s] = u("uColors");
-        shading[s].Find(programs[s]);
-    }
+    std::string skinning = std::string(kInstancedSkinning);
+    skinning.replace(skinning.find("COLOURS"), 7, std::to_string(kColours));
+    for (int r = 0; r < 2; ++r)
+        for (int s = 0; s < 2; ++s) {
+            Program& p = programs[r][s];
+            p.id = LinkProgram(r ? "skinned rigid" : "skinned",
+                               VertexWithShading((r ? "#define RIGID\n" : "") + skinning + kVertex, s).c_str(),
+                               FragmentWithShading(kFragment, s).c_str());
+            if (!p.id) return;
+            auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+            p.uViewProj = u("uViewProj"), p.uFirst = u("uFirst");
+            p.shading.Find(p.id);
+            glUseProgram(p.id);
+            glUniform1i(u("uPeople"), kPeopleUnit);
+        }
+    glUseProgram(0);
     depthProgram = LinkProgram("skinned shadow", (std::string("#version 300 es\n") + WithJoints(kSkinning) + kDepthVertex).c_str(),
                                kDepthFragment);
     if (depthProgram) {
@@ -137,8 +207,10 @@ SkinnedPass::SkinnedPass() {
 
 SkinnedPass::~SkinnedPass() {
     bodies.clear();
-    for (unsigned p : programs)
-        if (p) glDeleteProgram(p);
+    if (peopleTexture) glDeleteTextures(1, &peopleTexture);
+    for (auto& row : programs)
+        for (Program& p : row)
+            if (p.id) glDeleteProgram(p.id);
     if (depthProgram) glDeleteProgram(depthProgram);
 }
 
@@ -161,7 +233,7 @@ const SkinnedPass::Body* SkinnedPass::BodyOf(const Rig& rig) {
         Vertex out{mesh.positions[v], {0, 0, 0, 0}, mesh.weights[v], 0.0f};
         int heaviest = 0;
         for (int k = 0; k < 4; ++k) {
-            // A joint out of range would read past the uniform array: it takes no weight.
+            // A joint out of range would read past the person's joints: it takes no weight.
             bool valid = mesh.joints[v][k] < jointCount;
             out.joints[k] = valid ? mesh.joints[v][k] : 0;
             if (!valid) out.weights[k] = 0;
@@ -173,38 +245,35 @@ const SkinnedPass::Body* SkinnedPass::BodyOf(const Rig& rig) {
         vertices[v] = out;
         lo = glm::min(lo, out.position), hi = glm::max(hi, out.position);
     }
-    std::vector<unsigned> full;
+    std::vector<unsigned> levels[kLevels];
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         std::uint32_t i[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
         if (std::any_of(i, i + 3, [&](std::uint32_t v) { return v >= n; })) continue;
-        full.insert(full.end(), i, i + 3);
+        levels[0].insert(levels[0].end(), i, i + 3);
     }
-    if (full.empty()) return slot.get();
+    if (levels[0].empty()) return slot.get();
     slot->centre = (lo + hi) * 0.5f;
     slot->radius = glm::length(hi - lo) * 0.5f;
 
-    // The lower levels: meshoptimizer's simplifier, keeping the shape within a share of the body's size; where
-    // that cannot get near the target (a body already low in triangles), its sloppy variant.
-    std::vector<unsigned> levels[kLevels];
-    levels[0] = full;
-    const float shares[kLevels] = {1.0f, 0.4f, 0.15f}, errors[kLevels] = {0.0f, 0.02f, 0.06f};
-    for (int l = 1; l < kLevels; ++l) {
-        std::size_t target = std::max<std::size_t>(3, static_cast<std::size_t>(full.size() * shares[l]) / 3 * 3);
-        std::vector<unsigned> out(full.size());
-        std::size_t got = meshopt_simplify(out.data(), full.data(), full.size(), &vertices[0].position.x, n, sizeof(Vertex),
-                                           target, errors[l], 0, nullptr);
-        if (got > target * 3 / 2)
-            got = meshopt_simplifySloppy(out.data(), full.data(), full.size(), &vertices[0].position.x, n, sizeof(Vertex),
-                                         target, errors[l] * 2, nullptr);
-        out.resize(got);
-        levels[l] = out.empty() || out.size() >= levels[l - 1].size() ? levels[l - 1] : out;
+    // The lower levels come baked in the rig's file; a body without them (or with broken ones) is simplified here,
+    // the way the asset tools would have done it.
+    std::vector<std::vector<std::uint32_t>> lower = mesh.lowerDetail;
+    if (!BodyDetail::Usable(lower, n)) {
+        Log::Info("SkinnedPass: a body of " + std::to_string(n) + " vertices has no baked levels of detail; simplifying it on load");
+        BodyDetail::OptimizeTriangles(levels[0], mesh.positions);
+        lower = BodyDetail::Simplify(mesh);
     }
+    for (int l = 1; l < kLevels; ++l) levels[l] = l - 1 < static_cast<int>(lower.size()) && !lower[l - 1].empty() ? lower[l - 1] : levels[l - 1];
     std::vector<unsigned> indices;
     for (int l = 0; l < kLevels; ++l) {
-        meshopt_optimizeVertexCache(levels[l].data(), levels[l].data(), levels[l].size(), n);
-        slot->levels[l] = {static_cast<int>(indices.size()), static_cast<int>(levels[l].size())};
+        // The engine's world and the screen are both left-handed, so faces wound anticlockwise seen from outside
+        // (the GL's front faces) enclose a negative volume.
+        float volume = SignedVolume(levels[l], vertices);
+        unsigned cull = !Closed(levels[l]) || volume == 0.0f ? 0u : volume < 0.0f ? GL_BACK : GL_FRONT;
+        slot->levels[l] = {static_cast<int>(indices.size()), static_cast<int>(levels[l].size()), cull};
         indices.insert(indices.end(), levels[l].begin(), levels[l].end());
     }
+    slot->rigid = std::all_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.weights.x == 1.0f; });
 
     glGenVertexArrays(1, &slot->vao);
     glGenBuffers(1, &slot->vbo);
@@ -230,6 +299,8 @@ const SkinnedPass::Body* SkinnedPass::BodyOf(const Rig& rig) {
 void SkinnedPass::Prepare(const std::vector<ViewInfo>& views, FrameSignature& signature) {
     ++frame;
     people.clear();
+    batches.clear();
+    eyes.clear();
     posed = 0;
     std::fill(atLevel, atLevel + kLevels, 0);
     if (!Ready() || views.empty()) return;
@@ -239,7 +310,8 @@ void SkinnedPass::Prepare(const std::vector<ViewInfo>& views, FrameSignature& si
         return;
     }
     std::vector<Frustum> frustums;
-    for (const ViewInfo& v : views) frustums.emplace_back(v.viewProj);
+    eyes.clear();
+    for (const ViewInfo& v : views) frustums.emplace_back(v.viewProj), eyes.push_back(v.eye);
     static std::set<const Rig*> reported;
     engine::Pose pose;
     std::vector<glm::mat4> globals;
@@ -288,7 +360,8 @@ void SkinnedPass::Prepare(const std::vector<ViewInfo>& views, FrameSignature& si
         Person person{r, body, level, seen, world, {m.color * r->color, m.lowerColor * r->color, m.skinColor * r->color,
                                                     m.shoeColor * r->color, m.hairColor * r->color},
                       r->lit, &cached.joints};
-        signature.Add(world), signature.Add(level), signature.Add(seen), signature.Add(cached.frame);
+        // The body too: another rig worn in the same place is another picture.
+        signature.Add(body), signature.Add(world), signature.Add(level), signature.Add(seen), signature.Add(cached.frame);
         signature.Add(person.colors), signature.Add(person.lit);
         ++atLevel[level];
         people.push_back(person);
@@ -296,33 +369,119 @@ void SkinnedPass::Prepare(const std::vector<ViewInfo>& views, FrameSignature& si
     std::erase_if(poses, [this](const auto& entry) { return entry.second.used != frame; });
 }
 
+void SkinnedPass::Upload() {
+    uploaded = frame;
+    batches.clear();
+    // Every view's people in one texture, written once before anything is drawn from it: the people of a view in
+    // runs of the same program, body, level, light and winding, each run nearest first.
+    struct Entry {
+        const Person* person;
+        int view;
+        bool mirrored;
+        float distance;
+    };
+    std::vector<Entry> entries;
+    for (int v = 0; v < static_cast<int>(eyes.size()) && v < 32; ++v)
+        for (const Person& p : people)
+            if (p.views & (1u << v))
+                entries.push_back({&p, v, glm::determinant(glm::mat3(p.world)) < 0.0f,
+                                   glm::distance(eyes[v], glm::vec3(p.world[3]))});
+    auto key = [](const Entry& e) {
+        return std::make_tuple(e.view, !e.person->body->rigid, e.person->body, e.person->level, e.person->lit, e.mirrored);
+    };
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        return key(a) != key(b) ? key(a) < key(b) : a.distance < b.distance;
+    });
+    if (entries.size() > static_cast<std::size_t>(kMaxRows)) {
+        if (!overflowReported)
+            Log::Warning("SkinnedPass: " + std::to_string(entries.size()) + " people in view, more than the " +
+                         std::to_string(kMaxRows) + " it draws; the rest are left out");
+        overflowReported = true;
+        entries.resize(kMaxRows);
+    }
+    int width = kColours;
+    for (const Entry& e : entries) width = std::max(width, kColours + 4 * static_cast<int>(e.person->joints->size()));
+    std::vector<glm::vec4> texels(entries.size() * static_cast<std::size_t>(width), glm::vec4(0.0f));
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+        const Entry& e = entries[row];
+        const Person& p = *e.person;
+        glm::vec4* out = &texels[row * static_cast<std::size_t>(width)];
+        std::copy(p.colors, p.colors + kColours, out);
+        for (std::size_t j = 0; j < p.joints->size(); ++j) {
+            glm::mat4 m = p.world * (*p.joints)[j];
+            for (int c = 0; c < 4; ++c) out[kColours + j * 4 + c] = m[c];
+        }
+        if (batches.empty() || key(entries[row - 1]) != key(e))
+            batches.push_back({e.view, p.body, p.level, p.lit, e.mirrored, static_cast<int>(row), 0});
+        ++batches.back().count;
+    }
+    if (entries.empty()) return;
+    glActiveTexture(GL_TEXTURE0 + kPeopleUnit);
+    if (!peopleTexture) {
+        glGenTextures(1, &peopleTexture);
+        glBindTexture(GL_TEXTURE_2D, peopleTexture);
+        // Float texels are read with texelFetch alone: no filtering, no mipmaps.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glBindTexture(GL_TEXTURE_2D, peopleTexture);
+    if (static_cast<int>(entries.size()) > rowsAllocated) {
+        rowsAllocated = std::min(kMaxRows, std::max(64, rowsAllocated * 2));
+        while (rowsAllocated < static_cast<int>(entries.size())) rowsAllocated = std::min(kMaxRows, rowsAllocated * 2);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kRowTexels, rowsAllocated, 0, GL_RGBA, GL_FLOAT, nullptr);
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, static_cast<GLsizei>(entries.size()), GL_RGBA, GL_FLOAT, texels.data());
+    glActiveTexture(GL_TEXTURE0);
+}
+
 int SkinnedPass::Draw(int view, const SceneLighting& lighting, const ShadowSampling& shadow, bool shadows,
                       const glm::mat4& viewProj, const glm::vec3& camera) {
     if (!Ready() || people.empty()) return 0;
+    if (uploaded != frame) Upload();
     int s = shadows ? 1 : 0;
-    bool started = false;
     int drawn = 0;
-    for (const Person& p : people) {
-        if (!(p.views & (1u << view))) continue;
-        if (!started) {
-            glUseProgram(programs[s]);
-            glUniformMatrix4fv(uViewProj[s], 1, GL_FALSE, glm::value_ptr(viewProj));
-            shading[s].SetCamera(camera);
-            shading[s].SetLighting(lighting, shadow);
-            started = true;
+    unsigned culling = 0;
+    const Program* bound = nullptr;
+    glActiveTexture(GL_TEXTURE0 + kPeopleUnit);
+    glBindTexture(GL_TEXTURE_2D, peopleTexture);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch& b : batches) {
+        if (b.view != view) continue;
+        const Program& program = programs[b.body->rigid ? 1 : 0][s];
+        if (&program != bound) {
+            glUseProgram(program.id);
+            glUniformMatrix4fv(program.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            program.shading.SetCamera(camera);
+            program.shading.SetLighting(lighting, shadow);
+            bound = &program;
         }
-        glUniformMatrix4fv(uModel[s], 1, GL_FALSE, glm::value_ptr(p.world));
-        glUniformMatrix4fv(uJoints[s], static_cast<GLsizei>(p.joints->size()), GL_FALSE, glm::value_ptr((*p.joints)[0]));
-        glUniform4fv(uColors[s], 5, glm::value_ptr(p.colors[0]));
-        shading[s].SetLit(p.lit);
-        glBindVertexArray(p.body->vao);
-        const Body::Level& level = p.body->levels[p.level];
-        glDrawElements(GL_TRIANGLES, level.count, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::size_t>(level.first) * sizeof(unsigned)));
+        program.shading.SetLit(b.lit);
+        glUniform1i(program.uFirst, b.first);
+        const Body::Level& level = b.body->levels[b.level];
+        // A mirroring transform turns the winding, and with it the faces to cull.
+        unsigned cull = level.cull;
+        if (cull && b.mirrored) cull = cull == GL_BACK ? GL_FRONT : GL_BACK;
+        if (cull != culling) {
+            if (cull) glEnable(GL_CULL_FACE), glCullFace(cull);
+            else glDisable(GL_CULL_FACE);
+            culling = cull;
+        }
+        glBindVertexArray(b.body->vao);
+        glDrawElementsInstanced(GL_TRIANGLES, level.count, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<std::size_t>(level.first) * sizeof(unsigned)), b.count);
         ++drawn;
     }
+    if (culling) glDisable(GL_CULL_FACE), glCullFace(GL_BACK);
     glBindVertexArray(0);
     return drawn;
+}
+
+std::array<int, SkinnedPass::kLevels> SkinnedPass::LevelTriangles(const Rig& rig) {
+    std::array<int, kLevels> triangles{};
+    if (!Ready()) return triangles;
+    const Body* body = BodyOf(rig);
+    for (int l = 0; l < kLevels; ++l) triangles[l] = body->levels[l].count / 3;
+    return triangles;
 }
 
 int SkinnedPass::DrawShadow(const glm::mat4& lightViewProj, glm::vec2& lo, glm::vec2& hi) {

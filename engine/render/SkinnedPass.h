@@ -1,8 +1,10 @@
 // Drawing of skinned bodies for the 3D pass: each rig's body is uploaded once as indexed triangles at three levels
-// of detail (the lower two simplified by meshoptimizer); every frame only the people some camera sees are posed,
-// those small on screen with a simpler body and fewer pose updates, and skinned on the GPU from their joint
-// matrices (up to four weights per vertex), lit and fogged like meshes, faceted by their screen-space normals.
+// of detail (the lower two baked into its file, or simplified on load for a file without them); every frame only the
+// people some camera sees are posed, those small on screen with a simpler body and fewer pose updates, and skinned
+// on the GPU from their joint matrices (up to four weights per vertex, one for a rigid body), with the inside faces
+// of closed bodies culled, lit and fogged like meshes, faceted by their screen-space normals.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/anim/BodyDetail.h"
 #include "engine/core/Object.h"
 #include "engine/render/SceneShading.h"
 
@@ -28,7 +31,7 @@ public:
     /// Levels of detail by the body's height on screen: at least kNearPixels draws the full body posed every
     /// frame, at least kMidPixels the middle one posed every second frame, else the lowest posed every fourth.
     static constexpr float kNearPixels = 90.0f, kMidPixels = 32.0f;
-    static constexpr int kLevels = 3;
+    static constexpr int kLevels = BodyDetail::kLevels;
 
     SkinnedPass();
     ~SkinnedPass();
@@ -41,7 +44,7 @@ public:
         float pixelsPerUnit;  ///< Screen pixels of one unit of height at one unit of distance.
     };
 
-    bool Ready() const { return programs[0] != 0 && programs[1] != 0; }
+    bool Ready() const { return programs[0][0].id && programs[0][1].id && programs[1][0].id && programs[1][1].id; }
     /// Finds the people the views see, picks their detail and poses those due.
     void Prepare(const std::vector<ViewInfo>& views, FrameSignature& signature);
     /// Draws the people view `view` sees; leaves its own program bound. Returns the draw calls.
@@ -53,6 +56,9 @@ public:
     /// People posed by the last Prepare, and how many at each level.
     int Posed() const { return posed; }
     const int* AtLevel() const { return atLevel; }
+    /// The triangles of each level of detail the rig's body is drawn with (uploading it if it is new); zeros
+    /// without a GL context.
+    std::array<int, kLevels> LevelTriangles(const Rig& rig);
 
 private:
     struct Body;
@@ -72,9 +78,33 @@ private:
         std::int64_t used = 0;
     };
     const Body* BodyOf(const Rig& rig);
-    unsigned programs[2] = {0, 0};  ///< [shadows]
-    int uModel[2] = {-1, -1}, uViewProj[2] = {-1, -1}, uJoints[2] = {-1, -1}, uColors[2] = {-1, -1};
-    ShadingUniforms shading[2];
+    struct Program {
+        unsigned id = 0;
+        int uViewProj = -1, uFirst = -1;
+        ShadingUniforms shading;
+    };
+    /// People of one view drawn in one call: rows [first, first + count) of the people texture.
+    struct Batch {
+        int view;
+        const Body* body;
+        int level;
+        bool lit, mirrored;
+        int first, count;
+    };
+    /// Writes the people texture and the batches for every view of the frame.
+    void Upload();
+    /// The texture unit of the people texture (the shadow map has 1).
+    static constexpr int kPeopleUnit = 2;
+    /// Rows of the people texture, one per person and view. [Limit: <= 2048, the least GL_MAX_TEXTURE_SIZE GLES 3
+    /// allows; beyond it the farthest people are not drawn]
+    static constexpr int kMaxRows = 2048;
+    Program programs[2][2];  ///< [rigid][shadows]
+    unsigned peopleTexture = 0;
+    int rowsAllocated = 0;
+    std::vector<Batch> batches;
+    std::vector<glm::vec3> eyes;  ///< Of the views of the last Prepare.
+    std::int64_t uploaded = -1;   ///< The frame the texture holds.
+    bool overflowReported = false;
     unsigned depthProgram = 0;
     int uDepthModel = -1, uDepthViewProj = -1, uDepthJoints = -1;
     std::map<const Rig*, std::unique_ptr<Body>> bodies;
