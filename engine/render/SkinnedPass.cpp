@@ -26,22 +26,6 @@ namespace engine::render {
 
 namespace {
 
-// The shadow pass's skinning: one person a draw, from uniforms. The joint array is sized from
-// SkinnedMeshRenderer::kMaxJoints where the program is built.
-const char* kSkinning = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec4 aJoints;
-layout(location = 3) in vec4 aWeights;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat4 uJoints[MAX_JOINTS];
-vec4 SkinnedWorld() {
-    mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)]
-              + aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
-    return uModel * (skin * vec4(aPos, 1.0));
-}
-)";
-
 // The view pass draws every person of a kind in one instanced call: instance i reads row uFirst + i of a float
 // texture holding the person's five colours and then each joint's matrix, already in world space, as four texels.
 const char* kInstancedSkinning = R"(
@@ -94,8 +78,9 @@ void main() {
 }
 )";
 
+// The sun's shadow map takes the people from the same texture, in rows of their own.
 const char* kDepthVertex = R"(
-void main() { gl_Position = uViewProj * SkinnedWorld(); }
+void main() { gl_Position = uViewProj * SkinnedWorld(uFirst + gl_InstanceID); }
 )";
 
 const char* kDepthFragment = R"(#version 300 es
@@ -121,11 +106,6 @@ struct Vertex {
     glm::vec4 weights;
     float region;
 };
-
-std::string WithJoints(std::string source) {
-    source.replace(source.find("MAX_JOINTS"), 10, std::to_string(SkinnedMeshRenderer::kMaxJoints));
-    return source;
-}
 
 /// Texels of a person's row before their joints: one colour per region.
 constexpr int kColours = 5;
@@ -195,14 +175,17 @@ SkinnedPass::SkinnedPass() {
             glUseProgram(p.id);
             glUniform1i(u("uPeople"), kPeopleUnit);
         }
-    glUseProgram(0);
-    depthProgram = LinkProgram("skinned shadow", (std::string("#version 300 es\n") + WithJoints(kSkinning) + kDepthVertex).c_str(),
-                               kDepthFragment);
-    if (depthProgram) {
-        uDepthModel = glGetUniformLocation(depthProgram, "uModel");
-        uDepthViewProj = glGetUniformLocation(depthProgram, "uViewProj");
-        uDepthJoints = glGetUniformLocation(depthProgram, "uJoints");
+    for (int r = 0; r < 2; ++r) {
+        DepthProgram& d = depthPrograms[r];
+        d.id = LinkProgram(r ? "skinned rigid shadow" : "skinned shadow",
+                           (std::string("#version 300 es\n") + (r ? "#define RIGID\n" : "") + skinning + kDepthVertex).c_str(),
+                           kDepthFragment);
+        if (!d.id) continue;
+        d.uViewProj = glGetUniformLocation(d.id, "uViewProj"), d.uFirst = glGetUniformLocation(d.id, "uFirst");
+        glUseProgram(d.id);
+        glUniform1i(glGetUniformLocation(d.id, "uPeople"), kPeopleUnit);
     }
+    glUseProgram(0);
 }
 
 SkinnedPass::~SkinnedPass() {
@@ -211,7 +194,8 @@ SkinnedPass::~SkinnedPass() {
     for (auto& row : programs)
         for (Program& p : row)
             if (p.id) glDeleteProgram(p.id);
-    if (depthProgram) glDeleteProgram(depthProgram);
+    for (DepthProgram& d : depthPrograms)
+        if (d.id) glDeleteProgram(d.id);
 }
 
 const SkinnedPass::Body* SkinnedPass::BodyOf(const Rig& rig) {
@@ -369,14 +353,16 @@ void SkinnedPass::Prepare(const std::vector<ViewInfo>& views, FrameSignature& si
     std::erase_if(poses, [this](const auto& entry) { return entry.second.used != frame; });
 }
 
-void SkinnedPass::Upload() {
+void SkinnedPass::Upload(bool sunRows) {
     uploaded = frame;
+    uploadedSunRows = sunRows;
     batches.clear();
     // Every view's people in one texture, written once before anything is drawn from it: the people of a view in
     // runs of the same program, body, level, light and winding, each run nearest first.
     struct Entry {
         const Person* person;
         int view;
+        int level;
         bool mirrored;
         float distance;
     };
@@ -384,10 +370,15 @@ void SkinnedPass::Upload() {
     for (int v = 0; v < static_cast<int>(eyes.size()) && v < 32; ++v)
         for (const Person& p : people)
             if (p.views & (1u << v))
-                entries.push_back({&p, v, glm::determinant(glm::mat3(p.world)) < 0.0f,
+                entries.push_back({&p, v, p.level, glm::determinant(glm::mat3(p.world)) < 0.0f,
                                    glm::distance(eyes[v], glm::vec3(p.world[3]))});
+    // Rows of the sun's view last, so that past the limit its people go before anyone's picture does; the middle
+    // detail is fine enough for a shadow.
+    if (sunRows)
+        for (const Person& p : people)
+            if (p.lit) entries.push_back({&p, kShadowView, std::max(p.level, 1), false, glm::distance(eyes[0], glm::vec3(p.world[3]))});
     auto key = [](const Entry& e) {
-        return std::make_tuple(e.view, !e.person->body->rigid, e.person->body, e.person->level, e.person->lit, e.mirrored);
+        return std::make_tuple(e.view, !e.person->body->rigid, e.person->body, e.level, e.person->lit, e.mirrored);
     };
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
         return key(a) != key(b) ? key(a) < key(b) : a.distance < b.distance;
@@ -412,7 +403,7 @@ void SkinnedPass::Upload() {
             for (int c = 0; c < 4; ++c) out[kColours + j * 4 + c] = m[c];
         }
         if (batches.empty() || key(entries[row - 1]) != key(e))
-            batches.push_back({e.view, p.body, p.level, p.lit, e.mirrored, static_cast<int>(row), 0});
+            batches.push_back({e.view, p.body, e.level, p.lit, e.mirrored, static_cast<int>(row), 0});
         ++batches.back().count;
     }
     if (entries.empty()) return;
@@ -437,7 +428,7 @@ void SkinnedPass::Upload() {
 int SkinnedPass::Draw(int view, const SceneLighting& lighting, const ShadowSampling& shadow, bool shadows,
                       const glm::mat4& viewProj, const glm::vec3& camera) {
     if (!Ready() || people.empty()) return 0;
-    if (uploaded != frame) Upload();
+    if (uploaded != frame) Upload(false);
     int s = shadows ? 1 : 0;
     int drawn = 0;
     unsigned culling = 0;
@@ -485,13 +476,12 @@ std::array<int, SkinnedPass::kLevels> SkinnedPass::LevelTriangles(const Rig& rig
 }
 
 int SkinnedPass::DrawShadow(const glm::mat4& lightViewProj, glm::vec2& lo, glm::vec2& hi) {
-    if (!depthProgram || people.empty()) return 0;
-    glUseProgram(depthProgram);
-    glUniformMatrix4fv(uDepthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    if (!depthPrograms[0].id || !depthPrograms[1].id || people.empty()) return 0;
+    // The texture may have been written this frame without the sun's rows (a picture drawn before the shadow map).
+    if (uploaded != frame || !uploadedSunRows) Upload(true);
     // Clip units of one world unit across the sun's view (an orthographic one: the same everywhere).
     glm::vec2 perUnit(glm::length(glm::vec3(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0])),
                       glm::length(glm::vec3(lightViewProj[0][1], lightViewProj[1][1], lightViewProj[2][1])));
-    int drawn = 0;
     for (const Person& p : people) {
         if (!p.lit) continue;
         glm::vec3 centre = glm::vec3(p.world * glm::vec4(p.body->centre, 1.0f));
@@ -499,12 +489,25 @@ int SkinnedPass::DrawShadow(const glm::mat4& lightViewProj, glm::vec2& lo, glm::
         // The bind pose's sphere, with room for a limb that swings out of it.
         glm::vec2 at = glm::vec2(lightViewProj * glm::vec4(centre, 1.0f)), reach = perUnit * (p.body->radius * scale * 1.5f);
         lo = glm::min(lo, at - reach), hi = glm::max(hi, at + reach);
-        glUniformMatrix4fv(uDepthModel, 1, GL_FALSE, glm::value_ptr(p.world));
-        glUniformMatrix4fv(uDepthJoints, static_cast<GLsizei>(p.joints->size()), GL_FALSE, glm::value_ptr((*p.joints)[0]));
-        glBindVertexArray(p.body->vao);
-        const Body::Level& level = p.body->levels[std::max(p.level, 1)];
-        glDrawElements(GL_TRIANGLES, level.count, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::size_t>(level.first) * sizeof(unsigned)));
+    }
+    glActiveTexture(GL_TEXTURE0 + kPeopleUnit);
+    glBindTexture(GL_TEXTURE_2D, peopleTexture);
+    glActiveTexture(GL_TEXTURE0);
+    int drawn = 0;
+    const DepthProgram* bound = nullptr;
+    for (const Batch& b : batches) {
+        if (b.view != kShadowView) continue;
+        const DepthProgram& program = depthPrograms[b.body->rigid ? 1 : 0];
+        if (&program != bound) {
+            glUseProgram(program.id);
+            glUniformMatrix4fv(program.uViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+            bound = &program;
+        }
+        glUniform1i(program.uFirst, b.first);
+        const Body::Level& level = b.body->levels[b.level];
+        glBindVertexArray(b.body->vao);
+        glDrawElementsInstanced(GL_TRIANGLES, level.count, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<std::size_t>(level.first) * sizeof(unsigned)), b.count);
         ++drawn;
     }
     glBindVertexArray(0);

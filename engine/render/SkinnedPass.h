@@ -91,8 +91,10 @@ private:
         bool lit, mirrored;
         int first, count;
     };
-    /// Writes the people texture and the batches for every view of the frame.
-    void Upload();
+    /// Writes the people texture and the batches for every view of the frame, and with `sunRows` for the sun's
+    /// shadow map (batches of view kShadowView).
+    void Upload(bool sunRows);
+    static constexpr int kShadowView = 32;
     /// The texture unit of the people texture (the shadow map has 1).
     static constexpr int kPeopleUnit = 2;
     /// Rows of the people texture, one per person and view. [Limit: <= 2048, the least GL_MAX_TEXTURE_SIZE GLES 3
@@ -104,9 +106,13 @@ private:
     std::vector<Batch> batches;
     std::vector<glm::vec3> eyes;  ///< Of the views of the last Prepare.
     std::int64_t uploaded = -1;   ///< The frame the texture holds.
+    bool uploadedSunRows = false;
     bool overflowReported = false;
-    unsigned depthProgram = 0;
-    int uDepthModel = -1, uDepthViewProj = -1, uDepthJoints = -1;
+    struct DepthProgram {
+        unsigned id = 0;
+        int uViewProj = -1, uFirst = -1;
+    };
+    DepthProgram depthPrograms[2];  ///< [rigid]
     std::map<const Rig*, std::unique_ptr<Body>> bodies;
     std::unordered_map<std::uint64_t, Pose> poses;  ///< By renderer id.
     std::vector<Person> people;
