@@ -30,6 +30,7 @@ namespace {
 // texture holding the person's five colours and then each joint's matrix, already in world space, as four texels.
 const char* kInstancedSkinning = R"(
 layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aJoints;
 layout(location = 3) in vec4 aWeights;
 layout(location = 4) in float aRegion;
@@ -41,40 +42,46 @@ highp mat4 Joint(int row, float joint) {
     return mat4(texelFetch(uPeople, ivec2(x, row), 0), texelFetch(uPeople, ivec2(x + 1, row), 0),
                 texelFetch(uPeople, ivec2(x + 2, row), 0), texelFetch(uPeople, ivec2(x + 3, row), 0));
 }
-vec4 SkinnedWorld(int row) {
+highp mat4 Skin(int row) {
 #ifdef RIGID
-    highp mat4 skin = Joint(row, aJoints.x);
+    return Joint(row, aJoints.x);
 #else
-    highp mat4 skin = aWeights.x * Joint(row, aJoints.x) + aWeights.y * Joint(row, aJoints.y)
-                    + aWeights.z * Joint(row, aJoints.z) + aWeights.w * Joint(row, aJoints.w);
+    return aWeights.x * Joint(row, aJoints.x) + aWeights.y * Joint(row, aJoints.y)
+         + aWeights.z * Joint(row, aJoints.z) + aWeights.w * Joint(row, aJoints.w);
 #endif
-    return skin * vec4(aPos, 1.0);
 }
+vec4 SkinnedWorld(int row) { return Skin(row) * vec4(aPos, 1.0); }
 )";
 
+// Light and fog per vertex: every face of the body has vertices of its own carrying its normal, so the light is
+// the face's own (the flat, low-poly look) and the pixel only adds the sun's shadow and the fog. The face is lit
+// from the side the camera sees, as an open body's inside would be.
 const char* kVertex = R"(
-out highp vec3 vWorld;
 out vec4 vColor;
 void main() {
     int row = uFirst + gl_InstanceID;
-    vec4 world = SkinnedWorld(row);
-    vWorld = world.xyz;
+    highp mat4 skin = Skin(row);
+    vec4 world = skin * vec4(aPos, 1.0);
+    vec3 n = mat3(skin) * aNormal;
+    if (dot(n, uCamera - world.xyz) < 0.0) n = -n;
     vColor = texelFetch(uPeople, ivec2(int(aRegion + 0.5), row), 0);
+    VertexLight(n, world.xyz);
     ShadowCoord(world);
     gl_Position = uViewProj * world;
 }
 )";
 
-// The facet's own normal from the screen-space slopes of its position: shared vertices, flat low-poly look.
 const char* kFragment = R"(
-in highp vec3 vWorld;
 in vec4 vColor;
+in vec3 vAmbient;
+in vec3 vSun;
+in float vClear;
+uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    highp vec3 n = cross(dFdx(vWorld), dFdy(vWorld));
-    n = normalize(n + vec3(0.0, 1e-12, 0.0));
-    if (dot(n, uCamera - vWorld) < 0.0) n = -n;
-    fragColor = vec4(Shade(vColor.rgb, n, vWorld), vColor.a);
+    vec3 light = vAmbient;
+    if (vClear > 0.0 && vSun.r + vSun.g + vSun.b > 0.0) light += vSun * Sunlight();
+    fragColor = vec4(mix(uFogColor, vColor.rgb * light, vClear), vColor.a);
 }
 )";
 
@@ -102,6 +109,7 @@ Region RegionOf(const std::string& joint) {
 
 struct Vertex {
     glm::vec3 position;
+    glm::vec3 normal;  ///< Of the face the vertex belongs to, in the bind pose.
     std::uint8_t joints[4];
     glm::vec4 weights;
     float region;
@@ -166,8 +174,8 @@ SkinnedPass::SkinnedPass() {
         for (int s = 0; s < 2; ++s) {
             Program& p = programs[r][s];
             p.id = LinkProgram(r ? "skinned rigid" : "skinned",
-                               VertexWithShading((r ? "#define RIGID\n" : "") + skinning + kVertex, s).c_str(),
-                               FragmentWithShading(kFragment, s).c_str());
+                               VertexWithShading((r ? "#define RIGID\n" : "") + skinning + kVertex, s, true).c_str(),
+                               FragmentWithSunlight(kFragment, s).c_str());
             if (!p.id) return;
             auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
             p.uViewProj = u("uViewProj"), p.uFirst = u("uFirst");
@@ -214,7 +222,7 @@ const SkinnedPass::Body* SkinnedPass::BodyOf(const Rig& rig) {
     std::vector<Vertex> vertices(n);
     glm::vec3 lo(1e30f), hi(-1e30f);
     for (std::size_t v = 0; v < n; ++v) {
-        Vertex out{mesh.positions[v], {0, 0, 0, 0}, mesh.weights[v], 0.0f};
+        Vertex out{mesh.positions[v], glm::vec3(0.0f), {0, 0, 0, 0}, mesh.weights[v], 0.0f};
         int heaviest = 0;
         for (int k = 0; k < 4; ++k) {
             // A joint out of range would read past the person's joints: it takes no weight.
@@ -248,15 +256,29 @@ const SkinnedPass::Body* SkinnedPass::BodyOf(const Rig& rig) {
         lower = BodyDetail::Simplify(mesh);
     }
     for (int l = 1; l < kLevels; ++l) levels[l] = l - 1 < static_cast<int>(lower.size()) && !lower[l - 1].empty() ? lower[l - 1] : levels[l - 1];
+    // Each face gets three vertices of its own, carrying its normal: the light is then worked out per vertex and
+    // still flat on every face.
     std::vector<unsigned> indices;
+    std::vector<Vertex> faceted;
     for (int l = 0; l < kLevels; ++l) {
         // The engine's world and the screen are both left-handed, so faces wound anticlockwise seen from outside
         // (the GL's front faces) enclose a negative volume.
         float volume = SignedVolume(levels[l], vertices);
         unsigned cull = !Closed(levels[l]) || volume == 0.0f ? 0u : volume < 0.0f ? GL_BACK : GL_FRONT;
         slot->levels[l] = {static_cast<int>(indices.size()), static_cast<int>(levels[l].size()), cull};
-        indices.insert(indices.end(), levels[l].begin(), levels[l].end());
+        for (std::size_t t = 0; t + 2 < levels[l].size(); t += 3) {
+            const Vertex* corner[3] = {&vertices[levels[l][t]], &vertices[levels[l][t + 1]], &vertices[levels[l][t + 2]]};
+            glm::vec3 n = glm::cross(corner[1]->position - corner[0]->position, corner[2]->position - corner[0]->position);
+            float length = glm::length(n);
+            n = length > 0.0f ? n / length : glm::vec3(0.0f, 1.0f, 0.0f);
+            for (const Vertex* c : corner) {
+                indices.push_back(static_cast<unsigned>(faceted.size()));
+                faceted.push_back(*c);
+                faceted.back().normal = n;
+            }
+        }
     }
+    vertices = std::move(faceted);
     slot->rigid = std::all_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.weights.x == 1.0f; });
 
     glGenVertexArrays(1, &slot->vao);
@@ -270,6 +292,8 @@ const SkinnedPass::Body* SkinnedPass::BodyOf(const Rig& rig) {
     auto offset = [](std::size_t o) { return reinterpret_cast<const void*>(o); };
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, joints)));
     glEnableVertexAttribArray(3);

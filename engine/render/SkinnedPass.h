@@ -2,7 +2,7 @@
 // of detail (the lower two baked into its file, or simplified on load for a file without them); every frame only the
 // people some camera sees are posed, those small on screen with a simpler body and fewer pose updates, and skinned
 // on the GPU from their joint matrices (up to four weights per vertex, one for a rigid body), with the inside faces
-// of closed bodies culled, lit and fogged like meshes, faceted by their screen-space normals.
+// of closed bodies culled, lit and fogged per vertex like the scenery, each face with vertices and a normal of its own.
 #pragma once
 #include <array>
 #include <cstdint>
