@@ -58,6 +58,9 @@ vec4 SkinnedWorld(int row) { return Skin(row) * vec4(aPos, 1.0); }
 // from the side the camera sees, as an open body's inside would be.
 const char* kVertex = R"(
 out vec4 vColor;
+flat out vec3 vFaceAmbient;
+flat out vec3 vFaceSun;
+flat out float vFaceClear;
 void main() {
     int row = uFirst + gl_InstanceID;
     highp mat4 skin = Skin(row);
@@ -66,6 +69,7 @@ void main() {
     if (dot(n, uCamera - world.xyz) < 0.0) n = -n;
     vColor = texelFetch(uPeople, ivec2(int(aRegion + 0.5), row), 0);
     VertexLight(n, world.xyz);
+    vFaceAmbient = vAmbient, vFaceSun = vSun, vFaceClear = vClear;
     ShadowCoord(world);
     gl_Position = uViewProj * world;
 }
@@ -73,15 +77,15 @@ void main() {
 
 const char* kFragment = R"(
 in vec4 vColor;
-in vec3 vAmbient;
-in vec3 vSun;
-in float vClear;
+flat in vec3 vFaceAmbient;
+flat in vec3 vFaceSun;
+flat in float vFaceClear;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    vec3 light = vAmbient;
-    if (vClear > 0.0 && vSun.r + vSun.g + vSun.b > 0.0) light += vSun * Sunlight();
-    fragColor = vec4(mix(uFogColor, vColor.rgb * light, vClear), vColor.a);
+    vec3 light = vFaceAmbient;
+    if (vFaceClear > 0.0 && vFaceSun.r + vFaceSun.g + vFaceSun.b > 0.0) light += vFaceSun * Sunlight();
+    fragColor = vec4(mix(uFogColor, vColor.rgb * light, vFaceClear), vColor.a);
 }
 )";
 
@@ -256,26 +260,46 @@ const SkinnedPass::Body* SkinnedPass::BodyOf(const Rig& rig) {
         lower = BodyDetail::Simplify(mesh);
     }
     for (int l = 1; l < kLevels; ++l) levels[l] = l - 1 < static_cast<int>(lower.size()) && !lower[l - 1].empty() ? lower[l - 1] : levels[l - 1];
-    // Each face gets three vertices of its own, carrying its normal: the light is then worked out per vertex and
-    // still flat on every face.
+    // Each face takes its light from its last corner (the GL's provoking vertex, read flat), which carries the face's
+    // normal: every face is then lit on its own without splitting the body into three vertices a face. A corner that
+    // is already the last of another face is rotated away from, or copied when all three are taken.
     std::vector<unsigned> indices;
     std::vector<Vertex> faceted;
+    std::vector<bool> provoking;  // by index into `faceted`
     for (int l = 0; l < kLevels; ++l) {
         // The engine's world and the screen are both left-handed, so faces wound anticlockwise seen from outside
         // (the GL's front faces) enclose a negative volume.
         float volume = SignedVolume(levels[l], vertices);
         unsigned cull = !Closed(levels[l]) || volume == 0.0f ? 0u : volume < 0.0f ? GL_BACK : GL_FRONT;
         slot->levels[l] = {static_cast<int>(indices.size()), static_cast<int>(levels[l].size()), cull};
+        std::unordered_map<unsigned, unsigned> copy;  // the body's vertex -> its copy in this level
+        auto place = [&](unsigned source) {
+            auto [at, added] = copy.try_emplace(source, static_cast<unsigned>(faceted.size()));
+            if (added) faceted.push_back(vertices[source]), provoking.push_back(false);
+            return at->second;
+        };
         for (std::size_t t = 0; t + 2 < levels[l].size(); t += 3) {
-            const Vertex* corner[3] = {&vertices[levels[l][t]], &vertices[levels[l][t + 1]], &vertices[levels[l][t + 2]]};
-            glm::vec3 n = glm::cross(corner[1]->position - corner[0]->position, corner[2]->position - corner[0]->position);
+            unsigned corner[3] = {levels[l][t], levels[l][t + 1], levels[l][t + 2]};
+            glm::vec3 p0 = vertices[corner[0]].position, p1 = vertices[corner[1]].position, p2 = vertices[corner[2]].position;
+            glm::vec3 n = glm::cross(p1 - p0, p2 - p0);
             float length = glm::length(n);
             n = length > 0.0f ? n / length : glm::vec3(0.0f, 1.0f, 0.0f);
-            for (const Vertex* c : corner) {
-                indices.push_back(static_cast<unsigned>(faceted.size()));
-                faceted.push_back(*c);
-                faceted.back().normal = n;
+            unsigned out[3];
+            bool placed = false;
+            for (int r = 0; r < 3 && !placed; ++r) {
+                unsigned last = place(corner[(r + 2) % 3]);
+                if (provoking[last]) continue;
+                out[0] = place(corner[r]), out[1] = place(corner[(r + 1) % 3]), out[2] = last;
+                placed = true;
             }
+            if (!placed) {
+                out[0] = place(corner[0]), out[1] = place(corner[1]);
+                out[2] = static_cast<unsigned>(faceted.size());
+                faceted.push_back(vertices[corner[2]]), provoking.push_back(false);
+            }
+            provoking[out[2]] = true;
+            faceted[out[2]].normal = n;
+            indices.insert(indices.end(), out, out + 3);
         }
     }
     vertices = std::move(faceted);
