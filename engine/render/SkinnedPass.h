@@ -50,8 +50,8 @@ public:
     /// Draws the people view `view` sees; leaves its own program bound. Returns the draw calls.
     int Draw(int view, const SceneLighting& lighting, const ShadowSampling& shadow, bool shadows, const glm::mat4& viewProj,
              const glm::vec3& camera);
-    /// Draws every posed person into the bound shadow map, at their middle detail or finer, growing `lo`..`hi` over
-    /// where they fell in the sun's clip space (x, y).
+    /// Draws every posed person into the bound shadow map, one instanced call per kind at their middle detail or
+    /// finer, growing `lo`..`hi` over where they fell in the sun's clip space (x, y). Returns the draw calls.
     int DrawShadow(const glm::mat4& lightViewProj, glm::vec2& lo, glm::vec2& hi);
     /// People posed by the last Prepare, and how many at each level.
     int Posed() const { return posed; }
@@ -97,8 +97,8 @@ private:
     static constexpr int kShadowView = 32;
     /// The texture unit of the people texture (the shadow map has 1).
     static constexpr int kPeopleUnit = 2;
-    /// Rows of the people texture, one per person and view. [Limit: <= 2048, the least GL_MAX_TEXTURE_SIZE GLES 3
-    /// allows; beyond it the farthest people are not drawn]
+    /// Rows of the people texture, one per person and view, and one per person casting a shadow. [Limit: <= 2048,
+    /// the least GL_MAX_TEXTURE_SIZE GLES 3 allows; beyond it shadows go first, then the farthest people]
     static constexpr int kMaxRows = 2048;
     Program programs[2][2];  ///< [rigid][shadows]
     unsigned peopleTexture = 0;
