@@ -14,10 +14,9 @@
 
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "bench/OffscreenGl.h"
 #include "engine/core/GameObject.h"
 #include "tests/render/ScopeTarget.h"
-#include "engine/input/Input.h"
-#include "engine/platform/SdlWindow.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneComponents.h"
@@ -27,23 +26,9 @@
 
 namespace {
 
-struct Context {
-    engine::SdlWindow window;
-    bool ok = false;
-    Context() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        // Mesa's software renderer on the calling thread: its work then shows as this thread's CPU time, which other
-        // loads on the machine do not inflate as they do wall time.
-        setenv("LP_NUM_THREADS", "0", 0);
-        ok = window.Open("Longshot bench", 1280, 720);
-        engine::Input::SetScreenSize({1280, 720});
-    }
-};
-
-Context& Gl() {
-    static Context context;
-    return context;
+bench::OffscreenGl& Gl() {
+    static bench::OffscreenGl gl(true);
+    return gl;
 }
 
 /// The game with a renderer that is not on the frame hook: frames step the world, the benchmark draws.
@@ -102,17 +87,29 @@ BENCHMARK(BM_IdleMenuFrame)->Unit(benchmark::kMillisecond);
 
 const char* const kCities[] = {"Environments/PortCalder", "Environments/Castelmora", "Environments/Meridian"};
 
-/// The crowd scene in city `city` with `people` people kept within 40 units of the city's centre (so most are in
-/// view), seen from the first rooftop after two seconds of walking; false when it did not load.
-bool OpenCrowd(Game& game, int city, int people) {
+/// The crowd scene as the crowd benchmarks set it up: city `range(0)` with `range(1)` people kept within 40 units of
+/// the city's centre (so most are in view), seen from the first rooftop after two seconds of walking, or with
+/// `range(2)` through a 7 degree view on the person nearest to 150 units away. Empty when it did not load.
+struct CrowdView {
+    game::CrowdTestController* crowd = nullptr;
+    engine::render::Camera* camera = nullptr;
+    engine::GameObject* target = nullptr;  ///< The person the scope looks at.
+    explicit operator bool() const { return crowd && camera; }
+};
+CrowdView OpenCrowd(Game& game, const benchmark::State& state) {
     if (!game.ok || !game.Run({"load", "CrowdTest"}) ||
         !game.Run({"call", "CrowdTest", "CrowdTestController.SetRadius", "40"}) ||
-        !game.Run({"call", "CrowdTest", "CrowdTestController.SetEnvironment", kCities[city]}) ||
-        !game.Run({"call", "CrowdTest", "CrowdTestController.SetPeople", std::to_string(people)}) ||
+        !game.Run({"call", "CrowdTest", "CrowdTestController.SetEnvironment", kCities[state.range(0)]}) ||
+        !game.Run({"call", "CrowdTest", "CrowdTestController.SetPeople", std::to_string(state.range(1))}) ||
         !game.Run({"call", "CrowdTest", "CrowdTestController.UseVantage", "0"}))
-        return false;
+        return {};
     game.driver->Frames(120);
-    return true;
+    CrowdView view{engine::FindObjectOfType<game::CrowdTestController>(), engine::FindObjectOfType<engine::render::Camera>()};
+    if (view && state.range(2)) {
+        view.target = render_testing::ScopeTarget(*view.crowd, view.camera->transform().position(), 150.0f);
+        view.camera->fieldOfView = 7.0f;
+    }
+    return view;
 }
 
 /// The crowd scene: city `range(0)` with `range(1)` people kept within 40 units of the city's centre (so most are
@@ -123,16 +120,11 @@ bool OpenCrowd(Game& game, int city, int people) {
 void BM_CrowdFrame(benchmark::State& state) {
     if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
     Game game;
-    if (!OpenCrowd(game, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))))
-        return state.SkipWithError("the crowd scene did not load");
-    auto* crowd = engine::FindObjectOfType<game::CrowdTestController>();
-    auto* camera = engine::FindObjectOfType<engine::render::Camera>();
-    if (!crowd || !camera) return state.SkipWithError("no crowd or camera");
-    engine::GameObject* target = nullptr;
-    if (state.range(2)) {
-        target = render_testing::ScopeTarget(*crowd, camera->transform().position(), 150.0f);
-        camera->fieldOfView = 7.0f;
-    }
+    CrowdView view = OpenCrowd(game, state);
+    if (!view) return state.SkipWithError("the crowd scene did not load");
+    auto* crowd = view.crowd;
+    auto* camera = view.camera;
+    engine::GameObject* target = view.target;
     if (state.range(3) == 1 || state.range(3) == 2) {
         if (auto* settings = engine::FindObjectOfType<engine::render::RenderSettings>()) settings->shadows = false;
     }
@@ -181,17 +173,11 @@ BENCHMARK(BM_CrowdFrame)
 void BM_ShadowShare(benchmark::State& state) {
     if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
     Game game;
-    if (!OpenCrowd(game, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))))
-        return state.SkipWithError("the crowd scene did not load");
-    auto* crowd = engine::FindObjectOfType<game::CrowdTestController>();
-    auto* camera = engine::FindObjectOfType<engine::render::Camera>();
+    CrowdView view = OpenCrowd(game, state);
     auto* settings = engine::FindObjectOfType<engine::render::RenderSettings>();
-    if (!crowd || !camera || !settings) return state.SkipWithError("no crowd, camera or render settings");
-    engine::GameObject* target = nullptr;
-    if (state.range(2)) {
-        target = render_testing::ScopeTarget(*crowd, camera->transform().position(), 150.0f);
-        camera->fieldOfView = 7.0f;
-    }
+    if (!view || !settings) return state.SkipWithError("the crowd scene did not load with its render settings");
+    auto* camera = view.camera;
+    engine::GameObject* target = view.target;
     auto cpu = [] {
         timespec t{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);

@@ -2,14 +2,12 @@
 // the UI pass with 1,000 widgets carrying text, and 500 lit meshes seen by one camera.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/OffscreenGl.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/platform/SdlWindow.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneComponents.h"
@@ -19,19 +17,9 @@
 
 namespace {
 
-struct Context {
-    engine::SdlWindow window;
-    bool ok = false;
-    Context() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ok = window.Open("Longshot bench", 1280, 720);
-        engine::Input::SetScreenSize({1280, 720});
-    }
-};
-
-Context& Gl() {
-    static Context context;
-    return context;
+bench::OffscreenGl& Gl() {
+    static bench::OffscreenGl gl(false);  // wall time: Mesa's threads as the game has them
+    return gl;
 }
 
 void DrawFrames(benchmark::State& state, engine::render::Renderer& renderer) {

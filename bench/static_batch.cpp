@@ -4,17 +4,15 @@
 // one thread, 1280x720, glFinish included; CPU time is the figure to read.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "app/GameApp.h"
+#include "bench/OffscreenGl.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/platform/SdlWindow.h"
 #include "engine/platform/ShippedFiles.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Model.h"
@@ -28,13 +26,10 @@ namespace {
 namespace render = engine::render;
 
 struct Context {
-    engine::SdlWindow window;
+    bench::OffscreenGl gl{true};
     bool ok = false;
     Context() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("LP_NUM_THREADS", "0", 0);  // the renderer's work shows as this thread's CPU time
-        ok = window.Open("Longshot bench", 1280, 720);
-        engine::Input::SetScreenSize({1280, 720});
+        ok = gl.ok;
         engine::Resources::SetAssetsRoot(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
         app::RegisterAllTypes();
         engine::platform::InstallShippedFileReader();  // files are read as the game reads them
