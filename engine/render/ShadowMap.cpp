@@ -175,10 +175,11 @@ void ShadowMap::BeginMoving() {
 }
 
 void ShadowMap::Cover(const glm::vec2& lo, const glm::vec2& hi) {
-    // Two texels over: the polygon offset and rounding never reach past them.
-    glm::ivec2 a = glm::ivec2(glm::floor((lo * 0.5f + 0.5f) * static_cast<float>(kSize))) - 2;
-    glm::ivec2 b = glm::ivec2(glm::ceil((hi * 0.5f + 0.5f) * static_cast<float>(kSize))) + 2;
-    a = glm::clamp(a, glm::ivec2(0), glm::ivec2(kSize)), b = glm::clamp(b, glm::ivec2(0), glm::ivec2(kSize));
+    // Two texels over: the polygon offset and rounding never reach past them. Clamped while still in floats: an
+    // empty area (nothing drawn: lo above hi, at the float limits) must not be turned into an int it cannot be.
+    const float size = static_cast<float>(kSize);
+    glm::ivec2 a(glm::clamp(glm::floor((lo * 0.5f + 0.5f) * size) - 2.0f, glm::vec2(0.0f), glm::vec2(size)));
+    glm::ivec2 b(glm::clamp(glm::ceil((hi * 0.5f + 0.5f) * size) + 2.0f, glm::vec2(0.0f), glm::vec2(size)));
     if (b.x <= a.x || b.y <= a.y) return;
     if (covered.z <= covered.x) {
         covered = glm::ivec4(a, b);
