@@ -43,8 +43,7 @@ void main() {
 }
 )";
 
-// An untextured material reads no texture at all; faces turned from the sun, and what the fog has hidden, look up no
-// shadow.
+// An untextured material reads no texture at all. No branches: a software renderer pays for both sides.
 const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -62,8 +61,7 @@ void main() {
 #else
     vec4 base = vColor;
 #endif
-    vec3 light = vAmbient;
-    if (vClear > 0.0 && vSun.r + vSun.g + vSun.b > 0.0) light += vSun * Sunlight();
+    vec3 light = vAmbient + vSun * Sunlight();
     fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), base.a);
 }
 )";

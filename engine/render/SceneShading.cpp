@@ -31,50 +31,23 @@ void ShadowCoord(vec4 world, vec3 normal) {}
 #endif
 )";
 
+// Written without branches: a software renderer runs both sides of one for every pixel and pays for the test too.
 const char* kSunlight = R"(
 #ifdef SHADOWS
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform highp float uShadowTexel;
 in highp vec3 vShadow;
-// One filtered comparison: a 2x2 blend of the map, so the edge is soft over a texel of the map.
+// One filtered comparison: a 2x2 blend of the map, so the edge is soft over a texel of the map. Outside the map the
+// lookup clamps to its edge, which nothing is drawn on: lit.
 float Sunlight() {
     highp vec3 p = vShadow;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    p.z -= 0.0004;
+    p.z = min(p.z, 1.0) - 0.0004;
     return 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, p));
 }
 #else
 float Sunlight() { return 1.0; }
 #endif
-)";
-
-const char* kShading = R"(
-uniform bool uLit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uGroundAmbient;
-uniform highp vec3 uCamera;
-uniform bool uFog;
-uniform vec3 uFogColor;
-uniform highp vec2 uFogRange;
-vec3 Shade(vec3 rgb, vec3 normal, highp vec3 world) {
-    if (uLit) {
-        vec3 n = normalize(normal);
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        // Faces turned from the sun are in their own shade: no shadow lookup for them.
-        if (diffuse > 0.0) diffuse *= Sunlight();
-        vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
-        rgb *= ambient + uLightColor * diffuse;
-    }
-    if (uFog) {
-        highp float d = length(world - uCamera);
-        float clear = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        rgb = mix(uFogColor, rgb, clear);
-    }
-    return rgb;
-}
 )";
 
 // Light worked out per vertex, for scenery of flat faces (exact on each face) split into pieces small enough that
@@ -139,11 +112,6 @@ void SceneLighting::AddTo(FrameSignature& s) const {
 std::string VertexWithShading(const std::string& body, bool shadows, bool vertexLight) {
     return std::string("#version 300 es\n") + (shadows ? "#define SHADOWS\n" : "") + kShadowVertex +
            (vertexLight ? kVertexLight : "") + body;
-}
-
-std::string FragmentWithShading(const std::string& body, bool shadows, const std::string& defines) {
-    return std::string("#version 300 es\nprecision mediump float;\n") + (shadows ? "#define SHADOWS\n" : "") + defines +
-           kSunlight + kShading + body;
 }
 
 std::string FragmentWithSunlight(const std::string& body, bool shadows, const std::string& defines) {

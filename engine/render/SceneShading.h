@@ -43,9 +43,6 @@ struct ShadowSampling {
 /// With `vertexLight` also the lighting uniforms and `void VertexLight(vec3 normal, vec3 world)`, which sets the
 /// outputs `vAmbient`, `vSun` (sunlight before shadow) and `vClear` (1 where there is no fog).
 std::string VertexWithShading(const std::string& body, bool shadows, bool vertexLight = false);
-/// A fragment shader: the version and precision lines, the shading uniforms and `vec3 Shade(vec3 rgb, vec3 normal,
-/// vec3 world)`, then `body` (its inputs and main()).
-std::string FragmentWithShading(const std::string& body, bool shadows, const std::string& defines = "");
 
 /// A fragment shader with only `float Sunlight()` (1, or less in the sun's shadow), for light worked out per vertex.
 std::string FragmentWithSunlight(const std::string& body, bool shadows, const std::string& defines = "");

@@ -133,7 +133,9 @@ void ShadowMap::Fit(const Camera& camera, float aspect, const glm::vec3& lightDi
 void ShadowMap::Bind(unsigned fbo) const {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, kSize, kSize);
-    glDisable(GL_SCISSOR_TEST);
+    // The edge texels stay as cleared: a lookup outside the map clamps to them and finds the sun.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, kSize - 2, kSize - 2);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -148,11 +150,14 @@ void ShadowMap::Bind(unsigned fbo) const {
 
 void ShadowMap::BeginStatic() {
     Bind(staticFbo);
+    glDisable(GL_SCISSOR_TEST);
     glClearDepthf(1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
 }
 
 void ShadowMap::EndStatic() {
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, liveFbo);
     glBlitFramebuffer(0, 0, kSize, kSize, 0, 0, kSize, kSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
@@ -192,6 +197,7 @@ void ShadowMap::SetModel(const glm::mat4& model) const { glUniformMatrix4fv(uMod
 
 void ShadowMap::End() {
     dirty = covered;
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_POLYGON_OFFSET_FILL);

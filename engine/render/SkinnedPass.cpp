@@ -83,8 +83,7 @@ flat in float vFaceClear;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    vec3 light = vFaceAmbient;
-    if (vFaceClear > 0.0 && vFaceSun.r + vFaceSun.g + vFaceSun.b > 0.0) light += vFaceSun * Sunlight();
+    vec3 light = vFaceAmbient + vFaceSun * Sunlight();
     fragColor = vec4(mix(uFogColor, vColor.rgb * light, vFaceClear), vColor.a);
 }
 )";
