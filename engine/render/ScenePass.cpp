@@ -262,27 +262,33 @@ ScenePass::Program& ScenePass::Use(bool textured, int view, bool shadows) {
     return p;
 }
 
+void ScenePass::DrawSceneryCasters(const Frustum& area) {
+    shadow.SetModel(glm::mat4(1.0f));
+    const auto& materials = batch.Materials();
+    for (const StaticBatch::Cell& cell : batch.Cells()) {
+        if (!area.Box(cell.lo, cell.hi)) continue;
+        for (const StaticBatch::Range& range : cell.ranges) {
+            if (!materials[range.material].lit) continue;
+            glBindVertexArray(materials[range.material].vao);
+            glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(unsigned)));
+            ++draws;
+        }
+    }
+}
+
 void ScenePass::DrawShadowMap() {
     const glm::mat4& sunViewProj = shadow.LightViewProj();
-    // The scenery's depth only when its region or the scenery changed; every frame starts from that picture.
+    // The scenery's depth whole only when its region or the scenery changed; after that only where something moved.
     if (shadow.Stale()) {
         shadow.BeginStatic();
-        shadow.SetModel(glm::mat4(1.0f));
-        Frustum sun(sunViewProj);
-        const auto& materials = batch.Materials();
-        for (const StaticBatch::Cell& cell : batch.Cells()) {
-            if (!sun.Box(cell.lo, cell.hi)) continue;
-            for (const StaticBatch::Range& range : cell.ranges) {
-                if (!materials[range.material].lit) continue;
-                glBindVertexArray(materials[range.material].vao);
-                glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(unsigned)));
-                ++draws;
-            }
-        }
+        DrawSceneryCasters(Frustum(sunViewProj));
         shadow.EndStatic();
     }
-    shadow.BeginMoving();
+    if (glm::mat4 area; shadow.BeginMoving(area)) {
+        DrawSceneryCasters(Frustum(area));
+        shadow.EndRestore();
+    }
     for (MeshRenderer* mr : shadowMeshes) {
         const Model* model = models.Get(mr->mesh);
         glm::mat4 world = mr->transform().LocalToWorldMatrix();

@@ -18,6 +18,8 @@
 
 namespace engine::render {
 
+struct Frustum;
+
 class Camera;
 class MeshRenderer;
 
@@ -60,6 +62,8 @@ private:
     };
     Program& Use(bool textured, int view, bool shadows = true);
     void DrawShadowMap();
+    /// The static casters of the shadow map that may fall inside `area` (the sun's view or a part of it).
+    void DrawSceneryCasters(const Frustum& area);
     void DrawSky(const View& view);
 
     Program programs[2][2];  ///< [textured][shadows]

@@ -1,4 +1,5 @@
-// Fitting the sun's shadow map, drawing the scenery's depth when its region changes and the moving casters over it.
+// Fitting the sun's shadow map, drawing the scenery's depth when its region changes (and again where something moved
+// over it) and the moving casters.
 #include "engine/render/ShadowMap.h"
 
 #include <algorithm>
@@ -27,20 +28,19 @@ precision mediump float;
 void main() {}
 )";
 
-/// A depth texture of kSize texels with a frame buffer drawing into it; false when the GL cannot make one.
-bool MakeDepthTarget(unsigned& fbo, unsigned& texture, bool compare) {
+/// A depth texture of kSize texels, looked up by filtered comparison, with a frame buffer drawing into it; false when
+/// the GL cannot make one.
+bool MakeDepthTarget(unsigned& fbo, unsigned& texture) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMap::kSize, ShadowMap::kSize, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, compare ? GL_LINEAR : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, compare ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (compare) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -67,17 +67,15 @@ ShadowMap::ShadowMap() {
     if (!program) return;
     uModel = glGetUniformLocation(program, "uModel");
     uViewProj = glGetUniformLocation(program, "uViewProj");
-    if (!MakeDepthTarget(staticFbo, staticTexture, false) || !MakeDepthTarget(liveFbo, liveTexture, true))
+    if (!MakeDepthTarget(fbo, texture))
         Log::Error("the shadow map's frame buffer is not complete: scenes are drawn without shadows");
     // Clip space -1..1 to texture space 0..1, depth included.
     bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
 }
 
 ShadowMap::~ShadowMap() {
-    for (unsigned fbo : {staticFbo, liveFbo})
-        if (fbo) glDeleteFramebuffers(1, &fbo);
-    for (unsigned texture : {staticTexture, liveTexture})
-        if (texture) glDeleteTextures(1, &texture);
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (texture) glDeleteTextures(1, &texture);
     if (program) glDeleteProgram(program);
 }
 
@@ -130,7 +128,7 @@ void ShadowMap::Fit(const Camera& camera, float aspect, const glm::vec3& lightDi
     stale = true;
 }
 
-void ShadowMap::Bind(unsigned fbo) const {
+void ShadowMap::Bind() const {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, kSize, kSize);
     // The edge texels stay as cleared: a lookup outside the map clamps to them and finds the sun.
@@ -149,7 +147,7 @@ void ShadowMap::Bind(unsigned fbo) const {
 }
 
 void ShadowMap::BeginStatic() {
-    Bind(staticFbo);
+    Bind();
     glDisable(GL_SCISSOR_TEST);
     glClearDepthf(1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -157,27 +155,32 @@ void ShadowMap::BeginStatic() {
 }
 
 void ShadowMap::EndStatic() {
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, liveFbo);
-    glBlitFramebuffer(0, 0, kSize, kSize, 0, 0, kSize, kSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     dirty = glm::ivec4(0);
     stale = false;
     ++staticDraws;
 }
 
-void ShadowMap::BeginMoving() {
-    if (dirty.z > dirty.x && dirty.w > dirty.y) {
-        glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, liveFbo);
-        glBlitFramebuffer(dirty.x, dirty.y, dirty.z, dirty.w, dirty.x, dirty.y, dirty.z, dirty.w, GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
-    }
+bool ShadowMap::BeginMoving(glm::mat4& area) {
     covered = glm::ivec4(0);
-    Bind(liveFbo);
+    Bind();
+    // Inside the edge kept clear. Drawing the scenery again over a few texels costs far less than copying them back
+    // from a picture of the scenery alone would on a software renderer (and needs no second map).
+    glm::ivec4 r(glm::max(glm::ivec2(dirty), glm::ivec2(1)), glm::min(glm::ivec2(dirty.z, dirty.w), glm::ivec2(kSize - 1)));
+    if (r.z <= r.x || r.w <= r.y) return false;
+    glScissor(r.x, r.y, r.z - r.x, r.w - r.y);
+    glClearDepthf(1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // The sun's clip space from x0..x1, y0..y1 stretched to -1..1.
+    glm::vec2 lo = glm::vec2(r.x, r.y) / static_cast<float>(kSize) * 2.0f - 1.0f;
+    glm::vec2 hi = glm::vec2(r.z, r.w) / static_cast<float>(kSize) * 2.0f - 1.0f;
+    glm::mat4 stretch(1.0f);
+    stretch[0][0] = 2.0f / (hi.x - lo.x), stretch[1][1] = 2.0f / (hi.y - lo.y);
+    stretch[3][0] = -(hi.x + lo.x) / (hi.x - lo.x), stretch[3][1] = -(hi.y + lo.y) / (hi.y - lo.y);
+    area = stretch * lightViewProj;
+    return true;
 }
+
+void ShadowMap::EndRestore() { glScissor(1, 1, kSize - 2, kSize - 2); }
 
 void ShadowMap::Cover(const glm::vec2& lo, const glm::vec2& hi) {
     // Two texels over: the polygon offset and rounding never reach past them. Clamped while still in floats: an

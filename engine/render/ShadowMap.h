@@ -1,6 +1,7 @@
 // The sun's shadow map: one depth picture from the sun over the part of the active camera's view that shadows are
-// drawn in, sampled with a filtered comparison for soft edges. The scenery does not move, so its depth is drawn
-// only when the view leaves the region it was drawn for; each frame only what moves is drawn over a restored copy.
+// drawn in, sampled with a filtered comparison for soft edges. The scenery does not move, so its depth is drawn whole
+// only when the view leaves the region it was drawn for; each frame the scenery is drawn again only where moving
+// casters were drawn the frame before, then what moves is drawn over it.
 #pragma once
 #include <cstdint>
 
@@ -26,7 +27,7 @@ public:
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;
-    bool Ready() const { return staticFbo != 0 && liveFbo != 0 && program != 0; }
+    bool Ready() const { return fbo != 0 && program != 0; }
 
     /// Fits the sun's view (shining along `lightDir`) around the camera's view out to `distance` (further for a
     /// narrow view, which sees far), for a viewport of `aspect`, keeping the last region while it still serves. The
@@ -34,31 +35,34 @@ public:
     /// scenery draws it again.
     void Fit(const Camera& camera, float aspect, const glm::vec3& lightDir, float distance, const glm::vec3& sceneLo,
              const glm::vec3& sceneHi, std::uint64_t generation);
-    /// The scenery's depth has to be drawn again (BeginStatic..EndStatic) before the moving casters.
+    /// The scenery's depth has to be drawn again whole (BeginStatic..EndStatic) before the moving casters.
     bool Stale() const { return stale; }
     /// What the sun sees: for culling and drawing the casters.
     const glm::mat4& LightViewProj() const { return lightViewProj; }
-    /// Binds the scenery's map as the target with the depth-only program in use; the caller draws the static casters
-    /// with SetModel and then calls EndStatic, which makes it the start of every frame's map.
+    /// Clears the map and binds it with the depth-only program in use; the caller draws the static casters with
+    /// SetModel and then calls EndStatic.
     void BeginStatic();
     void EndStatic();
-    /// Restores the frame's map to the scenery alone where moving casters were drawn last time and binds it with the
-    /// depth-only program in use; the caller draws them (telling Cover where) and then calls End.
-    void BeginMoving();
+    /// Binds the map with the depth-only program in use. Where moving casters were drawn last frame it is cleared, and
+    /// true is returned with `area`, a view-projection whose clip volume is that part of the sun's view (for culling):
+    /// the caller draws the static casters there again and calls EndRestore. Then the moving casters (telling Cover
+    /// where), then End.
+    bool BeginMoving(glm::mat4& area);
+    void EndRestore();
     /// Marks the box `lo`..`hi` in the sun's clip space (x, y) as drawn over this frame.
     void Cover(const glm::vec2& lo, const glm::vec2& hi);
     void SetModel(const glm::mat4& model) const;
     void End();
     /// The lookup moves three texels off a surface: low steps (a fountain's rim) then cast no thin, stair-stepped
     /// line of shadow along their foot.
-    ShadowSampling Sampling() const { return {liveTexture, bias * lightViewProj, 1.0f / kSize, texelWorld * 3.0f}; }
+    ShadowSampling Sampling() const { return {texture, bias * lightViewProj, 1.0f / kSize, texelWorld * 3.0f}; }
     /// Times the scenery's depth was drawn (for tests and benchmarks).
     int StaticDraws() const { return staticDraws; }
 
 private:
-    void Bind(unsigned fbo) const;
+    void Bind() const;
 
-    unsigned staticFbo = 0, staticTexture = 0, liveFbo = 0, liveTexture = 0, program = 0;
+    unsigned fbo = 0, texture = 0, program = 0;
     int uModel = -1, uViewProj = -1;
     glm::mat4 lightViewProj{1.0f}, bias{1.0f};
     float texelWorld = 0.0f;  ///< World units of one texel.
@@ -67,7 +71,7 @@ private:
     std::uint64_t generationDrawn = 0;
     bool stale = true;
     int staticDraws = 0;
-    /// Texels of the frame's map holding moving casters: drawn last frame (restored next) and this frame.
+    /// Texels of the map holding moving casters: drawn last frame (the scenery drawn again there next) and this frame.
     glm::ivec4 dirty{0, 0, 0, 0}, covered{0, 0, 0, 0};  ///< x0, y0, x1, y1; empty when x1 <= x0.
 };
 

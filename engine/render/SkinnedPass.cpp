@@ -419,11 +419,11 @@ void SkinnedPass::Upload(bool sunRows) {
             if (p.views & (1u << v))
                 entries.push_back({&p, v, p.level, glm::determinant(glm::mat3(p.world)) < 0.0f,
                                    glm::distance(eyes[v], glm::vec3(p.world[3]))});
-    // Rows of the sun's view last, so that past the limit its people go before anyone's picture does; the middle
-    // detail is fine enough for a shadow.
+    // Rows of the sun's view last, so that past the limit its people go before anyone's picture does; the coarsest
+    // body is fine enough for a shadow, and every vertex of it is skinned again for the sun.
     if (sunRows)
         for (const Person& p : people)
-            if (p.lit) entries.push_back({&p, kShadowView, std::max(p.level, 1), false, glm::distance(eyes[0], glm::vec3(p.world[3]))});
+            if (p.lit) entries.push_back({&p, kShadowView, kLevels - 1, false, glm::distance(eyes[0], glm::vec3(p.world[3]))});
     auto key = [](const Entry& e) {
         return std::make_tuple(e.view, !e.person->body->rigid, e.person->body, e.level, e.person->lit, e.mirrored);
     };

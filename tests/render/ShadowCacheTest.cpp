@@ -112,4 +112,19 @@ TEST_F(ShadowCacheTest, CastersThatMoveLeaveNoShadowBehind) {
     EXPECT_EQ(StaticDraws(), drawn) << "moving casters never redraw the scenery";
 }
 
+TEST_F(ShadowCacheTest, TheScenerysShadowIsWholeAgainWhereACasterMovedOverIt) {
+    Pillar(0, 0, true);
+    int scenery = Shadowed();
+    ASSERT_GT(scenery, 800);
+    // A moving pillar half inside the still one: they overlap in the map, and where the moving one was drawn the
+    // map must hold the scenery again once it has gone.
+    GameObject* mover = Pillar(1.5f, 0, false);
+    EXPECT_NE(Shadowed(), scenery);
+    for (float x : {2.5f, 4.0f, 1000.0f}) {
+        mover->transform().localPosition.x = x;
+        Shadowed();
+    }
+    EXPECT_NEAR(Shadowed(), scenery, 20) << "neither a hole in the scenery's shadow nor the mover's left behind";
+}
+
 }  // namespace
