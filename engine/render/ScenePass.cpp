@@ -31,7 +31,6 @@ uniform mat4 uViewProj;
 uniform vec4 uColor;
 out vec2 vUv;
 out vec4 vColor;
-invariant gl_Position;
 void main() {
     vUv = aUv;
     vColor = uColor * aColor;
@@ -64,22 +63,6 @@ void main() {
     vec3 light = vAmbient + vSun * Sunlight();
     fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), base.a);
 }
-)";
-
-// The scenery's depth alone, so that the shadowed program runs once per pixel: its position exactly as the scene's.
-const char* kDepthVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-invariant gl_Position;
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    gl_Position = uViewProj * world;
-}
-)";
-const char* kDepthFragment = R"(#version 300 es
-precision mediump float;
-void main() {}
 )";
 
 // One triangle over the whole viewport at the far plane: drawn after everything else, it fills only what is empty.
@@ -144,11 +127,6 @@ ScenePass::ScenePass() : skinned(std::make_unique<SkinnedPass>()), streaks(std::
         uSkySunColor = u("uSunColor"), uSkySunSize = u("uSunSize");
     }
     glGenVertexArrays(1, &emptyVao);
-    depthProgram = LinkProgram("scene depth", kDepthVertex, kDepthFragment);
-    if (depthProgram) {
-        uDepthModel = glGetUniformLocation(depthProgram, "uModel");
-        uDepthViewProj = glGetUniformLocation(depthProgram, "uViewProj");
-    }
 }
 
 ScenePass::~ScenePass() {
@@ -156,7 +134,6 @@ ScenePass::~ScenePass() {
         for (Program& p : row)
             if (p.id) glDeleteProgram(p.id);
     if (skyProgram) glDeleteProgram(skyProgram);
-    if (depthProgram) glDeleteProgram(depthProgram);
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
 }
 
@@ -215,12 +192,14 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
     skinned->Prepare(skinnedViews, signature);
     streaks->Prepare(signature);
 
-    // The shadow map follows the camera that fills most of the screen (the later one of equals: it is on top).
-    shadowsOn = lighting.shadows && shadow.Ready() && !views.empty();
+    // The camera that fills most of the screen (the later one of equals: it is on top) orders the scenery and fits
+    // the shadow map.
+    const View* active = views.empty() ? nullptr : &views.front();
+    for (const View& v : views)
+        if (v.w * v.h >= active->w * active->h) active = &v;
+    if (active) batch.OrderFrom(active->eye);
+    shadowsOn = lighting.shadows && shadow.Ready() && active;
     if (shadowsOn) {
-        const View* active = &views.front();
-        for (const View& v : views)
-            if (v.w * v.h >= active->w * active->h) active = &v;
         glm::vec3 sceneLo(1e30f), sceneHi(-1e30f);
         for (const StaticBatch::Cell& cell : batch.Cells()) sceneLo = glm::min(sceneLo, cell.lo), sceneHi = glm::max(sceneHi, cell.hi);
         shadow.Fit(*active->camera, static_cast<float>(active->w) / static_cast<float>(active->h), lighting.lightDir,
@@ -366,32 +345,17 @@ int ScenePass::Submit(glm::vec2) {
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        // The static scenery, nearest cells first so the far ones fail the depth test before they are shaded.
+        // The static scenery, nearest cells first and each cell's triangles nearest first (StaticBatch::OrderFrom), so
+        // what lies behind fails the depth test before it is shaded: a software renderer then looks the shadow up
+        // about once per pixel, with no separate depth pass to pay for.
         const auto& materials = batch.Materials();
-        // A cell's coarse copy or its full one, the same in the depth pass and the colour pass.
+        // A cell's coarse copy or its full one.
         auto drawRange = [&](const StaticBatch::Range& range, bool coarse) {
             glDrawElements(GL_TRIANGLES, coarse ? range.coarseCount : range.count, GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<std::size_t>(coarse ? range.coarseFirst : range.first) *
                                                          sizeof(unsigned)));
             ++draws;
         };
-        // With shadows, the depth of the shadowed cells first: a software renderer then runs the shadow lookup once
-        // per pixel, not once for every surface drawn over another.
-        if (shadowsOn && depthProgram) {
-            glUseProgram(depthProgram);
-            glUniformMatrix4fv(uDepthModel, 1, GL_FALSE, glm::value_ptr(identity));
-            glUniformMatrix4fv(uDepthViewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
-            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            for (std::size_t i = 0; i < v.cells.size(); ++i) {
-                if (i >= v.cellShadows.size() || !v.cellShadows[i]) continue;
-                for (const StaticBatch::Range& range : batch.Cells()[v.cells[i]].ranges) {
-                    glBindVertexArray(materials[range.material].vao);
-                    drawRange(range, v.coarse[i]);
-                }
-            }
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glDepthFunc(GL_LEQUAL);
-        }
         for (std::size_t i = 0; i < v.cells.size(); ++i)
             for (const StaticBatch::Range& range : batch.Cells()[v.cells[i]].ranges) {
                 const StaticBatch::Material& m = materials[range.material];
@@ -404,7 +368,6 @@ int ScenePass::Submit(glm::vec2) {
                 glBindVertexArray(m.vao);
                 drawRange(range, v.coarse[i]);
             }
-        glDepthFunc(GL_LESS);
         glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
         for (MeshRenderer* mr : v.meshes) {
             const Model* model = models.Get(mr->mesh);

@@ -70,8 +70,6 @@ private:
     unsigned skyProgram = 0;
     int uSkyInverse = -1, uSkyHorizon = -1, uSkyZenith = -1, uSkySun = -1, uSkySunColor = -1, uSkySunSize = -1;
     unsigned emptyVao = 0;
-    unsigned depthProgram = 0;
-    int uDepthModel = -1, uDepthViewProj = -1;
     ModelCache models;
     StaticBatch batch;
     ShadowMap shadow;

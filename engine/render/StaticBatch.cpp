@@ -59,6 +59,7 @@ void StaticBatch::Release() {
     cells.clear();
     sources.clear();
     triangles = coarseTriangles = 0;
+    ordered = false;
 }
 
 void StaticBatch::Update(const std::vector<MeshRenderer*>& renderers, ModelCache& models,
@@ -145,7 +146,12 @@ void StaticBatch::Upload(const StaticBatchData& data, ModelCache& models) {
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex), offset(offsetof(BatchVertex, color)));
         glBindVertexArray(0);
-        materials.push_back(mat);
+        mat.indices = m.indices;
+        mat.centres.resize(m.indices.size() / 3);
+        for (std::size_t t = 0; t < mat.centres.size(); ++t)
+            mat.centres[t] = (m.vertices[m.indices[3 * t]].position + m.vertices[m.indices[3 * t + 1]].position +
+                              m.vertices[m.indices[3 * t + 2]].position) / 3.0f;
+        materials.push_back(std::move(mat));
     }
     for (const BatchCell& c : data.cells) {
         Cell cell{c.lo, c.hi, {}};
@@ -156,6 +162,46 @@ void StaticBatch::Upload(const StaticBatchData& data, ModelCache& models) {
     }
     triangles += data.Triangles();
     coarseTriangles += data.CoarseTriangles();
+}
+
+void StaticBatch::OrderFrom(const glm::vec3& eye) {
+    // A moving eye (the bullet's camera) keeps the order it has: sorting every few units of its flight would cost
+    // more than the order saves. The eye that comes to rest somewhere new is ordered for.
+    const bool resting = eye == lastEye;
+    lastEye = eye;
+    if (ordered && (!resting || glm::distance(eye, orderedFrom) < kResortDistance)) return;
+    ordered = true;
+    orderedFrom = eye;
+    std::vector<std::pair<float, std::uint32_t>> order;
+    std::vector<std::uint32_t> sorted;
+    auto sortRange = [&](Material& m, int first, int count) {
+        if (count < 6) return;
+        order.clear();
+        for (int i = first; i < first + count; i += 3) {
+            glm::vec3 d = m.centres[i / 3] - eye;
+            order.push_back({glm::dot(d, d), static_cast<std::uint32_t>(i)});
+        }
+        std::sort(order.begin(), order.end());
+        sorted.clear();
+        for (const auto& [d, i] : order) sorted.insert(sorted.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+        std::copy(sorted.begin(), sorted.end(), m.indices.begin() + first);
+        // The centres follow their triangles.
+        std::vector<glm::vec3> centres;
+        centres.reserve(order.size());
+        for (const auto& [d, i] : order) centres.push_back(m.centres[i / 3]);
+        std::copy(centres.begin(), centres.end(), m.centres.begin() + first / 3);
+    };
+    for (const Cell& cell : cells)
+        for (const Range& r : cell.ranges) {
+            sortRange(materials[r.material], r.first, r.count);
+            if (r.coarseFirst != r.first) sortRange(materials[r.material], r.coarseFirst, r.coarseCount);
+        }
+    for (const Material& m : materials) {
+        glBindVertexArray(m.vao);  // the index buffer is the vertex array's
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
+                        m.indices.data());
+    }
+    glBindVertexArray(0);
 }
 
 bool StaticBatch::Coarse(int c, const glm::vec3& eye, float pixelsPerRadian) const {

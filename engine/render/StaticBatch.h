@@ -28,6 +28,8 @@ public:
         unsigned texture = 0;
         bool lit = true;
         unsigned vao = 0, vbo = 0, ibo = 0;
+        std::vector<glm::vec3> centres;       ///< Of each triangle as first uploaded (index / 3).
+        std::vector<std::uint32_t> indices;   ///< As the GL has them now.
     };
     /// One material's triangles in one cell, in full and coarse.
     struct Range {
@@ -56,6 +58,14 @@ public:
     /// Cells at most this many pixels across are drawn coarse. [Limit: >= 0] 0 never draws a coarse cell.
     static float coarsePixels;
 
+    /// Orders the triangles of every cell nearest to `eye` first, so that whatever the camera there turns to, a
+    /// nearer surface is drawn before the one it hides and the hidden one fails the depth test before it is shaded.
+    /// Done again only once the eye has moved kResortDistance from where the order was made and is at rest (the same
+    /// as at the last call): a sniper stays put, a camera in flight keeps the order it has.
+    void OrderFrom(const glm::vec3& eye);
+    /// World units the eye may move before the order is made again. [Limit: > 0]
+    static constexpr float kResortDistance = 4.0f;
+
     const std::vector<Material>& Materials() const { return materials; }
     const std::vector<Cell>& Cells() const { return cells; }
     const std::vector<Source>& Sources() const { return sources; }
@@ -74,6 +84,8 @@ private:
     std::vector<Cell> cells;
     std::vector<Source> sources;
     std::uint64_t key = 0, generation = 0;
+    glm::vec3 orderedFrom{0.0f}, lastEye{0.0f};
+    bool ordered = false;
     std::size_t triangles = 0, coarseTriangles = 0;
 };
 

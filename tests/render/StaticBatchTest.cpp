@@ -110,4 +110,49 @@ TEST_F(StaticBatchTest, ScenerySkipsCellsOutOfViewAndFollowsMeshesSwitchedOff) {
     EXPECT_NE(scene.Batch().Generation(), generation) << "rebuilt without the box";
 }
 
+/// Whether every cell's full triangles run from the nearest to `eye` to the farthest.
+bool NearestFirst(const render::StaticBatch& batch, const glm::vec3& eye) {
+    for (const auto& cell : batch.Cells())
+        for (const auto& range : cell.ranges) {
+            const auto& centres = batch.Materials()[range.material].centres;
+            for (int t = range.first / 3 + 1; t < (range.first + range.count) / 3; ++t)
+                if (glm::distance(centres[t], eye) < glm::distance(centres[t - 1], eye)) return false;
+        }
+    return true;
+}
+
+TEST_F(StaticBatchTest, EachCellsTrianglesAreDrawnNearestFirstFromWhereTheEyeStands) {
+    Street(40);
+    render::Camera* camera = Eye({0, 3, 0}, {10, 3, 20});
+    Picture near = Draw();
+    const render::StaticBatch& batch = renderer.Scene().Batch();
+    EXPECT_TRUE(NearestFirst(batch, {0, 3, 0}));
+    EXPECT_FALSE(NearestFirst(batch, {395, 3, 0})) << "the street seen from its other end is drawn far to near";
+
+    // An eye in flight keeps the order it has; where it comes to rest it is ordered for.
+    for (float x : {100.0f, 200.0f, 300.0f, 395.0f}) {
+        camera->transform().localPosition = {x, 3, 0};
+        camera->transform().LookAt({x - 10, 3, 20});
+        Draw();
+    }
+    EXPECT_TRUE(NearestFirst(batch, {0, 3, 0})) << "not ordered again while moving";
+    Draw();
+    EXPECT_TRUE(NearestFirst(batch, {395, 3, 0})) << "ordered again for the eye at rest";
+
+    // A step smaller than the limit keeps the order; back where it began, the order and the picture are as they were.
+    camera->transform().localPosition = {395 - render::StaticBatch::kResortDistance * 0.5f, 3, 0};
+    Draw();
+    Draw();
+    EXPECT_TRUE(NearestFirst(batch, {395, 3, 0}));
+    camera->transform().localPosition = {0, 3, 0};
+    camera->transform().LookAt({10, 3, 20});
+    const auto& indices = batch.Materials()[0].indices;
+    std::vector<std::uint32_t> before(indices.begin(), indices.end());
+    Draw();
+    Picture again = Draw();
+    EXPECT_NE(std::vector<std::uint32_t>(indices.begin(), indices.end()), before);
+    EXPECT_TRUE(NearestFirst(batch, {0, 3, 0}));
+    EXPECT_EQ(again.rgba, near.rgba);
+}
+
 }  // namespace
