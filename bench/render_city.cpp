@@ -167,9 +167,10 @@ BENCHMARK(BM_CrowdFrame)
     ->MinTime(2.0);
 
 /// The crowd scene as BM_CrowdFrame sets it up (city `range(0)`, `range(1)` people, `range(2)` 1 through the scope),
-/// drawn three ways on every step of the same world: the full picture, the same without shadows, and bare (no
-/// shadows, no people). Taking turns within one run keeps the load of a shared machine out of the comparison; the
-/// counters are thread CPU ms per picture and the full picture over the others.
+/// drawn four ways on every step of the same world: the full picture, the same without shadows, bare (no shadows, no
+/// people) and with shadows but no people (peopleMs: what the people cost with shadows on). Taking turns within one
+/// run keeps the load of a shared machine out of the comparison; the counters are thread CPU ms per picture and the
+/// full picture over the others.
 void BM_ShadowShare(benchmark::State& state) {
     if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
     Game game;
@@ -194,7 +195,7 @@ void BM_ShadowShare(benchmark::State& state) {
         for (auto* r : engine::FindObjectsOfType<engine::render::SkinnedMeshRenderer>(true)) r->SetEnabled(on);
     };
     const bool shadows = settings->shadows;
-    double full = 0, noShadow = 0, bare = 0;
+    double full = 0, noShadow = 0, bare = 0, noPeople = 0;
     for (auto _ : state) {
         game.app->Frame(app::GameApp::kHeadlessFrame);
         if (target) camera->transform().LookAt(target->transform().position() + glm::vec3(0, 1.0f, 0));
@@ -203,13 +204,16 @@ void BM_ShadowShare(benchmark::State& state) {
         noShadow += draw();
         people(false);
         bare += draw();
-        people(true);
         settings->shadows = shadows;
+        noPeople += draw();
+        people(true);
     }
     double n = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     state.counters["fullMs"] = full / n;
     state.counters["noShadowMs"] = noShadow / n;
     state.counters["bareMs"] = bare / n;
+    state.counters["noPeopleMs"] = noPeople / n;
+    state.counters["peopleMs"] = (full - noPeople) / n;
     state.counters["overNoShadow"] = full / std::max(noShadow, 1e-9);
     state.counters["overBare"] = full / std::max(bare, 1e-9);
 }
