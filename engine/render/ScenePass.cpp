@@ -189,7 +189,7 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
         signature.Add(mr->transform().LocalToWorldMatrix());
         signature.Add(mr->color), signature.Add(mr->lit), signature.Add(models.Get(mr->mesh));
     }
-    skinned->Prepare(skinnedViews, signature);
+    skinned->Prepare(skinnedViews, signature, lighting.shadows && shadow.Ready() ? lighting.lightDir : glm::vec3(0.0f));
     streaks->Prepare(signature);
 
     // The camera that fills most of the screen (the later one of equals: it is on top) orders the scenery and fits

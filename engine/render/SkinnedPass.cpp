@@ -150,6 +150,20 @@ float SignedVolume(const std::vector<unsigned>& indices, const std::vector<Verte
     return static_cast<float>(volume / 6.0);
 }
 
+/// Whether the shadow of a person (a sphere at `centre`, standing at height `feet`) may fall in one of `views`: the
+/// sun's line from the centre down to the feet' height, no further than kShadowReach, in steps of a radius.
+bool ShadowInView(const std::vector<Frustum>& views, const glm::vec3& centre, float radius, float feet, const glm::vec3& sun) {
+    if (sun.y >= -1e-3f || radius <= 0.0f) return false;  // no sun, or one that throws no shadow down
+    float reach = std::min((centre.y - feet + radius) / -sun.y, SkinnedPass::kShadowReach);
+    int steps = std::clamp(static_cast<int>(std::ceil(reach / radius)), 1, 16);
+    for (int i = 1; i <= steps; ++i) {
+        glm::vec3 at = centre + sun * (reach * static_cast<float>(i) / static_cast<float>(steps));
+        for (const Frustum& f : views)
+            if (f.Sphere(at, radius)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct SkinnedPass::Body {
@@ -327,7 +341,7 @@ const SkinnedPass::Body* SkinnedPass::BodyOf(const Rig& rig) {
     return slot.get();
 }
 
-void SkinnedPass::Prepare(const std::vector<ViewInfo>& views, FrameSignature& signature) {
+void SkinnedPass::Prepare(const std::vector<ViewInfo>& views, FrameSignature& signature, const glm::vec3& sun) {
     ++frame;
     people.clear();
     batches.clear();
@@ -369,8 +383,13 @@ void SkinnedPass::Prepare(const std::vector<ViewInfo>& views, FrameSignature& si
             float d = std::max(glm::distance(views[v].eye, centre), 0.1f);
             pixels = std::max(pixels, 2.0f * radius * views[v].pixelsPerUnit / d);
         }
-        if (!seen) continue;  // nobody sees it: not posed at all
         int level = pixels >= kNearPixels ? 0 : pixels >= kMidPixels ? 1 : 2;
+        if (!seen) {
+            // Out of every view, it may still cast a shadow into one (a low sun throws it far): then it is posed for
+            // the shadow map only. Otherwise it is not posed at all.
+            if (!r->lit || !ShadowInView(frustums, centre, radius, static_cast<float>(world[3].y), sun)) continue;
+            level = kLevels - 1;
+        }
         ObjectId id = r->Id();
         Pose& cached = poses[(static_cast<std::uint64_t>(id.index) << 32) | id.generation];
         std::int64_t interval = std::int64_t{1} << level;

@@ -45,13 +45,17 @@ public:
     };
 
     bool Ready() const { return programs[0][0].id && programs[0][1].id && programs[1][0].id && programs[1][1].id; }
-    /// Finds the people the views see, picks their detail and poses those due.
-    void Prepare(const std::vector<ViewInfo>& views, FrameSignature& signature);
+    /// Finds the people the views see, picks their detail and poses those due. With a `sun` (the direction its light
+    /// travels; zero without shadows) also those out of every view whose shadow may fall in one, for the shadow map
+    /// alone, at the coarsest detail.
+    void Prepare(const std::vector<ViewInfo>& views, FrameSignature& signature, const glm::vec3& sun);
+    /// How far along the sun a shadow is looked for from a person out of view. [Limit: > 0]
+    static constexpr float kShadowReach = 40.0f;
     /// Draws the people view `view` sees; leaves its own program bound. Returns the draw calls.
     int Draw(int view, const SceneLighting& lighting, const ShadowSampling& shadow, bool shadows, const glm::mat4& viewProj,
              const glm::vec3& camera);
-    /// Draws every posed person into the bound shadow map, one instanced call per kind at their middle detail or
-    /// finer, growing `lo`..`hi` over where they fell in the sun's clip space (x, y). Returns the draw calls.
+    /// Draws every posed person into the bound shadow map, one instanced call per kind at the coarsest detail,
+    /// growing `lo`..`hi` over where they fell in the sun's clip space (x, y). Returns the draw calls.
     int DrawShadow(const glm::mat4& lightViewProj, glm::vec2& lo, glm::vec2& hi);
     /// People posed by the last Prepare, and how many at each level.
     int Posed() const { return posed; }

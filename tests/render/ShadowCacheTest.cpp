@@ -127,4 +127,30 @@ TEST_F(ShadowCacheTest, TheScenerysShadowIsWholeAgainWhereACasterMovedOverIt) {
     EXPECT_NEAR(Shadowed(), scenery, 20) << "neither a hole in the scenery's shadow nor the mover's left behind";
 }
 
+TEST_F(ShadowCacheTest, APersonOutOfViewStillCastsTheShadowThatFallsInIt) {
+    // A low sun from the left and a camera looking straight down: the person stands past the left edge of the view
+    // and their shadow reaches well into it.
+    engine::FindObjectOfType<render::Light>()->transform().LookAt(glm::vec3(1.0f, -0.5f, 0.0f));
+    Look({0, 40, 0}, {0, 0, 0.01f});
+    GameObject* person = GameObject::Create("Person");
+    person->transform().localScale = glm::vec3(4.0f);
+    person->AddComponent<render::SkinnedMeshRenderer>()->rig = "Models/citizen.glb";
+    auto darkened = [this] {
+        renderer.Invalidate();
+        renderer.DrawFrame({1280, 720});
+        Picture p{render::Renderer::ReadPixels({1280, 720}), 1280, 720};
+        int n = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) n += std::max({p.At(x, y)[0], p.At(x, y)[1], p.At(x, y)[2]}) < 150;
+        return n;
+    };
+    person->transform().localPosition = {-30, 0, 0};
+    const int inView = darkened();
+    ASSERT_GT(inView, 1000) << "standing in view: the person and their shadow";
+    person->transform().localPosition = {-52, 0, 0};
+    EXPECT_GT(darkened(), 300) << "out of view: the shadow still falls in it";
+    person->transform().localPosition = {-150, 0, 0};
+    EXPECT_EQ(darkened(), 0) << "far out of view: nothing";
+}
+
 }  // namespace
