@@ -29,6 +29,12 @@ std::string TextOf(const std::string& path) {
     return text ? text->text : "";
 }
 
+/// Whether the two shown objects' rectangles on screen share any pixel.
+bool Overlap(const std::string& a, const std::string& b) {
+    engine::ui::Rect r = render_testing::ScreenRectOf(a), q = render_testing::ScreenRectOf(b);
+    return r.min.x < q.max().x && q.min.x < r.max().x && r.min.y < q.max().y && q.min.y < r.max().y;
+}
+
 TEST(WeaponScreenShots, ThreeStatesInEnglishAndRussian) {
     render_testing::RenderedGame run;
     ASSERT_TRUE(run.Start("weaponscreen"));
@@ -62,6 +68,7 @@ TEST(WeaponScreenShots, ThreeStatesInEnglishAndRussian) {
         Picture list = run.Shoot(std::string("weaponscreen-list-") + language.tag + ".png");
         EXPECT_GT(BrightIn(list, "Canvas/WeaponListPanel/BuyButton/Caption"), 20) << "the buy caption is drawn";
         EXPECT_EQ(TextOf("Canvas/StatPanel/WeaponName"), "PGM Hecate II");
+        EXPECT_FALSE(Overlap("Canvas/StatPanel", "Canvas/WeaponListPanel")) << "the list clears the stats";
 
         script({{"tap", "Canvas/BackButton"}, {"frames", "40"}, {"tap", "Canvas/BottomMenu/UpgradeButton"},
                 {"frames", "40"}, {"tap", "Canvas/UpgradePanel/ScopeButton"}, {"wait", "0.8"}});
@@ -69,6 +76,8 @@ TEST(WeaponScreenShots, ThreeStatesInEnglishAndRussian) {
         EXPECT_EQ(TextOf("Canvas/UpgradePanel/ScopeButton/Label"), words->GetWord("Scope"));
         EXPECT_GT(BrightIn(upgrade, "Canvas/UpgradePanel/ScopeButton/Label"), 20);
         EXPECT_FALSE(TextOf("Canvas/StatPanel/MaxZoomRow/UpgradeValue").empty()) << "the scope step's zoom is previewed";
+        EXPECT_FALSE(Overlap("Canvas/StatPanel", "Canvas/UpgradePanel")) << "the upgrades clear the stats";
+        EXPECT_FALSE(Overlap("Canvas/BackButton", "Canvas/UpgradePanel"));
         // Close on the scope: it fills the middle of the picture.
         EXPECT_GT(upgrade.CountBright(300, 250, 980, 560, 25), 40000);
         script({{"tap", "Canvas/BackButton"}, {"frames", "40"}});

@@ -140,7 +140,7 @@ ENGLISH = {"Damage": "Damage", "Range": "Range", "Stability": "Stability", "Zoom
 def stat_row(index, key, word, max_value):
     y = 118 - index * 56
     slider = obj(f"{key}Slider", [
-        rect((0, 0.5), (20, -12), (190, 12), pivot=(0, 0.5)),
+        rect((0, 0.5), (20, -12), (220, 12), pivot=(0, 0.5)),
         image(TRACK, raycast=False),
         {"type": "Slider", "minValue": 0, "maxValue": max_value, "interactable": False,
          "disabledColor": [1, 1, 1, 1], "fillRect": f"@fill{key}", "handleRect": f"@handle{key}"},
@@ -153,11 +153,11 @@ def stat_row(index, key, word, max_value):
             id=f"handle{key}"),
     ], id=f"slider{key}")
     return obj(f"{key}Row", [rect((0.5, 1), (0, -78 - index * 56), (370, 52), pivot=(0.5, 1))], [
-        label("Label", ENGLISH[word], 18, rect((0, 0.5), (20, 12), (190, 24), pivot=(0, 0.5)),
+        label("Label", ENGLISH[word], 18, rect((0, 0.5), (20, 12), (220, 24), pivot=(0, 0.5)),
               color=TEXT_DIM, align="MiddleLeft", word=word, fit=True),
         slider,
-        label("Value", "0", 22, rect((1, 0.5), (-18, 10), (130, 26), pivot=(1, 0.5)), align="MiddleRight", bold=True),
-        label("UpgradeValue", "", 18, rect((1, 0.5), (-18, -14), (130, 22), pivot=(1, 0.5)), color=GAIN,
+        label("Value", "0", 22, rect((1, 0.5), (-18, 10), (100, 26), pivot=(1, 0.5)), align="MiddleRight", bold=True),
+        label("UpgradeValue", "", 18, rect((1, 0.5), (-18, -14), (100, 22), pivot=(1, 0.5)), color=GAIN,
               align="MiddleRight", bold=True),
     ])
 
@@ -167,7 +167,8 @@ def stat_panel():
     hud = {"type": "WeaponStatHudController", "Name": "@weaponName"}
     for key, _, _ in STATS:
         hud[f"{key}Slider"] = f"@slider{key}"
-    return obj("StatPanel", [rect((0, 0.5), (28, 18), (370, 420), pivot=(0, 0.5)), image(PANEL), hud], [
+    # Raised clear of the upgrade panel, which rises to 550 px from the top on a 720 px screen.
+    return obj("StatPanel", [rect((0, 0.5), (28, 30), (370, 420), pivot=(0, 0.5)), image(PANEL), hud], [
         obj("WeaponName", [rect((0.5, 1), (0, -16), (340, 44), pivot=(0.5, 1))] +
             text("Dragunov SVD", 30, bold=True, fit=True), id="weaponName"),
         obj("Rule", [rect((0.5, 1), (0, -66), (330, 2), pivot=(0.5, 1)), image(ACCENT, sliced=False, raycast=False)]),
@@ -201,7 +202,7 @@ def bottom_menu():
 
 
 def back_button():
-    return button("BackButton", rect((0, 0), (88, 66), (140, 78)), "Back", "Back",
+    return button("BackButton", rect((0, 0), (98, 66), (140, 78)), "Back", "Back",
                   [call("WeaponsScreenController.BackClicked")], color=BUTTON_GREY, size=24)
 
 
