@@ -87,6 +87,22 @@ void ShadowMap::Fit(const Camera& camera, float aspect, const glm::vec3& lightDi
     float nearPlane = std::max(camera.nearClipPlane, 0.01f);
     float farPlane = std::max(std::min(camera.farClipPlane, distance * reach), nearPlane * 1.01f);
     glm::mat4 cameraWorld = glm::inverse(camera.ViewMatrix());
+    // A view looking down (a scope on the street) sees nothing past where its highest edge meets the lowest scenery:
+    // the region ends there, and its texels are the finer for it.
+    const glm::vec3 eye(cameraWorld[3]);
+    if (sceneLo.x <= sceneHi.x && eye.y > sceneLo.y) {
+        const float tanHalf = std::tan(fov * 0.5f);
+        float ground = 0.0f;
+        bool down = true;
+        for (int i = 0; i < 4 && down; ++i) {
+            // Where the edge ray is one unit deeper into the view.
+            glm::vec4 edge((i & 1 ? 1.0f : -1.0f) * tanHalf * aspect, (i & 2 ? 1.0f : -1.0f) * tanHalf, 1.0f, 0.0f);
+            glm::vec3 step(cameraWorld * edge);
+            down = step.y < -1e-4f;
+            if (down) ground = std::max(ground, (sceneLo.y - eye.y) / step.y);
+        }
+        if (down) farPlane = std::clamp(ground, nearPlane * 1.01f, farPlane);
+    }
     // The sun's view turns with the light only, never moves: the same scenery lands on the same texels.
     glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), lightDir, up);
@@ -165,7 +181,8 @@ bool ShadowMap::BeginMoving(glm::mat4& area) {
     Bind();
     // Inside the edge kept clear. Drawing the scenery again over a few texels costs far less than copying them back
     // from a picture of the scenery alone would on a software renderer (and needs no second map).
-    glm::ivec4 r(glm::max(glm::ivec2(dirty), glm::ivec2(1)), glm::min(glm::ivec2(dirty.z, dirty.w), glm::ivec2(kSize - 1)));
+    glm::ivec4 r(glm::max(glm::ivec2(dirty), glm::ivec2(1)),
+                 glm::min(glm::ivec2(dirty.z, dirty.w), glm::ivec2(kSize - 1)));
     if (r.z <= r.x || r.w <= r.y) return false;
     glScissor(r.x, r.y, r.z - r.x, r.w - r.y);
     glClearDepthf(1.0f);

@@ -152,7 +152,8 @@ float SignedVolume(const std::vector<unsigned>& indices, const std::vector<Verte
 
 /// Whether the shadow of a person (a sphere at `centre`, standing at height `feet`) may fall in one of `views`: the
 /// sun's line from the centre down to the feet' height, no further than kShadowReach, in steps of a radius.
-bool ShadowInView(const std::vector<Frustum>& views, const glm::vec3& centre, float radius, float feet, const glm::vec3& sun) {
+bool ShadowInView(const std::vector<Frustum>& views, const glm::vec3& centre, float radius, float feet,
+                  const glm::vec3& sun) {
     if (sun.y >= -1e-3f || radius <= 0.0f) return false;  // no sun, or one that throws no shadow down
     float reach = std::min((centre.y - feet + radius) / -sun.y, SkinnedPass::kShadowReach);
     int steps = std::clamp(static_cast<int>(std::ceil(reach / radius)), 1, 16);
@@ -442,7 +443,8 @@ void SkinnedPass::Upload(bool sunRows) {
     // body is fine enough for a shadow, and every vertex of it is skinned again for the sun.
     if (sunRows)
         for (const Person& p : people)
-            if (p.lit) entries.push_back({&p, kShadowView, kLevels - 1, false, glm::distance(eyes[0], glm::vec3(p.world[3]))});
+            if (p.lit)
+                entries.push_back({&p, kShadowView, kLevels - 1, false, glm::distance(eyes[0], glm::vec3(p.world[3]))});
     auto key = [](const Entry& e) {
         return std::make_tuple(e.view, !e.person->body->rigid, e.person->body, e.level, e.person->lit, e.mirrored);
     };

@@ -172,8 +172,9 @@ void StaticBatch::OrderFrom(const glm::vec3& eye) {
     if (ordered && (!resting || glm::distance(eye, orderedFrom) < kResortDistance)) return;
     ordered = true;
     orderedFrom = eye;
-    std::vector<std::pair<float, std::uint32_t>> order;
-    std::vector<std::uint32_t> sorted;
+    std::vector<std::pair<float, std::uint32_t>> order;  // squared distance, first index of the triangle
+    std::vector<std::uint32_t> indices;
+    std::vector<glm::vec3> centres;
     auto sortRange = [&](Material& m, int first, int count) {
         if (count < 6) return;
         order.clear();
@@ -182,13 +183,12 @@ void StaticBatch::OrderFrom(const glm::vec3& eye) {
             order.push_back({glm::dot(d, d), static_cast<std::uint32_t>(i)});
         }
         std::sort(order.begin(), order.end());
-        sorted.clear();
-        for (const auto& [d, i] : order) sorted.insert(sorted.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
-        std::copy(sorted.begin(), sorted.end(), m.indices.begin() + first);
-        // The centres follow their triangles.
-        std::vector<glm::vec3> centres;
-        centres.reserve(order.size());
-        for (const auto& [d, i] : order) centres.push_back(m.centres[i / 3]);
+        indices.clear(), centres.clear();
+        for (const auto& [d, i] : order) {
+            indices.insert(indices.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+            centres.push_back(m.centres[i / 3]);  // the centres follow their triangles
+        }
+        std::copy(indices.begin(), indices.end(), m.indices.begin() + first);
         std::copy(centres.begin(), centres.end(), m.centres.begin() + first / 3);
     };
     for (const Cell& cell : cells)

@@ -127,6 +127,23 @@ TEST_F(ShadowCacheTest, TheScenerysShadowIsWholeAgainWhereACasterMovedOverIt) {
     EXPECT_NEAR(Shadowed(), scenery, 20) << "neither a hole in the scenery's shadow nor the mover's left behind";
 }
 
+TEST_F(ShadowCacheTest, AScopeLookingDownGetsFinerShadowTexelsThanOneLookingLevel) {
+    // Nothing lies past where a view looking down meets the ground, so its map need not reach that far.
+    Pillar(0, 0, true);
+    camera->fieldOfView = 7.0f;
+    auto texel = [this] {
+        Shadowed();
+        return renderer.Scene().Shadow().Sampling().normalOffset;
+    };
+    Look({0, 20, -150}, {0, 20, 0});
+    const float level = texel();
+    Look({0, 20, -150}, {0, 0, 0});  // down at 7.6 degrees: the view's top edge meets the ground some 260 units on
+    const float down = texel();
+    EXPECT_LT(down, level * 0.75f);
+    Look({0, 20, -150}, {0, 2.5f, 0});  // the top edge just above the horizon: the map reaches as far as before
+    EXPECT_GT(texel(), down * 1.3f) << down;
+}
+
 TEST_F(ShadowCacheTest, APersonOutOfViewStillCastsTheShadowThatFallsInIt) {
     // A low sun from the left and a camera looking straight down: the person stands past the left edge of the view
     // and their shadow reaches well into it.
