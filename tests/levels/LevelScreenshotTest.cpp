@@ -95,6 +95,11 @@ TEST(LevelScreenshots, OneLevelOfEachCityFromItsVantage) {
             ASSERT_TRUE(asset);
             made.push_back(engine::Instantiate(*asset));
         }
+        // The mission is lit by its city: one sun, and the city's settings with its shadows, fog and sky.
+        EXPECT_EQ(engine::FindObjectsOfType<engine::render::Light>().size(), 1u) << "the city's sun alone";
+        auto* lighting = engine::FindObjectOfType<engine::render::RenderSettings>();
+        ASSERT_NE(lighting, nullptr);
+        EXPECT_TRUE(lighting->shadows && lighting->skyColor.a > 0) << "the city's settings are the ones in force";
         const bool sceneHasCrowd = !GameObject::FindGameObjectsWithTag("Citizen").empty();
         // The street as the rifle sees it: the play scene's screens stay out of the picture.
         for (auto* canvas : engine::FindObjectsOfType<engine::ui::Canvas>()) canvas->gameObject().SetActive(false);
