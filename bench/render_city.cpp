@@ -1,6 +1,7 @@
 // What a frame of the street costs on a GLES 3.0 context (Mesa's software renderer under SDL's offscreen driver,
 // on one thread, 1280x720, glFinish included; CPU time is the figure to read): the main menu left idle, the crowd scene in each city with 50 and 200 people from
-// its rooftop and through a 7 degree scope view on a person about 150 units away, and the draw calls of each.
+// its rooftop and through a 7 degree scope view on a person about 150 units away, and the draw calls of each; and the
+// first mission of each city as it is played.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "engine/render/SceneComponents.h"
 #include "engine/render/ScenePass.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/data/LevelsManager.h"
 #include "game/sandbox/CrowdTestController.h"
 
 namespace {
@@ -63,6 +65,14 @@ struct Game {
         std::filesystem::remove_all(data, ec);
     }
 };
+
+/// This thread's CPU time in milliseconds: the software renderer draws on it, and other load on the machine does not
+/// count.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 void Count(benchmark::State& state, Game& game) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -179,17 +189,12 @@ void BM_ShadowShare(benchmark::State& state) {
     if (!view || !settings) return state.SkipWithError("the crowd scene did not load with its render settings");
     auto* camera = view.camera;
     engine::GameObject* target = view.target;
-    auto cpu = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-    };
     auto draw = [&] {
-        double start = cpu();
+        double start = ThreadMs();
         game.renderer->Invalidate();
         game.renderer->DrawFrame({1280, 720});
         glFinish();
-        return cpu() - start;
+        return ThreadMs() - start;
     };
     auto people = [&](bool on) {
         for (auto* r : engine::FindObjectsOfType<engine::render::SkinnedMeshRenderer>(true)) r->SetEnabled(on);
@@ -222,6 +227,42 @@ BENCHMARK(BM_ShadowShare)
     ->ArgsProduct({{0, 1, 2}, {50, 200}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
+
+/// A mission as it is played: the first mission of city `range(0)` (0 Port Calder, 1 Castelmora, 2 Meridian) in the
+/// play scene, after its briefing, unzoomed or (`range(1)`) at full zoom, with the target camera's picture, the
+/// hud and the crowd walking. Thread CPU ms per picture of the whole screen.
+void BM_MissionFrame(benchmark::State& state) {
+    if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
+    Game game;
+    auto* levels = game::LevelsManager::Instance;
+    if (!game.ok || !levels) return state.SkipWithError("the game did not start");
+    const int ids[] = {0, 2, 3};  // Ironridge (1) is still coming
+    game::CityPtr city = levels->GetCityWithId(ids[state.range(0)]);
+    if (!city || city->MissionGroups.empty() || city->MissionGroups.front()->Missions.empty())
+        return state.SkipWithError("the city has no mission");
+    levels->SetActiveCity(city);
+    levels->SetActiveMissionGroup(city->MissionGroups.front());
+    levels->SetActiveMission(city->MissionGroups.front()->Missions.front());
+    if (!game.Run({"load", "PlayScene"})) return state.SkipWithError("the play scene did not load");
+    game.driver->Frames(90);
+    if (!game.Run({"tap", "Canvas/InfoPanel/Panel/PlayButton"})) return state.SkipWithError("no play button");
+    game.driver->Frames(30);
+    if (state.range(1) && !game.Run({"slider", "Canvas/Hud/ZoomStrip/Slider", "1"}))
+        return state.SkipWithError("no zoom strip");
+    game.driver->Frames(60);
+    double cpu = 0;
+    for (auto _ : state) {
+        game.app->Frame(app::GameApp::kHeadlessFrame);
+        double start = ThreadMs();
+        game.renderer->Invalidate();
+        game.renderer->DrawFrame({1280, 720});
+        glFinish();
+        cpu += ThreadMs() - start;
+    }
+    state.counters["cpuMs"] = cpu / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    Count(state, game);
+}
+BENCHMARK(BM_MissionFrame)->ArgNames({"city", "zoom"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
