@@ -30,6 +30,15 @@ struct Frustum {
     }
 };
 
+/// The matrix that stretches the window `lo`..`hi` of clip space (x and y, within -1..1) over the whole of it: times
+/// a view-projection, the view-projection of just that part of the picture (for culling to it).
+inline glm::mat4 ClipWindow(const glm::vec2& lo, const glm::vec2& hi) {
+    glm::mat4 stretch(1.0f);
+    stretch[0][0] = 2.0f / (hi.x - lo.x), stretch[1][1] = 2.0f / (hi.y - lo.y);
+    stretch[3][0] = -(hi.x + lo.x) / (hi.x - lo.x), stretch[3][1] = -(hi.y + lo.y) / (hi.y - lo.y);
+    return stretch;
+}
+
 /// The world box around the box [lo, hi] of a space that `m` maps to the world.
 inline void TransformBox(const glm::mat4& m, glm::vec3 lo, glm::vec3 hi, glm::vec3& outLo, glm::vec3& outHi) {
     glm::vec3 c = glm::vec3(m * glm::vec4((lo + hi) * 0.5f, 1.0f)), e = (hi - lo) * 0.5f, r(0.0f);

@@ -34,6 +34,7 @@ void Camera::Register(TypeBuilder<Camera>& t) {
     t.Field("nearClipPlane", &Camera::nearClipPlane);
     t.Field("farClipPlane", &Camera::farClipPlane);
     t.Field("rect", &Camera::rect);
+    t.Field("visibleRect", &Camera::visibleRect);
     t.Field("clearFlags", &Camera::clearFlags);
     t.Field("backgroundColor", &Camera::backgroundColor);
 }

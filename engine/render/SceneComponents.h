@@ -21,6 +21,9 @@ public:
     float nearClipPlane = 0.3f;    ///< World units. [Limit: > 0]
     float farClipPlane = 1000.0f;  ///< World units. [Limit: > nearClipPlane]
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  ///< Viewport x, y, width, height as fractions of the screen, from the bottom-left.
+    /// The part of its picture that can be seen, as x, y, width, height in fractions of `rect`: the rest lies under
+    /// something opaque in front (a scope's mask), so it is neither drawn nor culled for. The projection is `rect`'s.
+    glm::vec4 visibleRect{0.0f, 0.0f, 1.0f, 1.0f};
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
 

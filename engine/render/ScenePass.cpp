@@ -158,9 +158,19 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
         if (v.w <= 0 || v.h <= 0) continue;
         v.viewProj = camera->ProjectionMatrix(static_cast<float>(v.w) / static_cast<float>(v.h)) * camera->ViewMatrix();
         v.eye = camera->transform().position();
+        // Only the part that can be seen is drawn, and culled for.
+        glm::vec4 seen = glm::clamp(camera->visibleRect, glm::vec4(0.0f), glm::vec4(1.0f));
+        glm::vec2 lo(seen.x, seen.y), hi(std::min(seen.x + seen.z, 1.0f), std::min(seen.y + seen.w, 1.0f));
+        v.sx = v.x + static_cast<int>(std::floor(lo.x * static_cast<float>(v.w)));
+        v.sy = v.y + static_cast<int>(std::floor(lo.y * static_cast<float>(v.h)));
+        v.sw = v.x + static_cast<int>(std::ceil(hi.x * static_cast<float>(v.w))) - v.sx;
+        v.sh = v.y + static_cast<int>(std::ceil(hi.y * static_cast<float>(v.h))) - v.sy;
+        if (v.sw <= 0 || v.sh <= 0) continue;
+        const glm::mat4 cull = ClipWindow(lo * 2.0f - 1.0f, hi * 2.0f - 1.0f) * v.viewProj;
         signature.Add(v.viewProj), signature.Add(v.x), signature.Add(v.y), signature.Add(v.w), signature.Add(v.h);
+        signature.Add(v.sx), signature.Add(v.sy), signature.Add(v.sw), signature.Add(v.sh);
         signature.Add(camera->clearFlags), signature.Add(camera->backgroundColor);
-        Frustum frustum(v.viewProj);
+        Frustum frustum(cull);
         const auto& cells = batch.Cells();
         std::vector<std::pair<float, int>> near;
         for (int c = 0; c < static_cast<int>(cells.size()); ++c)
@@ -182,7 +192,7 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
         }
         std::stable_sort(meshes.begin(), meshes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [d, mr] : meshes) v.meshes.push_back(mr);
-        skinnedViews.push_back({v.viewProj, v.eye, pixelsPerRadian});
+        skinnedViews.push_back({cull, v.eye, pixelsPerRadian});
         views.push_back(std::move(v));
     }
     for (MeshRenderer* mr : dynamic) {
@@ -335,7 +345,7 @@ int ScenePass::Submit(glm::vec2) {
         const View& v = views[vi];
         Camera* camera = v.camera;
         glViewport(v.x, v.y, v.w, v.h);
-        glScissor(v.x, v.y, v.w, v.h);
+        glScissor(v.sx, v.sy, v.sw, v.sh);
         bool sky = false;
         if (camera->clearFlags == CameraClearFlags::SolidColor) {
             glm::vec4 c = camera->backgroundColor;

@@ -51,6 +51,7 @@ private:
     struct View {
         Camera* camera = nullptr;
         int x = 0, y = 0, w = 0, h = 0;
+        int sx = 0, sy = 0, sw = 0, sh = 0;  ///< The part of the viewport drawn (Camera::visibleRect).
         glm::mat4 viewProj{1.0f};
         glm::vec3 eye{0.0f};
         std::vector<int> cells;             ///< Visible static cells, nearest first.

@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Gl.h"
 #include "engine/render/SceneComponents.h"
 #include "engine/render/Shader.h"
@@ -187,13 +188,9 @@ bool ShadowMap::BeginMoving(glm::mat4& area) {
     glScissor(r.x, r.y, r.z - r.x, r.w - r.y);
     glClearDepthf(1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
-    // The sun's clip space from x0..x1, y0..y1 stretched to -1..1.
     glm::vec2 lo = glm::vec2(r.x, r.y) / static_cast<float>(kSize) * 2.0f - 1.0f;
     glm::vec2 hi = glm::vec2(r.z, r.w) / static_cast<float>(kSize) * 2.0f - 1.0f;
-    glm::mat4 stretch(1.0f);
-    stretch[0][0] = 2.0f / (hi.x - lo.x), stretch[1][1] = 2.0f / (hi.y - lo.y);
-    stretch[3][0] = -(hi.x + lo.x) / (hi.x - lo.x), stretch[3][1] = -(hi.y + lo.y) / (hi.y - lo.y);
-    area = stretch * lightViewProj;
+    area = ClipWindow(lo, hi) * lightViewProj;
     return true;
 }
 

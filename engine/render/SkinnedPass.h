@@ -39,7 +39,7 @@ public:
     SkinnedPass& operator=(const SkinnedPass&) = delete;
 
     struct ViewInfo {
-        glm::mat4 viewProj;
+        glm::mat4 viewProj;  ///< Of the part of the picture that can be seen: for culling.
         glm::vec3 eye;
         float pixelsPerUnit;  ///< Screen pixels of one unit of height at one unit of distance.
     };

@@ -5,6 +5,7 @@
 #include "game/gameplay/FailHud.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/PlayScreenController.h"
+#include "game/gameplay/ScopeLens.h"
 #include "game/gameplay/SuccessHud.h"
 
 namespace game {
@@ -52,6 +53,7 @@ void RegisterPlayScreenTypes() {
     engine::TypeRegistry::Register<SuccessHud>("SuccessHud");
     engine::TypeRegistry::Register<FailHud>("FailHud");
     engine::TypeRegistry::Register<BeforeGameInfoHud>("BeforeGameInfoHud");
+    engine::TypeRegistry::Register<ScopeLens>("ScopeLens");
 }
 
 }  // namespace game

@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/render/SceneComponents.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/data/LanguageItem.h"
 #include "game/data/LanguageManager.h"
@@ -229,6 +231,20 @@ TEST_F(Flow, ZoomCaptionsCamerasAndTargetFieldOfViewFollowTheSlider) {
     EXPECT_LT(play->ZoomCam->fieldOfView, 20.0f);
     Run("wait 1");
     EXPECT_NEAR(play->ZoomCam->fieldOfView, 10.0f, 0.01f);
+}
+
+TEST_F(Flow, TheZoomCameraIsDrawnOnlyWhereTheLensShowsIt) {
+    Enter();
+    Run("tap Canvas/InfoPanel/Panel/PlayButton\nslider Canvas/Hud/ZoomStrip/Slider 1\nframes 1");
+    auto* lens = engine::GameObject::FindPath("Canvas/ZoomImage/Lens")->GetComponent<engine::ui::RectTransform>();
+    engine::ui::Rect r = lens->ScreenRect();
+    glm::vec2 screen = engine::Input::ScreenSize();
+    glm::vec4 expected(r.min / screen, r.size / screen);
+    glm::vec4 seen = play->ZoomCam->visibleRect;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(seen[i], expected[i], 1e-4f) << i;
+    EXPECT_LT(seen.z * seen.w, 0.6f) << "the lens is well under the whole screen";
+    Run("slider Canvas/Hud/ZoomStrip/Slider 0\nframes 1");
+    EXPECT_EQ(play->ZoomCam->visibleRect, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) << "the lens hidden: the whole picture";
 }
 
 TEST_F(Flow, ReloadHoldsFullZoomUntilATenthOfASecondAfterItEnds) {

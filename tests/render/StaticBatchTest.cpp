@@ -3,6 +3,7 @@
 // switched off.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "DrawnWorldTest.h"
@@ -108,6 +109,24 @@ TEST_F(StaticBatchTest, ScenerySkipsCellsOutOfViewAndFollowsMeshesSwitchedOff) {
     city->children()[0]->SetActive(false);
     Draw();
     EXPECT_NE(scene.Batch().Generation(), generation) << "rebuilt without the box";
+}
+
+TEST_F(StaticBatchTest, OnlyTheVisiblePartOfACamerasPictureIsDrawnAndCulledFor) {
+    Street(40);
+    render::Camera* camera = Eye({0, 3, 0}, {10, 3, 20});
+    Picture whole = Draw();
+    const int wholeDraws = renderer.Scene().DrawCount();
+    // The left half alone, as under a mask over the right: the boxes that show only on the right are not drawn.
+    camera->visibleRect = {0.0f, 0.0f, 0.5f, 1.0f};
+    Picture left = Draw();
+    EXPECT_LT(renderer.Scene().DrawCount(), wholeDraws);
+    int differ = 0;
+    for (int y = 0; y < whole.height; ++y)
+        for (int x = 0; x < whole.width / 2; ++x) differ += std::memcmp(whole.At(x, y), left.At(x, y), 3) != 0;
+    EXPECT_EQ(differ, 0) << "the visible part is the same picture";
+    camera->visibleRect = {0.5f, 0.0f, 0.0f, 1.0f};
+    Draw();
+    EXPECT_EQ(renderer.Scene().DrawCount(), 0) << "nothing to see, nothing drawn";
 }
 
 /// Whether every cell's full triangles run from the nearest to `eye` to the farthest.
