@@ -58,6 +58,9 @@ bool MakeDepthTarget(unsigned& fbo, unsigned& texture) {
     return complete;
 }
 
+/// The edge texels stay as cleared: a lookup outside the map clamps to them and finds the sun.
+void ScissorInsideEdge() { glScissor(1, 1, ShadowMap::kSize - 2, ShadowMap::kSize - 2); }
+
 bool Inside(const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& regionLo, const glm::vec3& regionHi) {
     return glm::all(glm::greaterThanEqual(lo, regionLo)) && glm::all(glm::lessThanEqual(hi, regionHi));
 }
@@ -148,9 +151,8 @@ void ShadowMap::Fit(const Camera& camera, float aspect, const glm::vec3& lightDi
 void ShadowMap::Bind() const {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, kSize, kSize);
-    // The edge texels stay as cleared: a lookup outside the map clamps to them and finds the sun.
     glEnable(GL_SCISSOR_TEST);
-    glScissor(1, 1, kSize - 2, kSize - 2);
+    ScissorInsideEdge();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -194,7 +196,7 @@ bool ShadowMap::BeginMoving(glm::mat4& area) {
     return true;
 }
 
-void ShadowMap::EndRestore() { glScissor(1, 1, kSize - 2, kSize - 2); }
+void ShadowMap::EndRestore() { ScissorInsideEdge(); }
 
 void ShadowMap::Cover(const glm::vec2& lo, const glm::vec2& hi) {
     // Two texels over: the polygon offset and rounding never reach past them. Clamped while still in floats: an

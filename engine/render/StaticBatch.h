@@ -28,8 +28,8 @@ public:
         unsigned texture = 0;
         bool lit = true;
         unsigned vao = 0, vbo = 0, ibo = 0;
-        std::vector<glm::vec3> centres;       ///< Of each triangle as first uploaded (index / 3).
         std::vector<std::uint32_t> indices;   ///< As the GL has them now.
+        std::vector<glm::vec3> centres;       ///< Of each triangle of `indices`: triangle t is indices 3t..3t+2.
     };
     /// One material's triangles in one cell, in full and coarse.
     struct Range {
