@@ -22,5 +22,5 @@ int main(int argc, char** argv) {
         std::cout << app::UsageText();
         return 0;
     }
-    return options->headless ? app::RunHeadless(*options) : app::RunWindowed(*options);
+    return app::RunGuarded([&] { return options->headless ? app::RunHeadless(*options) : app::RunWindowed(*options); });
 }

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include <tiny_gltf.h>
 
 #include "engine/core/AssetFiles.h"
 #include "engine/core/Log.h"
+#include "engine/platform/ShippedFiles.h"
 
 namespace engine {
 
@@ -474,10 +476,12 @@ bool GltfRig::Save(const Rig& rig, const std::filesystem::path& file) {
         model.animations.push_back(anim);
     }
 
+    // Serialised in memory and written by the platform layer, the one place that writes files by path.
     tinygltf::TinyGLTF writer;
-    bool binary = file.extension() == ".glb";
-    if (!writer.WriteGltfSceneToFile(&model, file.string(), true, true, !binary, binary))
-        return Broken(file, "cannot be written");
+    const bool binary = file.extension() == ".glb";
+    std::ostringstream bytes;
+    if (!writer.WriteGltfSceneToStream(&model, bytes, !binary, binary)) return Broken(file, "cannot be serialised");
+    if (!platform::WriteBuiltFile(file, bytes.str())) return Broken(file, "cannot be written");
     return true;
 }
 

@@ -1,9 +1,14 @@
-// The engine log: printing to standard error and the listeners.
+// The engine log: printing to standard error (on Android to the system log, since a phone has no stderr) and
+// the listeners.
 #include "engine/core/Log.h"
 
 #include <cstdio>
 #include <mutex>
 #include <utility>
+
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
 
 namespace engine {
 namespace {
@@ -38,7 +43,12 @@ void Log::Write(LogLevel level, std::string_view message) {
     {
         std::lock_guard lock(state.mutex);
         if (level >= state.printLevel) {
+#ifdef __ANDROID__
+            const int priority = level >= LogLevel::Error ? ANDROID_LOG_ERROR : level >= LogLevel::Warning ? ANDROID_LOG_WARN : ANDROID_LOG_INFO;
+            __android_log_print(priority, "longshot", "%.*s", static_cast<int>(message.size()), message.data());
+#else
             std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+#endif
         }
         listeners = state.listeners;
     }

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <system_error>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -33,6 +35,13 @@ fs::path HomeFolder() {
     return {};
 }
 #endif
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) { return fs::path(path.string() + std::string(suffix)); }
 
 }  // namespace
 
@@ -83,6 +92,34 @@ PrivateFile CreatePrivateFile(const fs::path& file, std::string& why) {
     if (::fchmod(fd, 0600) != 0) Log::Warning("Could not set mode 0600 on " + file.string() + ": " + std::strerror(errno));
     ::close(fd);
     return PrivateFile::Ready;
+}
+
+std::optional<fs::path> MoveAside(const fs::path& file, std::span<const std::string_view> companions) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const fs::path base = WithSuffix(file, std::string(".corrupt-") + stamp);
+    auto taken = [&](const fs::path& candidate) {
+        if (Exists(candidate)) return true;
+        for (auto suffix : companions)
+            if (Exists(WithSuffix(candidate, suffix))) return true;
+        return false;
+    };
+    fs::path aside = base;
+    for (int n = 2; taken(aside); ++n) aside = WithSuffix(base, "-" + std::to_string(n));
+
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) return std::nullopt;
+    for (auto suffix : companions) {
+        fs::path companion = WithSuffix(file, suffix);
+        if (!Exists(companion)) continue;
+        fs::rename(companion, WithSuffix(aside, suffix), ec);
+        if (ec) Log::Error("Could not move " + companion.string() + " aside: " + ec.message());
+    }
+    return aside;
 }
 
 }  // namespace engine::platform

@@ -1,7 +1,10 @@
 // Where the player's data lives and how its files are made private: the only code that knows the device's folders.
 #pragma once
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace engine::platform {
 
@@ -19,5 +22,9 @@ enum class PrivateFile { Ready, Unavailable, Unusable };
 /// database get the same mode. Unusable: it exists but is not a plain file or cannot be opened;
 /// Unavailable: it does not exist and cannot be created. `why` names the reason.
 PrivateFile CreatePrivateFile(const std::filesystem::path& file, std::string& why);
+
+/// Moves a broken file, and the companions beside it (FILE + each suffix), to a name no earlier file has
+/// (FILE.corrupt-DATE-TIME[-N]), keeping it for the player's sake. The new name, or nothing if it could not.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::span<const std::string_view> companions);
 
 }  // namespace engine::platform

@@ -49,46 +49,8 @@ std::string SqliteError(sqlite3* db, int code) {
 // The player's data is private: the folders are made owner-only by the platform layer.
 bool MakeFolders(const fs::path& folder, std::string& why) { return platform::MakePrivateFolders(folder, why); }
 
-bool Exists(const fs::path& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
-}
-
-fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
-    return fs::path(path.string() + std::string(suffix));
-}
-
+// The journal files SQLite keeps beside a database; a broken one's must not be replayed into the new one.
 constexpr std::string_view kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
-
-// Moves a broken database (and the journal files SQLite keeps beside it, which must not be replayed
-// into the new one) to a name no earlier file has. Returns the new name, or nothing if it could not.
-std::optional<fs::path> MoveAside(const fs::path& file) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const fs::path base = WithSuffix(file, std::string(".corrupt-") + stamp);
-    auto taken = [](const fs::path& candidate) {
-        if (Exists(candidate)) return true;
-        for (auto suffix : kCompanionSuffixes)
-            if (Exists(WithSuffix(candidate, suffix))) return true;
-        return false;
-    };
-    fs::path aside = base;
-    for (int n = 2; taken(aside); ++n) aside = WithSuffix(base, "-" + std::to_string(n));
-
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) return std::nullopt;
-    for (auto suffix : kCompanionSuffixes) {
-        fs::path companion = WithSuffix(file, suffix);
-        if (!Exists(companion)) continue;
-        fs::rename(companion, WithSuffix(aside, suffix), ec);
-        if (ec) Log::Error("Could not move " + companion.string() + " aside: " + ec.message());
-    }
-    return aside;
-}
 
 }  // namespace
 
@@ -244,7 +206,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& file) {
     Attempt attempt = TryOpen(file);
     if (attempt.fault == Fault::Unusable) {
         attempt.database.reset();  // close it before moving the file
-        std::optional<fs::path> aside = MoveAside(file);
+        std::optional<fs::path> aside = platform::MoveAside(file, kCompanionSuffixes);
         if (!aside) {
             Log::Error("Preferences file " + name + " is unusable (" + attempt.why + ") and could not be moved aside" + inMemory);
             return OpenInMemory();

@@ -4,11 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/ShippedFiles.h"
 #include "engine/render/Gl.h"
 #include "engine/render/ScenePass.h"
 #include "engine/render/Theme.h"
 #include "engine/render/UiPass.h"
 
+#include <string>
 #include <string_view>
 
 #include <SDL_video.h>
@@ -80,9 +82,10 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file, glm::ivec2 size
         Log::Error("cannot take a screenshot of an empty frame");
         return false;
     }
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (!stbi_write_png(file.string().c_str(), size.x, size.y, 4, pixels.data(), size.x * 4)) {
+    std::string png;
+    auto append = [](void* context, void* data, int bytes) { static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(bytes)); };
+    if (!stbi_write_png_to_func(append, &png, size.x, size.y, 4, pixels.data(), size.x * 4) ||
+        !platform::WriteBuiltFile(file, png)) {
         Log::Error("cannot write the screenshot " + file.string());
         return false;
     }

@@ -9,6 +9,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/reflect/JsonText.h"
 
 namespace game::ads {
 namespace {
@@ -109,6 +110,16 @@ AdsSettings AdsSettings::FromJson(const nlohmann::json& root, bool headless) {
     return s;
 }
 
+AdsSettings AdsSettings::FromText(std::string_view text, bool headless) {
+    std::string error;
+    std::optional<nlohmann::json> root = engine::ParseJson(text, error);
+    if (!root) {
+        Complain("the file", "not valid JSON (" + error + "); every network stays at its defaults");
+        return {};
+    }
+    return FromJson(*root, headless);
+}
+
 AdsSettings AdsSettings::Load() {
     const bool headless = engine::Application::IsHeadless();
     if (Overridden()) return FromJson(*Overridden(), headless);
@@ -117,12 +128,7 @@ AdsSettings AdsSettings::Load() {
         Complain("the file", "missing; every network stays at its defaults");
         return {};
     }
-    nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
-    if (root.is_discarded()) {
-        Complain("the file", "not valid JSON; every network stays at its defaults");
-        return {};
-    }
-    return FromJson(root, headless);
+    return FromText(*text, headless);
 }
 
 void AdsSettings::Override(std::optional<nlohmann::json> root) { Overridden() = std::move(root); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -44,6 +45,8 @@ struct AdsSettings {
     static AdsSettings Load();
     /// Reads settings from JSON text of the resource's form; stray values are logged and left at their defaults.
     static AdsSettings FromJson(const nlohmann::json& root, bool headless);
+    /// The resource's text through the bounded JSON reader every loader uses; text it refuses gives the defaults.
+    static AdsSettings FromText(std::string_view text, bool headless);
     /// Tests: use this JSON instead of the resource until cleared (std::nullopt).
     static void Override(std::optional<nlohmann::json> root);
 };

@@ -2,8 +2,7 @@
 // The zoom and the cameras live in PlayScreenZoom.cpp.
 #include "game/gameplay/PlayScreenController.h"
 
-#include <filesystem>
-
+#include "engine/core/AssetFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Log.h"
@@ -93,7 +92,8 @@ void PlayScreenController::ShowSelectedWeapon() {
     engine::GameObject* model = holder->FindChild(name);
     if (!model) {
         const std::string path = "Weapons/" + name;
-        if (!std::filesystem::exists(engine::Resources::AssetsRoot() / "Resources" / (path + ".json"))) {
+        // Through the asset door, which also reads inside an Android package, where there are no plain files.
+        if (!engine::AssetFiles::Exists("Resources/" + path + ".json")) {
             return engine::Log::Warning("PlayScreenController: no rifle model \"" + path +
                                         "\"; the mission plays without one in view");
         }

@@ -190,6 +190,16 @@ TEST(AdsSettingsTest, StrayValuesAreLoggedAndKeptAtTheirDefaults) {
     EXPECT_EQ(game::ads::AdsSettings::FromJson(nlohmann::json::array(), false).retryMaxDelay, 64.0f);
 }
 
+TEST(AdsSettingsTest, TextIsReadByTheBoundedReader) {
+    engine::LogCapture log;
+    EXPECT_EQ(game::ads::AdsSettings::FromText(R"({"seed": 9})", false).seed, 9u);
+    // Nesting deeper than any loader accepts is refused before it is parsed, as everywhere else.
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
+    EXPECT_EQ(game::ads::AdsSettings::FromText(deep, false).seed, 1u);
+    EXPECT_TRUE(log.Contains("not valid JSON")) << "the refusal is logged";
+    EXPECT_EQ(game::ads::AdsSettings::FromText("{\"seed\": ", false).seed, 1u);
+}
+
 }  // namespace
 }  // namespace adstest
 #endif
