@@ -1,4 +1,4 @@
-// A sound loaded from a WAV file into the mixer's format, found by its clip path.
+// A sound loaded from an Ogg Vorbis or WAV file into the mixer's format, found by its clip path.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -15,10 +15,11 @@ public:
     static constexpr int kChannels = 2;
 
     /// "Sounds/theme.wav" is read through AssetFiles (the build writes the synthesised sounds into the assets);
-    /// an absolute path is read as it is. Cached; nullptr and one logged error when the file is missing or not
-    /// a WAV that SDL can read.
+    /// an absolute path is read as it is. A clip named as a WAV plays its Ogg Vorbis twin (theme.ogg) when there
+    /// is one, which is all an install or a phone's package ships; a WAV alone (tests) still plays. Cached;
+    /// nullptr and one logged error when the file is missing or cannot be decoded.
     static std::shared_ptr<const AudioClip> Load(std::string_view path);
-    /// Where a clip path points, or empty when there is no such file.
+    /// The file a clip path plays (its Ogg twin when there is one), or empty when there is no such file.
     static std::filesystem::path Resolve(std::string_view path);
     static void ClearCache();
 

@@ -14,10 +14,14 @@ game="$root/prefix/bin/longshot"
 share="$root/prefix/share"
 [[ -x "$game" ]] || fail "no installed binary at $game"
 for f in longshot/Scenes/MainMenu.json longshot/Resources/languages.json longshot/Models/crate.glb \
-         longshot/Sounds/theme.wav longshot/Fonts/DejaVuSans.ttf longshot/Fonts/DejaVuSans-Bold.ttf \
+         longshot/Sounds/theme.ogg longshot/Fonts/DejaVuSans.ttf longshot/Fonts/DejaVuSans-Bold.ttf \
          applications/longshot.desktop icons/hicolor/scalable/apps/longshot.svg; do
   [[ -s "$share/$f" ]] || fail "$f was not installed"
 done
+# Shipped lean: the binary without symbols, the sounds as Ogg Vorbis alone.
+if readelf -S "$game" | grep -q '\.symtab'; then fail "the installed binary is not stripped"; fi
+wavs=$(find "$share/longshot" -name '*.wav')
+[[ -z "$wavs" ]] || fail "WAV sounds were installed: $wavs"
 grep -q '^Exec=longshot$' "$share/applications/longshot.desktop" || fail "the desktop entry does not start longshot"
 
 mkdir -p "$root/elsewhere"

@@ -107,7 +107,8 @@ TEST_F(AudioTest, VolumeIsClampedToZeroToOne) {
 
 TEST_F(AudioTest, MissingOrBrokenClipIsLoggedAndPlaysNothing) {
     std::ofstream(dir / "broken.wav") << "not a wave file";
-    for (auto clip : {dir / "absent.wav", dir / "broken.wav"}) {
+    std::ofstream(dir / "broken.ogg") << "OggS but not really";
+    for (auto clip : {dir / "absent.wav", dir / "broken.wav", dir / "broken.ogg"}) {
         LogCapture log;
         auto* s = Source(clip, false);
         EXPECT_FALSE(s->isPlaying());
@@ -147,6 +148,36 @@ TEST(GeneratedSounds, LoopsJoinWithoutAClick) {
     auto shot = AudioClip::Load("Sounds/shoot.wav");
     ASSERT_TRUE(shot);
     EXPECT_NEAR(shot->Samples().back(), 0.0f, 1e-3f);  // ends in silence
+}
+
+// What ships is the Ogg Vorbis twin of each WAV: a clip named as the WAV plays it, frame for frame as long as the
+// WAV and close to it sample by sample (a lossy code, so within a small error, not exactly).
+TEST_F(AudioTest, ClipsPlayTheirOggTwinWhichMatchesTheWav) {
+    const auto assets = std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets";
+    engine::AssetFiles::SetRoot(assets);
+    for (const char* name : {"theme", "city", "shoot"}) {
+        SCOPED_TRACE(name);
+        const std::string clip = std::string("Sounds/") + name + ".wav";
+        EXPECT_EQ(AudioClip::Resolve(clip).extension(), ".ogg") << "the build encodes a twin of every WAV";
+        auto shipped = AudioClip::Load(clip);
+        // The WAV alone, in a folder without its twin.
+        std::filesystem::copy_file(assets / clip, dir / (std::string(name) + ".wav"));
+        auto wav = AudioClip::Load((dir / (std::string(name) + ".wav")).string());
+        ASSERT_TRUE(shipped && wav);
+        ASSERT_EQ(shipped->Frames(), wav->Frames());
+        // A perceptual code keeps the loudness, not the waveform of noise: every tenth of a second is as loud as
+        // the WAV's within 1.5 dB.
+        const std::size_t window = AudioClip::kRate / 10 * AudioClip::kChannels;
+        for (std::size_t at = 0; at + window <= wav->Samples().size(); at += window) {
+            double a = 0, b = 0;
+            for (std::size_t i = at; i < at + window; ++i) {
+                a += double(shipped->Samples()[i]) * shipped->Samples()[i];
+                b += double(wav->Samples()[i]) * wav->Samples()[i];
+            }
+            if (b < window * 1e-6) continue;  // silence
+            EXPECT_LT(std::abs(10 * std::log10(a / b)), 1.5) << "at frame " << at / AudioClip::kChannels;
+        }
+    }
 }
 
 }  // namespace
