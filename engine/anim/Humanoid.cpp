@@ -94,7 +94,13 @@ AnimationClip Fall(const char* name, const Bones& b, float angle) {
     bool forward = angle > 0;
     for (int s = 0; s < 2; ++s) {
         float sign = s == 0 ? 1.0f : -1.0f;
-        clip.channels.push_back(SwingX(b.arm[s], 1.0f, {0, -angle * 0.5f, -angle * 0.9f}));
+        // The arms reach out to break the fall, then lie spread on the ground beside the body: swung about the
+        // axis through the chest that ends up vertical, so they stay on the pavement and never go through it.
+        JointChannel arm;
+        arm.joint = b.arm[s];
+        arm.rotationTimes = {0.0f, 0.35f, 0.8f, 1.0f};
+        arm.rotations = {RotX(0), RotX(-angle * 0.4f), RotZ(-70 * sign), RotZ(-70 * sign)};
+        clip.channels.push_back(arm);
         float hip = forward ? 0.0f : (s == 0 ? -40.0f : -10.0f);
         float knee = forward ? 15.0f : (s == 0 ? 70.0f : 15.0f);
         JointChannel upLeg;

@@ -1,5 +1,5 @@
 // A person of the street: a civilian walks to a spawn point and vanishes there; anybody hit hard enough falls
-// and sinks into the ground.
+// and comes to rest on the ground.
 #include "game/gameplay/Citizen.h"
 
 #include <algorithm>
@@ -22,7 +22,12 @@ namespace game {
 namespace {
 constexpr float kWalkSpeed = 1.5f;
 constexpr float kRunSpeed = 3.6f;
-constexpr float kDeathHeight = -1.15f;  // a world height the body sinks to, wherever it fell
+/// The world height a body sinks to while it falls: the cities' walking ground stands at it, so a body on the
+/// street comes to rest on the pavement. [Limit: world units]
+constexpr float kDeathHeight = -1.15f;
+/// A body that falls higher above the walking ground than a step (on a roof terrace) rests on the floor it fell
+/// on instead of sinking through the building. [Limit: world units, the navigation mesh's climb]
+constexpr float kAboveStreet = 0.4f;
 constexpr float kDeathSlideSeconds = 1.15f;
 constexpr int kHeadshotBonus = 25;
 
@@ -98,7 +103,8 @@ void Citizen::Death(bool isBack, bool isHeadshot) {
         if (auto* hud = panel ? panel->GetComponent<SuccessHud>() : nullptr) hud->UpdateHeadshot(kHeadshotBonus);
     }
     DeathStartPos = transform().position();
-    DeathEndPos = glm::vec3(DeathStartPos.x, kDeathHeight, DeathStartPos.z);
+    const bool aboveStreet = DeathStartPos.y > kDeathHeight + kAboveStreet;
+    DeathEndPos = glm::vec3(DeathStartPos.x, aboveStreet ? DeathStartPos.y : kDeathHeight, DeathStartPos.z);
     DeathTime = engine::Time::GameTime();
     engine::Log::Debug(isBack ? "True" : "False");
     IsDead = true;

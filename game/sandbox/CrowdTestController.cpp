@@ -137,9 +137,10 @@ bool CrowdTestController::RandomPointOnMesh(glm::vec3& out) {
     }
     if (lo.x > hi.x || lo.z > hi.z) return false;
     std::uniform_real_distribution<float> x(lo.x, hi.x), z(lo.z, hi.z);
-    // Sampled close to street level only, so roofs and container tops are never chosen.
+    // Sampled close to street level only, so roofs and container tops are never chosen: a city's root stands
+    // on its walking ground.
     for (int i = 0; i < kPointTries; ++i) {
-        glm::vec3 at(x(random), 0.0f, z(random));
+        glm::vec3 at(x(random), centre.y, z(random));
         if (Radius > 0 && glm::distance(glm::vec2(at.x, at.z), glm::vec2(centre.x, centre.z)) > Radius) continue;
         if (engine::NavMesh::SamplePosition(at, out, 0.8f)) return true;
     }

@@ -59,6 +59,7 @@ TEST_F(City, EveryCityHasJoinedStreetsRooftopsLightAndFog) {
         GameObject* env = controller->environment();
         ASSERT_NE(env, nullptr);
         ASSERT_TRUE(engine::NavMesh::HasMesh());
+        const float ground = env->transform().position().y;  // the city stands on its walking ground
 
         auto spawns = GameObject::FindGameObjectsWithTag("Spawn");
         auto initial = GameObject::FindGameObjectsWithTag("InitialS");
@@ -81,13 +82,13 @@ TEST_F(City, EveryCityHasJoinedStreetsRooftopsLightAndFog) {
             EXPECT_GT(p.y, 6.0f) << roof->Path();
             // Looking out over the streets, not at the sky.
             EXPECT_LT(roof->transform().forward().y, 0.0f) << roof->Path();
-            EXPECT_FALSE(engine::NavMesh::SamplePosition({p.x, 0.0f, p.z}, onMesh, 0.3f))
+            EXPECT_FALSE(engine::NavMesh::SamplePosition({p.x, ground, p.z}, onMesh, 0.3f))
                 << roof->Path() << " stands over a street, not a building";
         }
         GameObject* street = env->FindChild("StreetView");
         ASSERT_NE(street, nullptr);
         glm::vec3 s = street->transform().position();
-        EXPECT_TRUE(engine::NavMesh::SamplePosition({s.x, 0.0f, s.z}, onMesh, 0.3f)) << "the street view is in a wall";
+        EXPECT_TRUE(engine::NavMesh::SamplePosition({s.x, ground, s.z}, onMesh, 0.3f)) << "the street view is in a wall";
 
         auto* settings = env->GetComponent<engine::render::RenderSettings>();
         ASSERT_NE(settings, nullptr);
@@ -113,15 +114,16 @@ TEST_F(City, SwitchingCitiesLeavesOneCityAndItsMesh) {
     auto* controller = Open("Environments/PortCalder");
     ASSERT_NE(controller, nullptr);
     int portPolygons = engine::NavMesh::PolygonCount();
+    const glm::vec3 harbour(0.0f, controller->environment()->transform().position().y, 40.0f);
     glm::vec3 onMesh;
-    EXPECT_FALSE(engine::NavMesh::SamplePosition({0, 0, 40}, onMesh, 0.3f));
+    EXPECT_FALSE(engine::NavMesh::SamplePosition(harbour, onMesh, 0.3f));
     Run("call CrowdTest CrowdTestController.SetEnvironment Environments/Meridian\nframes 1");
     EXPECT_EQ(engine::FindObjectsOfType<engine::render::RenderSettings>().size(), 1u);
     EXPECT_EQ(controller->environment()->name, "Meridian");
     EXPECT_NE(engine::NavMesh::PolygonCount(), portPolygons);
     EXPECT_EQ(GameObject::Find("PortCalder"), nullptr);
     // Harbour water at (0, 40) is a street in Meridian: the mesh is the new city's.
-    EXPECT_TRUE(engine::NavMesh::SamplePosition({0, 0, 40}, onMesh, 0.3f));
+    EXPECT_TRUE(engine::NavMesh::SamplePosition(harbour, onMesh, 0.3f));
 }
 
 TEST_F(City, WithoutThePersonTemplateTheStreetsStayEmptyWithOneLine) {

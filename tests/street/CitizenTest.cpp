@@ -156,32 +156,38 @@ TEST_F(StreetTest, DeathFallsTheRightWayPaysTheHeadshotOnceAndACivilianFailsTheM
     }
 }
 
-TEST_F(StreetTest, BodyEndsAtTheFixedHeightWhateverTheGround) {
-    for (float ground : {0.0f, 3.0f, -0.6f}) {
-        SCOPED_TRACE(ground);
+// The slide ends at the fixed height of the walking ground; a body that fell higher up than a step above it (a
+// roof terrace) rests on that floor instead of sinking through the building.
+TEST_F(StreetTest, BodySlidesToTheWalkingGroundOrRestsOnTheFloorAboveIt) {
+    const struct {
+        float ground;
+        bool rests;  ///< Where it fell, else at the fixed height.
+    } cases[] = {{-1.15f, false}, {-0.85f, false}, {-0.6f, true}, {3.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ground);
         Level level;
-        level.groundHeight = ground;
-        level.targets = {{0, {{Action::Spawn, {2, ground, 1}}, {Action::Wait, {2, ground, 1}, 100.0f}}}};
+        level.groundHeight = c.ground;
+        level.targets = {{0, {{Action::Spawn, {2, c.ground, 1}}, {Action::Wait, {2, c.ground, 1}, 100.0f}}}};
         Open(level, 1);
         SetDamage(40);
         Wait(0.5);
         game::Citizen* person = Person(0);
         ASSERT_NE(person, nullptr);
         const glm::vec3 start = person->transform().position();
-        EXPECT_NEAR(start.y, ground, 0.15f) << "standing on its ground";
+        EXPECT_NEAR(start.y, c.ground, 0.15f) << "standing on its ground";
         person->Hit(false, false);
-        EXPECT_EQ(person->DeathEndPos, glm::vec3(start.x, -1.15f, start.z));
+        EXPECT_EQ(person->DeathEndPos, c.rests ? start : glm::vec3(start.x, -1.15f, start.z));
         Wait(0.55);
-        const float partway = glm::mix(start.y, -1.15f, 0.55f / 1.15f);
+        const float partway = glm::mix(start.y, person->DeathEndPos.y, 0.55f / 1.15f);
         EXPECT_NEAR(person->transform().position().y, partway, 1e-3f) << "a straight slide over 1.15 s";
         SetScale(0.0f);
         Wait(2.0);
         EXPECT_NEAR(person->transform().position().y, partway, 1e-3f) << "frozen time, frozen slide";
         SetScale(1.0f);
         Wait(0.6);
-        EXPECT_FLOAT_EQ(person->transform().position().y, -1.15f);
+        EXPECT_FLOAT_EQ(person->transform().position().y, person->DeathEndPos.y);
         Wait(3.0);
-        EXPECT_FLOAT_EQ(person->transform().position().y, -1.15f) << "and stays there";
+        EXPECT_FLOAT_EQ(person->transform().position().y, person->DeathEndPos.y) << "and stays there";
         EXPECT_NEAR(glm::distance(glm::vec2(person->transform().position().x, person->transform().position().z),
                                   glm::vec2(start.x, start.z)),
                     0.0f, 1e-4f);

@@ -9,6 +9,10 @@ import random
 import sys
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "Resources", "Environments")
+# The world height of the walking ground (streets, squares, quays, the pier). A person who dies slides down to
+# this fixed height while falling, so the body comes to rest on the pavement and not under it. Every city is laid
+# out with its ground at 0 and stands on its root, lowered to this height.
+GROUND = -1.15
 
 
 def r3(v):
@@ -153,7 +157,7 @@ class City:
                     "fogStartDistance": fog_start, "fogEndDistance": fog_end}
         settings.update(sky or {})
         # The whole city is scenery that never moves: merged into batches ahead of time by longshot-batchbake.
-        env = obj(self.name, components=[settings, {"type": "StaticGeometry", "cellSize": 40,
+        env = obj(self.name, (0, GROUND, 0), components=[settings, {"type": "StaticGeometry", "cellSize": 40,
                                                     "baked": "StaticBatches/" + self.name}],
             children=[
                 obj("Sun", (0, 50, 0), light_rot, None,

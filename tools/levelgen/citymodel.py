@@ -94,6 +94,8 @@ class City:
             self.root = json.load(f)
         self.solids, self.drawn, self.vantages = [], [], []
         self.points = {"Spawn": [], "InitialS": []}
+        # The walking ground's world height: the city's root stands on it. Designs give heights above it.
+        self.ground = float(self.root.get("transform", {}).get("position", [0, 0, 0])[1])
         self._walk(self.root, (0.0, 0.0, 0.0), IDENTITY, (1.0, 1.0, 1.0), None)
 
     def _walk(self, o, ppos, prot, pscale, building):
@@ -125,9 +127,11 @@ class City:
 
     # ---- the street floor ----
 
-    def floor_height(self, x, z, level=0.0):
-        """Height of the walkable floor at (x, z) near the height `level` (the ground, or a roof), or None where a
-        wall rises or nothing stands."""
+    def floor_height(self, x, z, level=None):
+        """Height of the walkable floor at (x, z) near the world height `level` (the ground when None, or a roof),
+        or None where a wall rises or nothing stands."""
+        if level is None:
+            level = self.ground
         tops = [b.hi[1] for b in self.solids if b.lo[1] < level + MAX_CLIMB and b.footprint_distance(x, z) == 0.0]
         if not tops:
             return None
@@ -136,7 +140,7 @@ class City:
             return None
         return top
 
-    def walkable(self, x, z, clearance=CLEARANCE, level=0.0):
+    def walkable(self, x, z, clearance=CLEARANCE, level=None):
         floor = self.floor_height(x, z, level)
         if floor is None:
             return False

@@ -72,10 +72,16 @@ class Level:
     def __init__(self, design, city):
         self.design, self.city = design, city
         self.problems = []
-        # A vantage is one of the city's marked roofs, or a spot on a roof given as (x, roof height, z).
-        v = design["vantage"] if isinstance(design["vantage"], tuple) else city.vantages[design["vantage"]]["position"]
-        self.eye = self.to_edge((v[0], v[1] + EYE, v[2]), design["look"])
+        # A vantage is one of the city's marked roofs, or a spot on a roof given as (x, roof height, z). A design
+        # gives its heights above the walking ground; the level is written in world heights.
+        v = self.above_ground(design["vantage"]) if isinstance(design["vantage"], tuple) \
+            else city.vantages[design["vantage"]]["position"]
+        self.look = self.above_ground(design["look"])
+        self.eye = self.to_edge((v[0], v[1] + EYE, v[2]), self.look)
         self.points = []  # every route point: (target index, step index, kind, position)
+
+    def above_ground(self, p):
+        return (p[0], p[1] + self.city.ground, p[2])
 
     def to_edge(self, eye, look):
         """Moves the eye toward the look point to just behind the roof's edge, so the roof itself stays out of
@@ -104,7 +110,7 @@ class Level:
         self.problems.append("Levels/%s: %s" % (key, text))
 
     def route(self, t, target):
-        y = target.get("y", 0.0)
+        y = target.get("y", 0.0) + self.city.ground
         steps, here = [], None
         for i, step in enumerate(target["route"]):
             kind = step[0]
@@ -150,7 +156,7 @@ class Level:
             if t["material"] not in POOL:
                 self.problem("%s wears body-%02d, which the play scene's material pool lacks" % (t["name"], t["material"]))
 
-        pitch, yaw = look_angles(self.eye, design["look"])
+        pitch, yaw = look_angles(self.eye, self.look)
         # The limits frame the places a target can be shot at: every route point in sight, and the look point.
         yaws, pitches = [0.0], [0.0]
         for steps in routes:
@@ -170,7 +176,7 @@ class Level:
         for x, z in design["exits"]:
             if not city.walkable(x, z):
                 self.problem("the exit (%s, %s) is not on free floor" % (x, z))
-            street.append({"name": "Exit", "tag": "Spawn", "transform": {"position": r3((x, 0, z))}})
+            street.append({"name": "Exit", "tag": "Spawn", "transform": {"position": r3((x, city.ground, z))}})
         crowd = []
         for (x0, z0), (x1, z1), count in design["crowd"]:
             placed, tries = 0, 0
@@ -184,7 +190,7 @@ class Level:
             if placed < count:
                 self.problem("only %d of %d people fit in the crowd at %s-%s" % (placed, count, (x0, z0), (x1, z1)))
         for x, z in crowd:
-            street.append({"name": "Crowd", "tag": "InitialS", "transform": {"position": r3((x, 0, z))}})
+            street.append({"name": "Crowd", "tag": "InitialS", "transform": {"position": r3((x, city.ground, z))}})
 
         targets = []
         for t, (target, steps) in enumerate(zip(design["targets"], routes)):

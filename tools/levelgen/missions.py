@@ -3,8 +3,8 @@
 # into level templates and checks every point against the city (floor, distance, line of sight).
 #
 # A route is a list of steps: ("Spawn", x, z) shows the target there; ("Walk", x, z) and ("Run", x, z) go there;
-# ("Wait", seconds) idles where the last step ended. `y` of a point is the floor it stands on (0: the street,
-# or a roof's height). A step may end with {"CanDie": False} for a moment the target must not die in: the last
+# ("Wait", seconds) idles where the last step ended. `y` of a point is the floor it stands on, above the walking
+# ground (0: the street, or a roof's height); so are the heights of `look` and of a vantage given as a point. A step may end with {"CanDie": False} for a moment the target must not die in: the last
 # step always allows it, since every shot sends the targets running for their last point and a target that dies
 # while that point forbids it fails the mission, so a forbidding last point would make the mission unwinnable.
 #

@@ -41,7 +41,7 @@ class Canvas:
             f.write(chunk(b"IEND", b""))
 
 
-def city_map(city, lo, hi, scale=3, step=1.0, level=0.0):
+def city_map(city, lo, hi, scale=3, step=1.0, level=None):
     cv = Canvas(lo, hi, scale)
     z = lo[1]
     while z < hi[1]:

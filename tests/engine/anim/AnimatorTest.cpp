@@ -156,7 +156,8 @@ TEST_F(AnimatorTest, BakedPoseColliderIsHitWhereTheBodyIs) {
     EXPECT_FALSE(Physics::Raycast({10, 1.3f, -10}, {0, 0, 1}, hit, 100, shootable));
     ASSERT_TRUE(Physics::Raycast({10, 5, 0.35f}, {0, -1, 0}, hit, 100, shootable));
     EXPECT_LT(hit.point.y, 0.35f);
-    EXPECT_FALSE(Physics::Raycast({10.6f, 5, 0.35f}, {0, -1, 0}, hit, 100, shootable));
+    // Beside it, past the reach of the arms spread on the ground, nothing.
+    EXPECT_FALSE(Physics::Raycast({11.2f, 5, 0.35f}, {0, -1, 0}, hit, 100, shootable));
 }
 
 }  // namespace

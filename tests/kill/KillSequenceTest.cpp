@@ -1,0 +1,92 @@
+// The kill shot as a player sees it through, on the first mission of every city: the autoplayer wins it headless,
+// and what the street shows afterwards is read off the world: where the fallen target's body lies.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "engine/anim/SkinnedMesh.h"
+#include "engine/core/GameObject.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/data/LevelsManager.h"
+#include "game/gameplay/Citizen.h"
+#include "game/screens/MissionScreenController.h"
+#include "tests/scenario/ScenarioFixture.h"
+
+namespace scenario {
+namespace {
+
+using engine::GameObject;
+
+/// A person's body in its current pose, in world space.
+std::vector<glm::vec3> BodyInWorld(const game::Citizen& person) {
+    std::vector<glm::vec3> world;
+    const auto* body = person.SMR.Get();
+    engine::BakedMesh baked;
+    if (!body || !body->BakeMesh(baked)) return world;
+    const glm::mat4 toWorld = body->transform().LocalToWorldMatrix();
+    for (const glm::vec3& p : baked.positions) world.push_back(glm::vec3(toWorld * glm::vec4(p, 1.0f)));
+    return world;
+}
+
+class KillSequence : public ScenarioTest {
+protected:
+    /// Opens the first mission of every playable city in turn and calls `check` once it is won.
+    template <typename Check>
+    void ForEachCity(Check check) {
+        Launch();
+        Run("wait-scene MainMenu 10");
+        game::LevelsManager* levels = game::LevelsManager::Instance;
+        ASSERT_NE(levels, nullptr);
+        int played = 0;
+        for (const game::CityPtr& city : levels->Cities) {
+            if (city->Id == game::MissionScreenController::kComingSoonCityId) continue;
+            SCOPED_TRACE(city->Name);
+            ASSERT_FALSE(city->MissionGroups.empty());
+            const game::MissionGroupPtr& group = city->MissionGroups.front();
+            ASSERT_FALSE(group->Missions.empty());
+            levels->SetActiveCity(city);
+            levels->SetActiveMissionGroup(group);
+            levels->SetActiveMission(group->Missions.front());
+            Run("load PlayScene\nframes 2\nautoplay 240");
+            auto lines = Printed();
+            ASSERT_FALSE(lines.empty());
+            ASSERT_EQ(lines.back()["autoplay"]["outcome"], "won") << lines.back().dump();
+            std::vector<game::Citizen*> fallen;
+            for (GameObject* o : GameObject::FindGameObjectsWithTag("Target"))
+                if (auto* c = o->GetComponent<game::Citizen>(); c && c->IsDead) fallen.push_back(c);
+            ASSERT_FALSE(fallen.empty());
+            check(fallen);
+            ++played;
+        }
+        EXPECT_GE(played, 3) << "every city but the coming one";
+    }
+};
+
+// The slide takes a body to one fixed height; the cities' walking ground stands at it, so a target killed on
+// the street ends lying on the pavement: all of it above the ground, none of it sunk in.
+TEST_F(KillSequence, ATargetKilledOnTheStreetLiesOnThePavement) {
+    ForEachCity([](const std::vector<game::Citizen*>& fallen) {
+        for (game::Citizen* person : fallen) {
+            const glm::vec3 at = person->transform().position();
+            EXPECT_NEAR(at.y, person->DeathEndPos.y, 1e-4f) << "the slide is over by the success panel";
+            glm::vec3 ground;
+            ASSERT_TRUE(engine::NavMesh::SamplePosition(at, ground, 2.0f)) << "the body is over the walking ground";
+            std::vector<glm::vec3> body = BodyInWorld(*person);
+            ASSERT_FALSE(body.empty());
+            float lowest = std::numeric_limits<float>::max(), highest = -lowest;
+            for (const glm::vec3& p : body) lowest = std::min(lowest, p.y), highest = std::max(highest, p.y);
+            // The walking surface of the navigation mesh lies within its cell height of the pavement.
+            EXPECT_GT(highest, ground.y + 0.15f) << "lying on the ground, not under it";
+            EXPECT_GT(lowest, ground.y - 0.1f) << "no part of it sunk into the pavement";
+            EXPECT_LT(highest, ground.y + 0.6f) << "lying down, not standing";
+        }
+    });
+}
+
+}  // namespace
+}  // namespace scenario
