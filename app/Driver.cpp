@@ -11,6 +11,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
@@ -227,6 +228,16 @@ bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
         if (!Autoplay::MissionInPlay()) return error = "autoplay needs a mission in play (no PlayerLook with a play screen)", false;
         Autoplay player([this] { Frames(1); }, GameApp::kHeadlessFrame);
         out << player.Run(limit).ToJson().dump() << std::endl;
+        return true;
+    }
+    if (cmd == "seed") {
+        // Missions started from now on draw from this seed; one already in play keeps its dice.
+        if (!need(1, 1, "seed N")) return false;
+        std::uint64_t seed = 0;
+        auto [end, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), seed);
+        if (ec != std::errc() || end != w[1].data() + w[1].size())
+            return error = "seed takes a whole number from 0 to 18446744073709551615", false;
+        engine::Random::UseSeed(seed);
         return true;
     }
     if (cmd == "quit") {

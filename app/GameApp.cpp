@@ -6,6 +6,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -49,6 +50,10 @@ GameApp::GameApp(const Options& options, std::filesystem::path assetsRoot) : opt
     if (!opts.culture.empty()) engine::Culture::SetDevice(opts.culture);
     else engine::Culture::ResetDevice();
 
+    // Headless runs repeat unless told otherwise; a player's window stays unpredictable.
+    engine::Random::UseSeed(opts.seed ? opts.seed
+                            : opts.headless ? std::optional<std::uint64_t>(engine::Random::kDefaultSeed)
+                                            : std::nullopt);
     engine::WallClock::Reset();  // no offset left over from an earlier run in this process
     if (opts.headless) {
         auto start = opts.clock.empty() ? std::optional(engine::WallClock::Now()) : engine::DateTime::ParseIso(opts.clock);
@@ -106,6 +111,8 @@ nlohmann::json GameApp::State() {
     state["frame"] = world->frameCount;
     state["gameTime"] = world->gameTime;
     state["realTime"] = world->realTime;
+    if (auto seed = engine::Random::Seed()) state["seed"] = *seed;
+    else state["seed"] = nullptr;
     state["screen"] = nullptr;
     if (engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts"))
         if (auto* screens = main->GetComponent<game::ScreenManager>())

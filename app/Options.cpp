@@ -1,6 +1,7 @@
 // Command-line parsing.
 #include "app/Options.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace app {
@@ -16,6 +17,7 @@ std::string UsageText() {
            "  --scene NAME          start in another scene than the splash (tests and the CrowdTest scene)\n"
            "  --size WxH            window size (default 1280x720)\n"
            "  --fullscreen          start fullscreen (F11 toggles)\n"
+           "  --seed N              fix every random choice of the run (headless default 1; a window stays random)\n"
            "  --help                this text\n";
 }
 
@@ -40,7 +42,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (arg == "--clock") { if (!value(options.clock)) return std::nullopt; }
         else if (arg == "--script") { if (!value(options.script)) return std::nullopt; }
         else if (arg == "--scene") { if (!value(options.firstScene)) return std::nullopt; }
-        else if (arg == "--size") {
+        else if (arg == "--seed") {
+            std::string text;
+            if (!value(text)) return std::nullopt;
+            std::uint64_t seed = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+            if (ec != std::errc() || end != text.data() + text.size()) {
+                error = "--seed takes a whole number from 0 to 18446744073709551615, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.seed = seed;
+        } else if (arg == "--size") {
             std::string size;
             if (!value(size)) return std::nullopt;
             int w = 0, h = 0;

@@ -1,5 +1,6 @@
 // The command line of the game binary.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ struct Options {
     std::string clock;      ///< "YYYY-MM-DD HH:MM:SS"; empty: now.
     std::string script;     ///< File, or "-" for standard input; empty: none.
     std::string firstScene = "Splash";
+    /// Fixes every random choice of the run; none: a headless run takes engine::Random::kDefaultSeed, a window
+    /// stays random.
+    std::optional<std::uint64_t> seed;
     int width = 1280, height = 720;
 };
 

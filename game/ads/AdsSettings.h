@@ -34,7 +34,7 @@ struct AdsSettings {
     NorvikIds norvikTest;  ///< The network's published test ids, used when testMode is on.
     std::string chastorAppId, chastorAppSignature;
     StandInSettings pelmar, norvikStandIn, chastor, quenda;
-    std::uint32_t seed = 1;  ///< The stand-ins' fill and failure rolls, so a run can be repeated.
+    std::uint32_t seed = 1;  ///< Names the stand-ins' fill and failure rolls; with the run's seed they repeat.
     /// Norvik interstitial reloads after a failed load: the first wait, doubled after each failure up to the cap.
     float retryFirstDelay = 1.0f;  ///< Real seconds. [Limit: > 0]
     float retryMaxDelay = 64.0f;   ///< Real seconds. [Limit: >= retryFirstDelay]

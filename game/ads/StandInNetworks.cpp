@@ -2,6 +2,7 @@
 #include "game/ads/StandInNetworks.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 
@@ -286,7 +287,7 @@ Installed& Current() {
 
 AdNetworkSet StandInNetworks::Build(std::shared_ptr<StandInNetworks> out) {
     out->settings = AdsSettings::Load();
-    out->rolls.seed(out->settings.seed);
+    out->rolls = engine::Random::Generator("ad stand-ins " + std::to_string(out->settings.seed));
     AdNetworkSet set;
     auto pelmar = std::make_unique<StandInPelmar>(out->settings, out->rolls);
     auto norvik = std::make_unique<StandInNorvik>(out->settings, out->rolls);

@@ -14,7 +14,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/data/WeaponsManager.h"
 #include "game/gameplay/PlayScreenController.h"
-#include "game/gameplay/StreetRandom.h"
+#include "game/gameplay/GameController.h"
 #include "game/gameplay/SuccessHud.h"
 
 namespace game {
@@ -51,7 +51,15 @@ void Citizen::Start() {
     auto spawns = engine::GameObject::FindGameObjectsWithTag("Spawn");
     // A street without spawn points gives a civilian nowhere to go: it stands where it was put.
     if (spawns.empty()) return;
-    Dest = spawns[RandomIndex(spawns.size())];
+    std::size_t pick = 0;
+    if (GameController* street = Street.Get()) {
+        pick = street->RandomIndex(spawns.size());
+    } else {
+        // Put down by hand (a test, a tool): dice of its own, named by where it stands in the scene.
+        std::mt19937 dice = engine::Random::Generator("person " + gameObject().Path());
+        pick = engine::Random::Index(dice, spawns.size());
+    }
+    Dest = spawns[pick];
     SetDestination(Dest->transform().position(), Enums::Action::Walk);
 }
 

@@ -19,6 +19,7 @@ class SkinnedMeshRenderer;
 
 namespace game {
 
+class GameController;
 class PlayScreenController;
 
 class Citizen : public engine::Component {
@@ -32,6 +33,8 @@ public:
     glm::vec3 DeathEndPos{0.0f};
     glm::vec3 DeathStartPos{0.0f};
     engine::Ref<PlayScreenController> PlayScrnCtrl;
+    /// The street that created it, whose dice choose a civilian's destination; none for a person put down by hand.
+    engine::Ref<GameController> Street;
     /// Remaining health; 0 or less is dead. A target's is the mission's, set when it is bound.
     int Health = 100;
 

@@ -14,7 +14,6 @@
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/Citizen.h"
 #include "game/gameplay/PeoplePalette.h"
-#include "game/gameplay/StreetRandom.h"
 #include "game/gameplay/TargetScript.h"
 #include "game/wallet/EnergyManager.h"
 
@@ -83,6 +82,7 @@ void GameController::Awake() {
     const std::string path = "Levels/" + std::to_string(levels->ActiveCity()->Id) + "/" +
                              std::to_string(levels->ActiveMissionGroup()->Id) + "/" +
                              std::to_string(levels->ActiveMission()->Id);
+    street = engine::Random::Generator("street " + path);
     auto asset = engine::Resources::LoadTemplate(path);
     if (!asset) return Abandon("the level template " + path + " is missing or unreadable");
     person = engine::Resources::LoadTemplate(kPersonTemplate);
@@ -159,6 +159,7 @@ void GameController::CreateCitizen(glm::vec3 pos) {
     if (!copy) return;
     copy->transform().SetPosition(pos);
     auto* citizen = copy->GetComponent<Citizen>();
+    if (citizen) citizen->Street = this;
     if (citizen && !CitizenMaterials.empty()) citizen->SetMaterial(CitizenMaterials[RandomIndex(CitizenMaterials.size())]);
     copy->SetActive(true);
     ++CitizensCreated;

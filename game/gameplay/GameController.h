@@ -2,6 +2,7 @@
 // a person for every target, the first civilians, and one more civilian every 5 s of game time.
 #pragma once
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -42,6 +44,8 @@ public:
     int CitizensCreated = 0;
 
     void CreateCitizen(glm::vec3 pos);
+    /// A uniform index in [0, count) from the street's dice; 0 when count is 0.
+    std::size_t RandomIndex(std::size_t count) { return engine::Random::Index(street, count); }
     void Spawn();
     /// False once the set-up gave up on broken content (and sent the player back to the mission screen).
     bool IsReady() const { return !abandoned; }
@@ -59,6 +63,9 @@ private:
     std::shared_ptr<const engine::Template> person;
     engine::Ref<engine::GameObject> level;
     bool abandoned = false;
+    /// Every chance of the street (spawn points, materials, where civilians walk) is drawn from these dice, made
+    /// for this mission when the scene opens, so one mission with one seed plays out alike whatever came before.
+    std::mt19937 street = engine::Random::Generator("street");
 };
 
 }  // namespace game

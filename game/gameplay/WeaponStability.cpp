@@ -32,7 +32,10 @@ void WeaponStability::Start() {
 
 void WeaponStability::Update() {
     if (!working) return;
-    glm::vec2 sway = Sway(engine::Time::GameTime(), stabilityFactor);
+    // The sway keeps its own clock from the moment the rifle is raised: on the world's clock its phase, and so
+    // where every shot goes, would depend on how long the process had been running before this mission.
+    swayTime += engine::Time::DeltaTime();
+    glm::vec2 sway = Sway(static_cast<float>(swayTime), stabilityFactor);
     StabilityPos.x = sway.x;
     StabilityPos.y = sway.y;
     transform().SetLocalEulerAngles(StabilityPos);

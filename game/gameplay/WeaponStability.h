@@ -16,7 +16,7 @@ public:
     /// The sway divides by Stability / 5 (whole steps of five); a rifle below 5 would divide by zero, so the
     /// divisor is at least 1 (the widest sway). [Limit: >= 1]
     static int SwayDivisor(std::int32_t stability);
-    /// The sway at `t` seconds of game time for a stability.
+    /// The sway `t` seconds of game time after the rifle was raised, for a stability.
     static glm::vec2 Sway(float t, std::int32_t stability);
 
     void Start() override;
@@ -26,6 +26,7 @@ public:
 
 private:
     bool working = false;
+    double swayTime = 0;  ///< Game seconds since the rifle was raised.
 };
 
 }  // namespace game

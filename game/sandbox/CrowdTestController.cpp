@@ -10,6 +10,7 @@
 #include "engine/core/AssetFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -34,7 +35,7 @@ void Collect(engine::GameObject& object, std::string_view name, std::vector<engi
 }  // namespace
 
 void CrowdTestController::Start() {
-    random.seed(static_cast<unsigned>(Seed));
+    random = engine::Random::Generator("crowd test " + std::to_string(Seed));
     started = true;
     Rebuild();
 }

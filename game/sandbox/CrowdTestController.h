@@ -25,7 +25,7 @@ public:
     int VantageIndex = 0;                                  ///< Which of the city's "Vantage" roofs.
     /// People keep within this distance of the city's origin (its square or plaza); 0 lets them roam the whole mesh.
     float Radius = 0.0f;
-    int Seed = 1;                                          ///< Same seed, same crowd: pictures repeat.
+    int Seed = 1;                                          ///< Names the crowd's dice: with the run's seed the same crowd comes back and pictures repeat.
     /// Body materials, one drawn at random for each person; empty leaves the template's own.
     std::vector<std::string> Materials = DefaultMaterials();
     engine::Ref<engine::GameObject> Camera;

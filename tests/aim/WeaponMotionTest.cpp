@@ -76,13 +76,15 @@ protected:
     WeaponsManager* weapons = nullptr;
 };
 
-TEST_F(MotionTest, SwayFollowsGameTimeAndKeepsItsZ) {
+TEST_F(MotionTest, SwayFollowsGameTimeFromTheRaisedRifleAndKeepsItsZ) {
+    Frames(45);  // earlier play in the same world does not shift the sway's phase
+    const float raised = engine::Time::GameTime();
     GameObject* holder = GameObject::Create("Holder");
     auto* sway = holder->AddComponent<WeaponStability>();
     sway->StabilityPos.z = 3.0f;
     Frames(30);
     EXPECT_EQ(sway->stabilityFactor, 12);
-    float t = engine::Time::GameTime();
+    float t = engine::Time::GameTime() - raised;
     EXPECT_NEAR(sway->StabilityPos.x, std::sin(2 * t) / 2, 1e-5f);
     EXPECT_NEAR(sway->StabilityPos.y, 0.5f * std::sin(1.3f * t) / 2, 1e-5f);
     EXPECT_FLOAT_EQ(sway->StabilityPos.z, 3.0f);
