@@ -299,6 +299,34 @@ void UiPass::DrawImage(const ui::Image& image, float alpha) {
             return;
         }
     }
+    if (image.type == ui::ImageType::Simple && image.clearRadius > 0.0f) {
+        // A ring: from the clear disc's edge out to the rectangle's. The polygon's corners lie on the circle, so
+        // its chords stay inside the clear part and no pixel of the rim is missed.
+        constexpr int kSegments = 64;
+        const float inner = image.clearRadius * std::min(half.x, half.y);
+        auto at = [](int i) {
+            float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(kSegments);
+            return glm::vec2(std::cos(angle), std::sin(angle));
+        };
+        auto edge = [&](glm::vec2 d) {
+            float t = std::min(std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e9f, std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e9f);
+            return centre + d * t;
+        };
+        for (int i = 0; i < kSegments; ++i) {
+            glm::vec2 d0 = at(i), d1 = at(i + 1);
+            glm::vec2 a = centre + d0 * inner, b = centre + d1 * inner, c = edge(d1), e = edge(d0);
+            Triangle(m, a, e, c, color, r.min, r.size, kind);
+            Triangle(m, a, c, b, color, r.min, r.size, kind);
+            // Where the ray crosses a corner of the rectangle between the two, the corner is filled too.
+            for (glm::vec2 corner : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y)}) {
+                glm::vec2 k = corner - centre;
+                float s0 = d0.x * k.y - d0.y * k.x, s1 = k.x * d1.y - k.y * d1.x;
+                if (s0 > 0.0f && s1 > 0.0f) Triangle(m, e, corner, c, color, r.min, r.size, kind);
+            }
+        }
+        ++quads;
+        return;
+    }
     // Texture rows run top first, so v grows downwards; a fill shows the part of the sprite it covers.
     glm::vec2 uvLo((lo.x - r.min.x) / r.size.x, 1.0f - (lo.y - r.min.y) / r.size.y);
     glm::vec2 uvHi((hi.x - r.min.x) / r.size.x, 1.0f - (hi.y - r.min.y) / r.size.y);

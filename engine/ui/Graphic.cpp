@@ -33,6 +33,11 @@ void Image::Register(TypeBuilder<Image>& t) {
     t.Field("fillOrigin", &Image::fillOrigin);
     t.Field("fillClockwise", &Image::fillClockwise);
     t.Field("preserveAspect", &Image::preserveAspect);
+    t.Field("clearRadius", [](Image& image, const nlohmann::json& j, LoadContext& ctx) {
+        float radius = 0.0f;
+        FieldCodec<float>::Read(j, radius, ctx);
+        image.clearRadius = radius >= 0.0f ? std::min(radius, 1.0f) : 0.0f;  // not-a-number reads as 0 too
+    });
     t.Field("fillAmount", [](Image& image, const nlohmann::json& j, LoadContext& ctx) {
         float amount = 1.0f;
         FieldCodec<float>::Read(j, amount, ctx);

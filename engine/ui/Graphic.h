@@ -46,6 +46,10 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;  ///< Radial fills only.
     bool preserveAspect = false;
+    /// A sprite clear in its middle (a scope's lens): the disc of this radius, a fraction of the rectangle's
+    /// smaller half, is not drawn at all, so a full-screen rim costs only its ring of pixels. Simple images
+    /// only. [Limit: 0..1; 0 draws the whole rectangle]
+    float clearRadius = 0.0f;
 
     /// [Limit: 0..1] Values outside are clamped; not-a-number reads as 0.
     float fillAmount() const { return fillAmount_; }

@@ -111,6 +111,17 @@ TEST_F(UiPassTest, SlicedPanelsHaveRoundCornersAndHiddenObjectsAreNotDrawn) {
     EXPECT_EQ(p.CountBright(850, 250, 950, 350), 0);
 }
 
+TEST_F(UiPassTest, AnImageClearInItsMiddleIsDrawnAsARingOutToItsCorners) {
+    auto* ring = WhiteImage("Ring", {400, 360}, {300, 200});  // half sizes 150 x 100: the clear disc's radius is 50
+    ring->clearRadius = 0.5f;
+    Picture p = Draw();
+    EXPECT_FALSE(White(p, 400, 360)) << "the clear middle is not drawn";
+    EXPECT_FALSE(White(p, 400 + 45, 360)) << "nor anything inside the disc";
+    for (glm::ivec2 at : {glm::ivec2(400 + 55, 360), {400, 360 + 60}, {400 - 140, 360}, {251, 261}, {548, 458}, {251, 458}, {548, 261}})
+        EXPECT_TRUE(White(p, at.x, at.y)) << "the ring covers the rest out to the corners: " << at.x << "," << at.y;
+    EXPECT_FALSE(White(p, 400 + 155, 360)) << "and nothing beyond the rectangle";
+}
+
 TEST_F(UiPassTest, LatinAndCyrillicTextIsDrawnInsideItsBox) {
     for (const char* caption : {"Hello", "Привет"}) {
         SCOPED_TRACE(caption);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the play screen's pictures into a folder (assets/Resources/PlayScreen):
-scope-lens.png  a clear round lens with a soft inner shadow, a dark metal rim and black outside it;
+scope-lens.png  a clear round lens with a soft inner shadow, a dark metal rim and black outside it (clear
+                within 0.79 of its half size, which the play scene leaves undrawn: clearRadius);
 disc.png        a white antialiased disc that round buttons tint;
 cartridge.png   one cartridge of the ammunition row, brass case and copper tip, upright.
 Run: tools/playart/playart.py assets/Resources/PlayScreen"""
