@@ -79,7 +79,8 @@ void Count(benchmark::State& state, Game& game) {
     state.counters["draws"] = game.renderer->DrawCalls();
 }
 
-/// The main menu after its opening animations have run, with nothing moving.
+/// The main menu after its opening animations have run, with nothing moving, drawn every frame (the renderer
+/// would otherwise skip the unchanged picture).
 void BM_IdleMenuFrame(benchmark::State& state) {
     if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
     Game game;
@@ -88,6 +89,7 @@ void BM_IdleMenuFrame(benchmark::State& state) {
     game.renderer->DrawFrame({1280, 720});
     for (auto _ : state) {
         game.app->Frame(app::GameApp::kHeadlessFrame);
+        game.renderer->Invalidate();
         game.renderer->DrawFrame({1280, 720});
         glFinish();
     }

@@ -22,8 +22,11 @@ bench::OffscreenGl& Gl() {
     return gl;
 }
 
+/// Draws the same picture again and again: Invalidate makes each frame draw, since an unchanged picture is
+/// otherwise skipped and the loop would time only that check.
 void DrawFrames(benchmark::State& state, engine::render::Renderer& renderer) {
     for (auto _ : state) {
+        renderer.Invalidate();
         renderer.DrawFrame({1280, 720});
         glFinish();  // count the drawing, not just the queueing
     }
@@ -64,6 +67,7 @@ void UiPass1000Widgets(benchmark::State& state, bool changing) {
     for (auto _ : state) {
         ++frame;
         for (size_t i = 0; i < labels.size(); ++i) labels[i]->text = (frame % 2 ? "Item " : "Itm ") + std::to_string(i);
+        renderer.Invalidate();
         renderer.DrawFrame({1280, 720});
         glFinish();
     }

@@ -148,24 +148,50 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
     lighting = SceneLighting::Find();
     lighting.AddTo(signature);
 
-    std::vector<SkinnedPass::ViewInfo> skinnedViews;
+    // Each camera's viewport and the part of it that can be seen, in pixels.
+    struct Placed {
+        Camera* camera;
+        int x, y, w, h, sx, sy, sw, sh;
+        glm::vec2 lo, hi;  ///< The seen part as a fraction of the viewport.
+    };
+    std::vector<Placed> placed;
     for (Camera* camera : cameras) {
         glm::vec4 r = glm::clamp(camera->rect, glm::vec4(0.0f), glm::vec4(1.0f));
-        View v;
-        v.camera = camera;
-        v.x = static_cast<int>(r.x * screen.x), v.y = static_cast<int>(r.y * screen.y);
-        v.w = static_cast<int>(std::min(r.z, 1.0f - r.x) * screen.x), v.h = static_cast<int>(std::min(r.w, 1.0f - r.y) * screen.y);
-        if (v.w <= 0 || v.h <= 0) continue;
-        v.viewProj = camera->ProjectionMatrix(static_cast<float>(v.w) / static_cast<float>(v.h)) * camera->ViewMatrix();
-        v.eye = camera->transform().position();
+        Placed p{camera};
+        p.x = static_cast<int>(r.x * screen.x), p.y = static_cast<int>(r.y * screen.y);
+        p.w = static_cast<int>(std::min(r.z, 1.0f - r.x) * screen.x), p.h = static_cast<int>(std::min(r.w, 1.0f - r.y) * screen.y);
+        if (p.w <= 0 || p.h <= 0) continue;
         // Only the part that can be seen is drawn, and culled for.
         glm::vec4 seen = glm::clamp(camera->visibleRect, glm::vec4(0.0f), glm::vec4(1.0f));
-        glm::vec2 lo(seen.x, seen.y), hi(std::min(seen.x + seen.z, 1.0f), std::min(seen.y + seen.w, 1.0f));
-        v.sx = v.x + static_cast<int>(std::floor(lo.x * static_cast<float>(v.w)));
-        v.sy = v.y + static_cast<int>(std::floor(lo.y * static_cast<float>(v.h)));
-        v.sw = v.x + static_cast<int>(std::ceil(hi.x * static_cast<float>(v.w))) - v.sx;
-        v.sh = v.y + static_cast<int>(std::ceil(hi.y * static_cast<float>(v.h))) - v.sy;
-        if (v.sw <= 0 || v.sh <= 0) continue;
+        p.lo = glm::vec2(seen.x, seen.y), p.hi = glm::vec2(std::min(seen.x + seen.z, 1.0f), std::min(seen.y + seen.w, 1.0f));
+        p.sx = p.x + static_cast<int>(std::floor(p.lo.x * static_cast<float>(p.w)));
+        p.sy = p.y + static_cast<int>(std::floor(p.lo.y * static_cast<float>(p.h)));
+        p.sw = p.x + static_cast<int>(std::ceil(p.hi.x * static_cast<float>(p.w))) - p.sx;
+        p.sh = p.y + static_cast<int>(std::ceil(p.hi.y * static_cast<float>(p.h))) - p.sy;
+        if (p.sw <= 0 || p.sh <= 0) continue;
+        placed.push_back(p);
+    }
+    // A camera whose every pixel a later one clears with its own colour (the bullet camera over the zoom and target
+    // cameras) cannot be seen: it stays enabled but is not drawn.
+    std::vector<Placed> seen;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const Placed& p = placed[i];
+        auto covers = [&p](const Placed& q) {
+            return q.camera->clearFlags == CameraClearFlags::SolidColor && q.sx <= p.sx && q.sy <= p.sy &&
+                   q.sx + q.sw >= p.sx + p.sw && q.sy + q.sh >= p.sy + p.sh;
+        };
+        if (std::none_of(placed.begin() + static_cast<std::ptrdiff_t>(i) + 1, placed.end(), covers)) seen.push_back(p);
+    }
+
+    std::vector<SkinnedPass::ViewInfo> skinnedViews;
+    for (const Placed& p : seen) {
+        Camera* camera = p.camera;
+        View v;
+        v.camera = camera;
+        v.x = p.x, v.y = p.y, v.w = p.w, v.h = p.h, v.sx = p.sx, v.sy = p.sy, v.sw = p.sw, v.sh = p.sh;
+        v.viewProj = camera->ProjectionMatrix(static_cast<float>(v.w) / static_cast<float>(v.h)) * camera->ViewMatrix();
+        v.eye = camera->transform().position();
+        const glm::vec2 lo = p.lo, hi = p.hi;
         const glm::mat4 cull = ClipWindow(lo * 2.0f - 1.0f, hi * 2.0f - 1.0f) * v.viewProj;
         signature.Add(v.viewProj), signature.Add(v.x), signature.Add(v.y), signature.Add(v.w), signature.Add(v.h);
         signature.Add(v.sx), signature.Add(v.sy), signature.Add(v.sw), signature.Add(v.sh);

@@ -110,6 +110,29 @@ TEST_F(CameraTest, TwoCamerasInDepthOrderWithTheUiOnTop) {
     EXPECT_NEAR(Draw().At(940, 600)[2], 0.85 * 255, 3) << "a disabled camera draws nothing";
 }
 
+// A camera entirely under a later one that clears its whole picture (the bullet camera over the zoom camera) is
+// not drawn, though it stays enabled; one the later camera only partly covers, or covers without clearing, is.
+TEST_F(CameraTest, ACameraCoveredByALaterOpaqueOneIsNotDrawn) {
+    Model("Cube", {0, 0.75f, 0}, {0.85f, 0.2f, 0.15f, 1});
+    auto* under = MakeCamera("Under", {0, 3, -6}, {0, 0.75f, 0}, 0);
+    auto* over = MakeCamera("Over", {0, 25, -0.01f}, {0, 0, 0}, 1);
+    over->backgroundColor = {0.05f, 0.05f, 0.05f, 1};
+    Draw();
+    EXPECT_EQ(renderer.Scene().DrawCount(), 1) << "only the later camera draws the cube";
+    EXPECT_TRUE(under->enabled());
+
+    over->rect = {0.0f, 0.0f, 1.0f, 0.5f};  // half the screen: the one under shows in the other half
+    renderer.Invalidate();
+    Draw();
+    EXPECT_EQ(renderer.Scene().DrawCount(), 2);
+
+    over->rect = {0.0f, 0.0f, 1.0f, 1.0f};
+    over->clearFlags = render::CameraClearFlags::Depth;  // drawn over the picture below, which shows through
+    renderer.Invalidate();
+    Draw();
+    EXPECT_EQ(renderer.Scene().DrawCount(), 2);
+}
+
 TEST_F(CameraTest, FogHidesWhatIsFarAndSparesWhatIsNear) {
     GameObject* settingsObject = GameObject::Create("Settings");
     auto* settings = settingsObject->AddComponent<render::RenderSettings>();
