@@ -5,9 +5,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Setup();
     static const std::vector<game::CityPtr> cities = [] {
-        game::ReadSite site([](const game::ContentProblem&) {}, "levels-en");
-        auto document = game::LoadDocument("levels-en", [](const game::ContentProblem&) {});
-        return document ? game::ReadCampaign(*document, site) : std::vector<game::CityPtr>{};
+        auto campaign = game::LoadCampaign("levels-en", [](const game::ContentProblem&) {});
+        return campaign ? *campaign : std::vector<game::CityPtr>{};
     }();
     for (const auto& city : cities)
         for (const auto& group : city->MissionGroups)

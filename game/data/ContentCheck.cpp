@@ -127,14 +127,16 @@ private:
 
     // ---- campaigns ----
 
+    // The numbers once, in "campaign"; each language's words in the same shape, every text there.
     void CheckCampaigns(const std::vector<LanguagePtr>& languages) {
+        ReadSite numbersSite(Sink(), FileOf(kCampaignNumbers));
+        auto numbers = Load(kCampaignNumbers, numbersSite);
+        if (numbers) CheckNumbering(ReadCampaign(*numbers, numbersSite), numbersSite);
+
         std::vector<std::string> names{kDefaultCampaign};
         for (const auto& language : languages)
             if (!language->LevelJsonName.empty() && std::find(names.begin(), names.end(), language->LevelJsonName) == names.end())
                 names.push_back(language->LevelJsonName);
-
-        std::vector<CityPtr> reference;
-        std::string referenceName;
         for (const auto& name : names) {
             if (missing.count(name) || !engine::Resources::LoadText(name)) {
                 if (name == kDefaultCampaign)
@@ -142,15 +144,35 @@ private:
                 continue;  // a language naming it was reported already
             }
             ReadSite site(Sink(), FileOf(name));
-            auto document = Load(name, site);
-            if (!document) continue;
-            auto cities = ReadCampaign(*document, site);
-            CheckNumbering(cities, site);
-            if (referenceName.empty()) {
-                reference = cities;
-                referenceName = name;
-            } else {
-                CheckSameShape(reference, referenceName, cities, site);
+            auto words = Load(name, site);
+            if (!words || !numbers) continue;
+            // Read afresh for each language, so a text one language lacks is not filled by another's.
+            auto cities = ReadCampaign(*numbers, ReadSite([](const ContentProblem&) {}, ""));
+            MergeCampaignWords(cities, *words, site);
+            CheckTexts(cities, site);
+        }
+    }
+
+    static void CheckTexts(const std::vector<CityPtr>& cities, const ReadSite& site) {
+        auto need = [](const std::string& text, const ReadSite& at, const char* what) {
+            if (text.empty()) at.Problem(std::string("no text for ") + what);
+        };
+        for (std::size_t i = 0; i < cities.size(); ++i) {
+            ReadSite citySite = site / "Cities" / i;
+            need(cities[i]->Name, citySite / "Name", "the city's name");
+            for (std::size_t j = 0; j < cities[i]->MissionGroups.size(); ++j) {
+                const auto& group = *cities[i]->MissionGroups[j];
+                ReadSite groupSite = citySite / "MissionGroups" / j;
+                need(group.Name, groupSite / "Name", "the group's name");
+                for (std::size_t k = 0; k < group.Missions.size(); ++k) {
+                    const auto& m = *group.Missions[k];
+                    ReadSite missionSite = groupSite / "Missions" / k;
+                    need(m.Name, missionSite / "Name", "the mission's name");
+                    need(m.Description, missionSite / "Description", "the mission's briefing");
+                    need(m.Goal, missionSite / "Goal", "the mission's goal");
+                    need(m.FailMessage, missionSite / "FailMessage", "the mission's failure message");
+                    need(m.SuccessMessage, missionSite / "SuccessMessage", "the mission's success message");
+                }
             }
         }
     }
@@ -178,31 +200,6 @@ private:
                             .Problem("the mission \"" + mission.Name + "\" has the id " + std::to_string(mission.Id) +
                                      " but stands at position " + std::to_string(k));
                 }
-            }
-        }
-    }
-
-    // Progress is saved by position and the active mission re-pointed by id, so every language's campaign
-    // must have the same cities, groups and missions.
-    static void CheckSameShape(const std::vector<CityPtr>& reference, const std::string& referenceName,
-                               const std::vector<CityPtr>& cities, const ReadSite& site) {
-        if (cities.size() != reference.size())
-            (site / "Cities").Problem(std::to_string(cities.size()) + " cities, " + std::to_string(reference.size()) + " in \"" + referenceName + "\"");
-        for (std::size_t i = 0; i < cities.size() && i < reference.size(); ++i) {
-            ReadSite citySite = site / "Cities" / i;
-            const auto& groups = cities[i]->MissionGroups;
-            const auto& referenceGroups = reference[i]->MissionGroups;
-            if (groups.size() != referenceGroups.size())
-                (citySite / "MissionGroups").Problem(std::to_string(groups.size()) + " mission groups, " +
-                                                      std::to_string(referenceGroups.size()) + " in \"" + referenceName + "\"");
-            for (std::size_t j = 0; j < groups.size() && j < referenceGroups.size(); ++j) {
-                ReadSite groupSite = citySite / "MissionGroups" / j;
-                if (groups[j]->Id != referenceGroups[j]->Id)
-                    (groupSite / "Id").Problem("the group id " + std::to_string(groups[j]->Id) + " differs from " +
-                                               std::to_string(referenceGroups[j]->Id) + " in \"" + referenceName + "\"");
-                if (groups[j]->Missions.size() != referenceGroups[j]->Missions.size())
-                    (groupSite / "Missions").Problem(std::to_string(groups[j]->Missions.size()) + " missions, " +
-                                                     std::to_string(referenceGroups[j]->Missions.size()) + " in \"" + referenceName + "\"");
             }
         }
     }

@@ -37,6 +37,39 @@ void ReadReward(const nlohmann::json& rewards, std::string_view key, RewardVO& o
     ReadRecord(*it, out, site / key);
 }
 
+// Reads only the text fields of a record; a number or flag found among the words is reported and ignored, since
+// the numbers are kept once, in the campaign's numbers resource.
+class WordsReader {
+public:
+    WordsReader(const nlohmann::json& object, const ReadSite& site) : object(object), site(site), reader(object, site) {}
+    void operator()(std::string_view key, std::string& out) { reader(key, out); }
+    template <class T>
+    void operator()(std::string_view key, T&) {
+        if (object.is_object() && object.contains(key))
+            (site / key).Problem("\"" + std::string(key) + "\" is a number of the campaign; it belongs in \"" +
+                                 kCampaignNumbers + "\", not among the words, and is ignored here");
+    }
+
+private:
+    const nlohmann::json& object;
+    const ReadSite& site;
+    RecordReader reader;
+};
+
+template <class R>
+void ReadWords(const nlohmann::json& object, R& record, const ReadSite& site) {
+    WordsReader reader(object, site);
+    record.Fields(reader);
+}
+
+// Compares the number of entries a list of words has with the records it names; reports a difference.
+bool SameCount(std::size_t words, std::size_t records, const char* what, const ReadSite& site) {
+    if (words == records) return true;
+    site.Problem(std::to_string(words) + " " + what + " in the words, " + std::to_string(records) + " in \"" +
+                 kCampaignNumbers + "\"");
+    return false;
+}
+
 }  // namespace
 
 std::optional<nlohmann::json> ParseDocument(const std::string& text, const ReadSite& site) {
@@ -85,6 +118,43 @@ std::vector<CityPtr> ReadCampaign(const nlohmann::json& root, const ReadSite& si
         }
         cities.push_back(city);
     }
+    return cities;
+}
+
+bool MergeCampaignWords(const std::vector<CityPtr>& cities, const nlohmann::json& words, const ReadSite& site) {
+    if (!words.is_object()) site.Problem("expected an object with \"Cities\"");
+    const auto& cityList = ListAt(words, "Cities", site);
+    bool fits = SameCount(cityList.size(), cities.size(), "cities", site / "Cities");
+    for (std::size_t i = 0; i < cityList.size() && i < cities.size(); ++i) {
+        ReadSite citySite = site / "Cities" / i;
+        ReadWords(cityList[i], *cities[i], citySite);
+        const auto& groupList = ListAt(cityList[i], "MissionGroups", citySite);
+        const auto& groups = cities[i]->MissionGroups;
+        fits &= SameCount(groupList.size(), groups.size(), "mission groups", citySite / "MissionGroups");
+        for (std::size_t j = 0; j < groupList.size() && j < groups.size(); ++j) {
+            ReadSite groupSite = citySite / "MissionGroups" / j;
+            ReadWords(groupList[j], *groups[j], groupSite);
+            const auto& missionList = ListAt(groupList[j], "Missions", groupSite);
+            const auto& missions = groups[j]->Missions;
+            fits &= SameCount(missionList.size(), missions.size(), "missions", groupSite / "Missions");
+            for (std::size_t k = 0; k < missionList.size() && k < missions.size(); ++k) {
+                ReadSite missionSite = groupSite / "Missions" / k;
+                ReadWords(missionList[k], *missions[k], missionSite);
+                if (missionList[k].is_object() && missionList[k].contains("Rewards"))
+                    (missionSite / "Rewards").Problem("the rewards are numbers of the campaign; they belong in \"" +
+                                                      std::string(kCampaignNumbers) + "\" and are ignored here");
+            }
+        }
+    }
+    return fits;
+}
+
+std::optional<std::vector<CityPtr>> LoadCampaign(std::string_view wordsResource, const ProblemSink& sink) {
+    auto numbers = LoadDocument(kCampaignNumbers, sink);
+    auto words = LoadDocument(wordsResource, sink);
+    if (!numbers || !words) return std::nullopt;
+    auto cities = ReadCampaign(*numbers, ReadSite(sink, kCampaignNumbers));
+    MergeCampaignWords(cities, *words, ReadSite(sink, std::string(wordsResource)));
     return cities;
 }
 

@@ -330,13 +330,10 @@ std::vector<ContentProblem> CheckLevels(const std::filesystem::path& assetsRoot)
     engine::Resources::SetAssetsRoot(assetsRoot);
     std::vector<ContentProblem> problems;
     ProblemSink sink = [&](const ContentProblem& p) { problems.push_back(p); };
-    auto text = engine::Resources::LoadText("levels-en");
-    if (!text) return problems;  // reported with the campaigns
-    ReadSite campaignSite([](const ContentProblem&) {}, "Resources/levels-en.json");
-    auto document = ParseDocument(*text, campaignSite);
-    if (!document) return problems;
+    auto campaign = LoadCampaign("levels-en", [](const ContentProblem&) {});  // reported with the campaigns
+    if (!campaign) return problems;
     int materials = BodyMaterialCount(assetsRoot);
-    for (const auto& city : ReadCampaign(*document, campaignSite)) {
+    for (const auto& city : *campaign) {
         if (city->Id == kComingSoonCityId) continue;
         for (const auto& group : city->MissionGroups)
             for (const auto& mission : group->Missions) {

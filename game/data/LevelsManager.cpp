@@ -81,18 +81,17 @@ void LevelsManager::SetActiveMission(MissionPtr mission) {
 }
 
 void LevelsManager::ParseAllLevels(std::string_view source) {
-    auto document = LoadDocument(source, LogProblems());
-    if (!document) {
+    auto cities = LoadCampaign(source, LogProblems());
+    if (!cities) {
         engine::Log::Error("LevelsManager: the campaign \"" + std::string(source) + "\" could not be read; keeping the campaign loaded before");
         return;
     }
-    auto cities = ReadCampaign(*document, ReadSite(LogProblems(), std::string(source)));
-    if (cities.empty()) {
+    if (cities->empty()) {
         // An empty campaign would be saved over the player's progress at the next save.
         engine::Log::Error("LevelsManager: the campaign \"" + std::string(source) + "\" has no city; keeping the campaign loaded before");
         return;
     }
-    Cities = std::move(cities);
+    Cities = std::move(*cities);
     campaignRead = true;
     loadedSource = std::string(source);
     engine::Log::Debug("LevelsManager: read the campaign \"" + loadedSource + "\"");

@@ -35,8 +35,9 @@ public:
     void SetActiveMissionGroup(MissionGroupPtr group);
     void SetActiveMission(MissionPtr mission);
 
-    /// Replaces Cities with the campaign of the text resource `source` and merges the saved progress into it.
-    /// A resource that is missing or not JSON keeps the current campaign. The active records are not touched.
+    /// Replaces Cities with the campaign's numbers ("campaign") in the words of the text resource `source` and
+    /// merges the saved progress into it. A resource that is missing or not JSON keeps the current campaign. The
+    /// active records are not touched.
     void ParseAllLevels(std::string_view source);
     /// After a reload: points the active records at those of the new tree with the same ids.
     void UpdateActiveDatas();

@@ -146,10 +146,11 @@ struct UpgradeLevelParseHelper {
 struct RewardVO {
     std::int32_t Coin = 0;
     std::int32_t Energy = 0;
+    std::int32_t Diamond = 0;  ///< Paid with the coins; the campaign gives them for the first win of a group's finale.
 
     template <class V>
     void Fields(V& v) {
-        v("Coin", Coin), v("Energy", Energy);
+        v("Coin", Coin), v("Energy", Energy), v("Diamond", Diamond);
     }
 };
 

@@ -22,6 +22,7 @@
 #include "game/screens/SceneFlow.h"
 #include "game/screens/TopBarController.h"
 #include "game/wallet/CoinManager.h"
+#include "game/wallet/DiamondManager.h"
 #include "game/wallet/EnergyManager.h"
 #include "game/wallet/SoundManager.h"
 
@@ -117,6 +118,7 @@ void PlayScreenController::Start() {
     if (engine::GameObject* main = MainScripts()) {
         EnergyMngr = main->GetComponent<EnergyManager>();
         CoinMngr = main->GetComponent<CoinManager>();
+        DiamondMngr = main->GetComponent<DiamondManager>();
         LevelMngr = main->GetComponent<LevelsManager>();
     }
     MainCam = CameraWithTag<engine::render::Camera>("MainCamera");
@@ -310,6 +312,9 @@ engine::Routine PlayScreenController::SuccessPanel(float time) {
         // The top bar is optional here: the payment, the mark and the save never depend on it.
         if (auto* topBar = engine::FindObjectOfType<TopBarController>()) topBar->CoinChanged(balance);
     }
+    // Read before the mission is marked won below: a first win's diamonds, stored by the setter at once.
+    if (DiamondManager* wallet = DiamondMngr.Get(); wallet && hud && hud->GetDiamondReward() > 0)
+        wallet->SetDiamond(wallet->Diamond() + hud->GetDiamondReward());
     if (LevelsManager* levels = LevelMngr.Get()) {
         if (levels->ActiveMission()) levels->ActiveMission()->Completed = true;
         else engine::Log::Warning("PlayScreenController: no active mission to mark as won");

@@ -18,6 +18,7 @@ namespace game {
 
 class EnergyManager;
 class CoinManager;
+class DiamondManager;
 class LevelsManager;
 class WeaponsManager;
 class SoundManager;
@@ -43,6 +44,7 @@ public:
     engine::Ref<engine::ui::Text> currentZoomValue;
     engine::Ref<EnergyManager> EnergyMngr;
     engine::Ref<CoinManager> CoinMngr;
+    engine::Ref<DiamondManager> DiamondMngr;
     engine::Ref<LevelsManager> LevelMngr;
     engine::Ref<engine::render::Camera> MainCam;
     engine::Ref<engine::render::Camera> ZoomCam;

@@ -2,6 +2,7 @@
 // first win pays the first reward and every later one the replay reward.
 #include "game/gameplay/SuccessHud.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -15,6 +16,9 @@
 namespace game {
 
 namespace {
+/// Diamonds a headshot kill adds to a first win: a small prize for the harder shot, once per mission.
+constexpr std::int32_t kHeadshotDiamonds = 1;
+
 void SetText(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
     if (engine::ui::Text* t = text.Get()) t->text = value;
 }
@@ -38,10 +42,19 @@ void SuccessHud::Awake() {
     } else {
         engine::Log::Debug("If false first reward is given");
         reward = mission->FirstReward.Coin;
+        diamonds = mission->FirstReward.Diamond;
+        firstWin = true;
     }
     SetText(RewardText, std::to_string(reward));
     SetText(HeadShotRewardText, "0");
     SetText(TotalRewardText, std::to_string(reward));
+    ShowDiamonds();
+}
+
+void SuccessHud::ShowDiamonds() {
+    std::int32_t paid = GetDiamondReward();
+    SetText(DiamondRewardText, "+" + std::to_string(paid));
+    if (engine::GameObject* row = DiamondRow.Get(); row && row->activeSelf() != (paid > 0)) row->SetActive(paid > 0);
 }
 
 void SuccessHud::OnDestroy() {
@@ -60,15 +73,23 @@ void SuccessHud::UpdateHeadshot(std::int32_t point) {
     ++headshotKills;
     SetText(HeadShotRewardText, std::to_string(point));
     SetText(TotalRewardText, std::to_string(point + reward));
+    ShowDiamonds();
 }
 
 std::int32_t SuccessHud::GetTotalReward() const { return reward + headshot; }
+
+std::int32_t SuccessHud::GetDiamondReward() const {
+    if (!firstWin) return 0;
+    return std::max(0, diamonds) + (headshotKills > 0 ? kHeadshotDiamonds : 0);
+}
 
 void SuccessHud::Register(engine::TypeBuilder<SuccessHud>& t) {
     t.Field("SuccessMessage", &SuccessHud::SuccessMessage);
     t.Field("RewardText", &SuccessHud::RewardText);
     t.Field("HeadShotRewardText", &SuccessHud::HeadShotRewardText);
     t.Field("TotalRewardText", &SuccessHud::TotalRewardText);
+    t.Field("DiamondRow", &SuccessHud::DiamondRow);
+    t.Field("DiamondRewardText", &SuccessHud::DiamondRewardText);
     t.Method("UpdateText", &SuccessHud::UpdateText);
     t.Method("UpdateHeadshot", &SuccessHud::UpdateHeadshot);
 }

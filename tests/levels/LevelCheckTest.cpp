@@ -98,9 +98,12 @@ protected:
 };
 
 TEST_F(TempAssets, AMissionWithoutItsLevelIsReportedAndTheComingSoonCityNeedsNone) {
+    Write("Resources/campaign.json", R"({"Cities": [
+        {"Id": 0, "MissionGroups": [{"Id": 0, "Missions": [{"Id": 0}]}]},
+        {"Id": 1, "MissionGroups": [{"Id": 0, "Missions": [{"Id": 0}]}]}]})");
     Write("Resources/levels-en.json", R"({"Cities": [
-        {"Name": "Harbour", "Id": 0, "MissionGroups": [{"Name": "Docks", "Id": 0, "Missions": [{"Name": "Lookout", "Id": 0}]}]},
-        {"Name": "Later", "Id": 1, "MissionGroups": [{"Name": "Soon", "Id": 0, "Missions": [{"Name": "Soon", "Id": 0}]}]}]})");
+        {"Name": "Harbour", "MissionGroups": [{"Name": "Docks", "Missions": [{"Name": "Lookout"}]}]},
+        {"Name": "Later", "MissionGroups": [{"Name": "Soon", "Missions": [{"Name": "Soon"}]}]}]})");
     engine::Resources::ClearCache();
     auto problems = game::CheckLevels(root);
     ASSERT_EQ(problems.size(), 1u) << Report(problems);

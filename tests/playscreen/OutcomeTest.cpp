@@ -7,6 +7,7 @@
 #include "game/data/LevelsManager.h"
 #include "game/screens/TopBarController.h"
 #include "game/wallet/CoinManager.h"
+#include "game/wallet/DiamondManager.h"
 #include "tests/playscreen/PlayScreenFixture.h"
 
 namespace playscreen_testing {
@@ -22,6 +23,7 @@ protected:
         ASSERT_NE(mission, nullptr);
         mission->FirstReward.Coin = 500;
         mission->ReplayReward.Coin = 150;
+        mission->FirstReward.Diamond = missionDiamonds;
         mission->Completed = completedBefore;
     }
     game::MissionPtr Mission() const { return game::LevelsManager::Instance->ActiveMission(); }
@@ -30,27 +32,38 @@ protected:
     /// The kill shot's reports without the flight: success 0.5 s after the bullet camera starts.
     void KillShot() { play->BulletCamActivated(); }
 
+    int Diamonds() const {
+        return engine::GameObject::FindGameObjectWithTag("MainScripts")->GetComponent<game::DiamondManager>()->Diamond();
+    }
+
     bool completedBefore = false;
+    int missionDiamonds = 0;
 };
 
 TEST_F(Outcome, SuccessPaysTheFirstOrReplayRewardPlusOneHeadshotBonusAndShowsWhatItPays) {
+    // Diamonds: the mission's own and one for a headshot kill, on a first win only; the row shows only then.
     const struct {
         bool completed;
-        int headshots;
+        int headshots, missionDiamonds;
         const char *reward, *bonus, *total;
+        int diamonds;
     } cases[] = {
-        {false, 1, "500", "25", "525"},
-        {false, 0, "500", "0", "500"},
-        {true, 2, "150", "25", "175"},
-        {true, 0, "150", "0", "150"},
+        {false, 1, 0, "500", "25", "525", 1},
+        {false, 0, 0, "500", "0", "500", 0},
+        {false, 2, 8, "500", "25", "525", 9},
+        {false, 0, 8, "500", "0", "500", 8},
+        {true, 2, 8, "150", "25", "175", 0},
+        {true, 0, 0, "150", "0", "150", 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.total);
+        SCOPED_TRACE(std::string(c.total) + " " + std::to_string(c.diamonds));
         completedBefore = c.completed;
+        missionDiamonds = c.missionDiamonds;
         Enter();
         AddAds();
         engine::LogCapture log;
         const int before = Coins();
+        const int diamondsBefore = Diamonds();
         const std::string savedBefore = engine::PlayerPrefs::GetString("LevelSaveData", "");
         Run("tap Canvas/InfoPanel/Panel/PlayButton\nwait 0.5");
         for (int i = 0; i < c.headshots; ++i) Hud()->UpdateHeadshot(25);
@@ -58,12 +71,17 @@ TEST_F(Outcome, SuccessPaysTheFirstOrReplayRewardPlusOneHeadshotBonusAndShowsWha
         Run("wait 3.4");
         EXPECT_FALSE(Shown("Canvas/SuccessPanel")) << "3 s after the success, not before";
         EXPECT_EQ(Coins(), before);
+        EXPECT_EQ(Diamonds(), diamondsBefore);
         Run("wait 0.2");
         ASSERT_TRUE(Shown("Canvas/SuccessPanel"));
         EXPECT_EQ(TextAt("Canvas/SuccessPanel/Panel/Reward/Value"), c.reward);
         EXPECT_EQ(TextAt("Canvas/SuccessPanel/Panel/Headshot/Value"), c.bonus);
         EXPECT_EQ(TextAt("Canvas/SuccessPanel/Panel/Total/Value"), c.total);
         EXPECT_EQ(Coins(), before + std::stoi(c.total)) << "paid what the panel shows";
+        EXPECT_EQ(Shown("Canvas/SuccessPanel/Panel/Diamonds"), c.diamonds > 0);
+        if (c.diamonds > 0) EXPECT_EQ(TextAt("Canvas/SuccessPanel/Panel/Diamonds/Value"), "+" + std::to_string(c.diamonds));
+        EXPECT_EQ(Diamonds(), diamondsBefore + c.diamonds);
+        if (c.diamonds > 0) EXPECT_EQ(engine::PlayerPrefs::GetInt("UserDiamond", -1), diamondsBefore + c.diamonds) << "saved at once";
         EXPECT_EQ(TextAt("Canvas/SuccessPanel/Panel/Message"), Mission()->SuccessMessage);
         EXPECT_TRUE(Mission()->Completed);
         EXPECT_EQ(engine::PlayerPrefs::GetString("LevelSaveData", ""), game::LevelsManager::Instance->CreateLevelDataJson());

@@ -6,7 +6,8 @@ missions for their replay reward when the coins fall short. Reads the shipped JS
     tools/balance/economy.py [--assets DIR] [--headshots | --no-headshots] [--check]
 
 --check exits with status 1 when the curve is not good: a replay on the headshot path, or more than
-MAX_GROUP_REPLAYS replays in a group without headshots.
+MAX_GROUP_REPLAYS replays in a group without headshots. The numbers come from Resources/campaign.json, where they
+are kept once for every language.
 """
 import argparse
 import itertools
@@ -17,25 +18,12 @@ import sys
 START_COINS = 1000      # the coin balance of a fresh install
 HEADSHOT_BONUS = 25     # paid on top of the mission reward for a headshot kill
 MAX_GROUP_REPLAYS = 2   # most replays a group may ask of a player who never takes a headshot
-LANGUAGES = ("en", "de", "es", "fr", "ru")
 SLOTS = ("Muzzle", "Ammo", "Body", "Grip", "Scope", "Clip")
 
 
 def load(path):
     with open(path, encoding="utf-8") as f:
         return json.load(f)
-
-
-def numbers(campaign):
-    """The numeric fields of a campaign, in order: what must agree between the languages."""
-    out = []
-    for city in campaign["Cities"]:
-        for group in city["MissionGroups"]:
-            for m in group["Missions"]:
-                r = m["Rewards"]
-                out.append((city["Id"], group["Id"], m["Id"], m["Health"], m["EnergyConsume"],
-                            r["First"]["Coin"], r["First"]["Energy"], r["Replay"]["Coin"], r["Replay"]["Energy"]))
-    return out
 
 
 class Rifle:
@@ -118,7 +106,7 @@ def describe(rifle, old, new, price):
 
 
 def simulate(assets, headshots, out):
-    campaign = load(os.path.join(assets, "Resources", "levels-en.json"))
+    campaign = load(os.path.join(assets, "Resources", "campaign.json"))
     rifles = [Rifle(w) for w in load(os.path.join(assets, "Resources", "weapons.json"))["Weapons"]]
     selected = next(r for r in rifles if r.name == "Dragunov SVD")
     coins = START_COINS
@@ -177,11 +165,6 @@ def main():
     args = ap.parse_args()
 
     ok = True
-    base = numbers(load(os.path.join(args.assets, "Resources", "levels-en.json")))
-    for lang in LANGUAGES[1:]:
-        if numbers(load(os.path.join(args.assets, "Resources", f"levels-{lang}.json"))) != base:
-            print(f"levels-{lang}.json: its numbers differ from levels-en.json")
-            ok = False
 
     for mode in ([args.mode] if args.mode else ["head", "body"]):
         headshots = mode == "head"

@@ -33,12 +33,12 @@ TEST(ContentCheck, EveryBrokenInvariantIsNamedWithItsFileAndPosition) {
         const char* fragment;
     };
     const Expected expected[] = {
-        {"Resources/levels-en.json", "/Cities/1/Id", "has the id 5 but stands at position 1"},
-        {"Resources/levels-en.json", "/Cities/0/MissionGroups/0/Missions/1/Id", "has the id 2 but stands at position 1"},
-        {"Resources/levels-en.json", "/Cities/0/MissionGroups/0/Missions/2/Rewards/Replay", "no \"Replay\" reward"},
-        {"Resources/levels-en.json", "/Cities/0/MissionGroups/1/Missions", "has no mission"},
-        {"Resources/levels-en.json", "/Cities/1/MissionGroups", "has no mission group"},
-        {"Resources/levels-en.json", "/Cities/0/MissionGroups/1/Id", "a second group with the id 0"},
+        {"Resources/campaign.json", "/Cities/1/Id", "has the id 5 but stands at position 1"},
+        {"Resources/campaign.json", "/Cities/0/MissionGroups/0/Missions/1/Id", "has the id 2 but stands at position 1"},
+        {"Resources/campaign.json", "/Cities/0/MissionGroups/0/Missions/2/Rewards/Replay", "no \"Replay\" reward"},
+        {"Resources/campaign.json", "/Cities/0/MissionGroups/1/Missions", "has no mission"},
+        {"Resources/campaign.json", "/Cities/1/MissionGroups", "has no mission group"},
+        {"Resources/campaign.json", "/Cities/0/MissionGroups/1/Id", "a second group with the id 0"},
         {"Resources/weapons.json", "/Weapons/1/Name", "a second rifle named \"Remington\""},
         {"Resources/weapons.json", "/Weapons", "no rifle is named \"Dragunov SVD\""},
         {"Resources/weapons.json", "/Weapons/0/Upgrades/1", "a second Muzzle step of level 1"},
@@ -51,9 +51,11 @@ TEST(ContentCheck, EveryBrokenInvariantIsNamedWithItsFileAndPosition) {
         {"Resources/languages.json", "/Languages/2/LevelJsonName", "\"levels-de\" of \"Deutsch\" does not exist"},
         {"Resources/languages.json", "/Languages/1/Words", "lacks the word \"Resume\""},
         {"Resources/languages.json", "/Languages/0/Words", "lacks the word \"Settings\" (the text item at Scenes/Menu.json"},
-        {"Resources/levels-fr.json", "/Cities", "1 cities, 2 in \"levels-en\""},
-        {"Resources/levels-fr.json", "/Cities/0/MissionGroups", "1 mission groups, 2 in \"levels-en\""},
-        {"Resources/levels-fr.json", "/Cities/0/MissionGroups/0/Missions", "2 missions, 3 in \"levels-en\""},
+        {"Resources/levels-fr.json", "/Cities", "1 cities in the words, 2 in \"campaign\""},
+        {"Resources/levels-fr.json", "/Cities/0/MissionGroups", "1 mission groups in the words, 2 in \"campaign\""},
+        {"Resources/levels-fr.json", "/Cities/0/MissionGroups/0/Missions", "2 missions in the words, 3 in \"campaign\""},
+        {"Resources/levels-fr.json", "/Cities/0/MissionGroups/0/Missions/0/Health", "a number of the campaign; it belongs in \"campaign\""},
+        {"Resources/levels-fr.json", "/Cities/0/MissionGroups/0/Missions/1/Goal", "no text for the mission's goal"},
     };
     for (const auto& e : expected) {
         bool found = std::any_of(problems.begin(), problems.end(), [&](const ContentProblem& p) {
@@ -66,7 +68,7 @@ TEST(ContentCheck, EveryBrokenInvariantIsNamedWithItsFileAndPosition) {
 TEST(ContentCheck, AnUnparsableResourceIsReportedWithItsByteOffset) {
     auto root = std::filesystem::temp_directory_path() / ("longshot-check-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Resources");
-    for (const char* name : {"languages.json", "weapons.json", "levels-en.json"})
+    for (const char* name : {"languages.json", "weapons.json", "campaign.json", "levels-en.json"})
         std::filesystem::copy_file(LONGSHOT_SOURCE_DIR "/tests/game/data/fixtures/Resources/" + std::string(name), root / "Resources" / name);
     { std::ofstream(root / "Resources" / "levels-de.json") << "{\"Cities\": [ {\"Name\": \"Hafen\", }"; }
     auto problems = CheckContent(root);

@@ -291,16 +291,18 @@ TEST_F(LevelsTest, WithoutACampaignTheStoredProgressIsNotWiped) {
 }
 
 
-TEST_F(LevelsTest, ACampaignWithNoCityKeepsTheOneLoadedAndTheProgress) {
+TEST_F(LevelsTest, WordsThatDoNotFitTheCampaignKeepItsNumbersAndTheProgress) {
     auto m = Launch(true, false, false);
     m.levels->Cities[0]->MissionGroups[0]->Missions[0]->Completed = true;
     m.levels->SaveGame();
     const std::string saved = engine::PlayerPrefs::GetString("LevelSaveData");
-    auto before = m.levels->Cities;
     engine::LogCapture log;
-    m.levels->ParseAllLevels("levels-empty");
-    EXPECT_TRUE(log.Contains("has no city"));
-    EXPECT_EQ(m.levels->Cities, before);
+    m.levels->ParseAllLevels("levels-empty");  // no city among its words
+    EXPECT_TRUE(log.Contains("0 cities in the words, 3 in \"campaign\""));
+    ASSERT_EQ(m.levels->Cities.size(), 3u);
+    EXPECT_EQ(m.levels->Cities[2]->MissionGroups[0]->Missions[1]->Health, 200);
+    EXPECT_TRUE(m.levels->Cities[0]->MissionGroups[0]->Missions[0]->Completed);
+    EXPECT_EQ(m.levels->Cities[0]->Name, "");
     Restart();
     EXPECT_EQ(engine::PlayerPrefs::GetString("LevelSaveData"), saved);
 }
