@@ -2,11 +2,14 @@
 // that is not open yet. Its markers only ask the campaign manager to move; the redraw comes back as events.
 #include "game/screens/MapController.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "game/data/LevelsManager.h"
 
 namespace game {
@@ -87,7 +90,33 @@ void MapController::UpdateMissionGroup(MissionGroupPtr newGroup) {
     ShowMarkers();
 }
 
+void MapController::MakeMissingMarkers() {
+    if (!city || !MarkerTemplate || Markers.empty() || !Markers[0]) return;
+    int highest = -1;
+    for (const auto& g : city->MissionGroups)
+        if (g) highest = std::max(highest, g->Id);
+    if (designedMarkers == 0) designedMarkers = Markers.size();
+    engine::GameObject* parent = Markers[0]->parent();
+    while (static_cast<int>(Markers.size()) <= highest) {
+        const int id = static_cast<int>(Markers.size());
+        engine::GameObject* marker = engine::Instantiate(*MarkerTemplate, parent);
+        if (!marker) return engine::Log::Warning("MapController: the marker template made no object");
+        marker->name = "Marker" + std::to_string(id);
+        if (auto* button = marker->GetComponent<engine::ui::Button>())
+            button->onClick.AddListener([this, id](const engine::Value&) { ChangeMissionGroup(id); });
+        // Made markers stand in rows of three along the bottom of the map, clear of the scene's own: the middle
+        // first, then right and left.
+        if (auto* rt = marker->GetComponent<engine::ui::RectTransform>()) {
+            const std::size_t made = Markers.size() - designedMarkers;
+            const float side = made % 3 == 0 ? 0.0f : (made % 3 == 1 ? 1.0f : -1.0f);
+            rt->anchorMin = rt->anchorMax = glm::vec2(0.5f + 0.3f * side, 0.2f + 0.16f * static_cast<float>(made / 3));
+        }
+        Markers.emplace_back(marker);
+    }
+}
+
 void MapController::ShowMarkers() {
+    MakeMissingMarkers();
     const bool open = city && city->Id != kComingSoonCityId;
     for (std::size_t k = 0; k < Markers.size(); ++k) {
         engine::GameObject* marker = Markers[k].Get();
@@ -108,6 +137,7 @@ void MapController::Register(engine::TypeBuilder<MapController>& t) {
     t.Field("Soon", &MapController::Soon);
     t.Field("MainCanvas", &MapController::MainCanvas);
     t.Field("Markers", &MapController::Markers);
+    t.Field("MarkerTemplate", &MapController::MarkerTemplate);
     t.Field("Picture", &MapController::Picture);
     t.Field("CityPictures", &MapController::CityPictures);
     t.Field("PictureAspect", &MapController::PictureAspect);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -22,8 +23,11 @@ public:
     engine::Ref<LevelsManager> LevelsMngr;
     /// Marker k stands for the active city's mission group with Id k: shown when the city has one, captioned
     /// with its name (child "Label"), its child "Selected" shown while that group is active. Its button is bound
-    /// to ChangeMissionGroup(k) in the scene.
+    /// to ChangeMissionGroup(k) in the scene. A city with more groups than the scene has markers gets one made
+    /// from MarkerTemplate for each group past them, so a campaign of any size can be played from the map.
     std::vector<engine::Ref<engine::GameObject>> Markers;
+    /// The marker made for a group the scene has no marker for; placed under the first marker's parent.
+    engine::TemplateRef MarkerTemplate;
     /// The map's picture, showing the active city.
     engine::Ref<engine::ui::Image> Picture;
     /// Each city's picture by city Id (drawn from the city's layout by tools/levelgen/citymaps.py). A city past
@@ -53,6 +57,8 @@ private:
     void ShowMarkers();
     void ShowPicture();
     void FitPicture();
+    /// Makes markers from the template until there is one for every group id of the active city.
+    void MakeMissingMarkers();
 
     CityPtr city;
     MissionGroupPtr group;
@@ -60,6 +66,7 @@ private:
     bool pictureKept = false;
     glm::vec2 designedSizeDelta{0.0f};  ///< The picture rectangle's room as the scene lays it out.
     bool roomKept = false;
+    std::size_t designedMarkers = 0;  ///< How many markers the scene gives; the rest are made.
 };
 
 }  // namespace game

@@ -61,5 +61,40 @@ TEST_F(CityMap, ThePictureKeepsItsShapeAndItsMarkersOnEveryScreen) {
     engine::Input::SetScreenSize({1280, 720});
 }
 
+// The scene gives two markers; a city with more groups gets a marker made for each, on the picture, captioned
+// and tappable like the scene's own.
+TEST_F(CityMap, ACityWithMoreGroupsThanTheSceneHasMarkersGetsOneMadeForEach) {
+    Open();
+    game::CityPtr city = Levels().Cities.front();
+    for (int id = static_cast<int>(city->MissionGroups.size()); id < 4; ++id) {
+        auto group = std::make_shared<game::MissionGroup>(*city->MissionGroups.front());
+        group->Id = id;
+        group->Name = "Made " + std::to_string(id);
+        city->MissionGroups.push_back(group);
+    }
+    Levels().SetActiveCity(city);
+    Run("frames 1");
+    engine::ui::Rect map = At("Canvas/Map/Terrain")->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    std::set<std::pair<int, int>> places;
+    for (int id = 0; id < 4; ++id) {
+        const std::string marker = "Canvas/Map/Terrain/Marker" + std::to_string(id);
+        SCOPED_TRACE(marker);
+        ASSERT_NE(engine::GameObject::FindPath(marker), nullptr);
+        EXPECT_TRUE(At(marker)->activeInHierarchy());
+        EXPECT_EQ(At(marker + "/Label")->GetComponent<engine::ui::Text>()->text, city->MissionGroups[id]->Name);
+        engine::ui::Rect pin = At(marker + "/Pin")->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+        EXPECT_TRUE(map.Contains(pin.center())) << "off the picture";
+        places.insert({static_cast<int>(pin.center().x), static_cast<int>(pin.center().y)});
+    }
+    EXPECT_EQ(places.size(), 4u) << "no two markers on one spot";
+    Run("tap Canvas/Map/Terrain/Marker3\nframes 1");
+    EXPECT_EQ(Levels().ActiveMissionGroup()->Id, 3);
+    EXPECT_TRUE(At("Canvas/Map/Terrain/Marker3/Selected")->activeInHierarchy());
+    // Another city with fewer groups hides the made markers.
+    Levels().SetActiveCity(Levels().Cities.back());
+    Run("frames 1");
+    EXPECT_FALSE(At("Canvas/Map/Terrain/Marker3")->activeInHierarchy());
+}
+
 }  // namespace
 }  // namespace missionscreen
