@@ -87,6 +87,10 @@ void TargetScript::ChangeAction() {
 
 void TargetScript::Escape() {
     InAction = false;
+    // A dead target runs nowhere: its record stays the one it died in, so the timing check reads the moment of
+    // death. Were it moved to the last point, the shot that kills would always read that point's CanDie and a
+    // moment the route forbids could never fail the mission.
+    if (const Citizen* person = CitizenScript.Get(); person && person->IsDead) return;
     if (Route.empty()) return;
     NextActionIndex = static_cast<int>(Route.size()) - 1;
     engine::GameObject* last = Route.back().Get();

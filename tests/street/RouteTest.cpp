@@ -147,27 +147,34 @@ TEST_F(StreetTest, SpeakHoldsTheTargetUntilAShot) {
 }
 
 TEST_F(StreetTest, KillWhereTheLastPointForbidsDeathFailsWithTiming) {
+    // A shot raises the alarm after its hit: a target it kills keeps the record it died in. One it only wounds
+    // runs for its last point, and from then on that point's record is the one read.
     struct Case {
         bool lastCanDie;
         bool waitCanDie;
+        bool woundedFirst;  // an earlier shot sent it running before the kill
         nlohmann::json failure;
     };
     const Case cases[] = {
-        {false, true, "Timing"},  // the shot makes the last record current, whatever the target was doing
-        {true, false, nullptr},
-        {true, true, nullptr},
+        {false, true, true, "Timing"},  // running for a last point that forbids death
+        {true, false, true, nullptr},   // the wait it was shot in no longer counts
+        {true, true, true, nullptr},
+        {true, false, false, "Timing"},  // killed outright in the wait that forbids it
+        {false, true, false, nullptr},   // killed outright in a wait that allows it
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "last CanDie " << c.lastCanDie << ", wait CanDie " << c.waitCanDie);
+        SCOPED_TRACE(::testing::Message() << "last CanDie " << c.lastCanDie << ", wait CanDie " << c.waitCanDie
+                                          << ", wounded first " << c.woundedFirst);
         Level level;
         level.targets = {{0, {{Action::Spawn, {0, 0, 0}}, {Action::Wait, {0, 0, 0}, 100.0f, c.waitCanDie},
                               {Action::Walk, {0, 0, 20}, 0.0f, c.lastCanDie}}}};
         Open(level, 30);
         SetDamage(40);
         Wait(1.0);
-        AlarmTargets();
+        if (c.woundedFirst) AlarmTargets();
         Person(0)->Hit(false, false);
         ASSERT_TRUE(Person(0)->IsDead);
+        AlarmTargets();  // the killing shot's own alarm
         Wait(0.1);
         EXPECT_EQ(Failure(), c.failure);
         EXPECT_EQ(State()["targetsAlive"], 0);
