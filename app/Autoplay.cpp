@@ -199,6 +199,8 @@ AutoplayResult Autoplay::Run(double seconds) {
     elapsed = 0;
     watched.clear();
     clearSince = -1.0;
+    headSince = -1.0;
+    lastForward = glm::vec3(0.0f);
     const long long maxFrames = std::llround(seconds / frameSeconds);
     long long frames = 0;
     Sight sight = Look();
@@ -261,6 +263,10 @@ void Autoplay::Act(const Sight& sight) {
     const float viewTurned = Wrap(viewYaw - lastViewYaw);
     viewWound += viewTurned;
     lastViewYaw = viewYaw;
+    // How far the rifle's line moved since last frame (the sway and the eased turn carry it on).
+    const glm::vec3 forward = glm::normalize(sight.forward);
+    const glm::vec3 lineStep = lastForward == glm::vec3(0.0f) ? glm::vec3(0.0f) : forward - lastForward;
+    lastForward = forward;
 
     if (tapDown) {  // a tap is a press and, one frame later, the release
         Input::PushTouch(kTapFinger, TouchPhase::Ended, *tapDown);
@@ -295,9 +301,15 @@ void Autoplay::Act(const Sight& sight) {
     }
     lastSeen = target.position;
 
-    const glm::vec3 chest = target.position + glm::vec3(0.0f, kAimHeight, 0.0f);
+    // A target standing still within reach takes a headshot (its bonus is paid too), anybody else the chest.
+    const bool allSteady = AllSteady(sight);
+    const bool steady = Steady(target.object);
+    if (switched || !steady) headSince = -1.0;
+    else if (headSince < 0.0) headSince = elapsed;
+    const bool head = AimForHead(steady, glm::distance(sight.eye, target.position), headSince < 0.0 ? 0.0 : elapsed - headSince);
+    const glm::vec3 mark = target.position + glm::vec3(0.0f, head ? kHeadHeight : kAimHeight, 0.0f);
     // Lead a walking target by the time the eased view lags behind a steady turn.
-    const glm::vec3 lead = chest + velocity / game::PlayerLook::kEaseRate;
+    const glm::vec3 lead = mark + velocity / game::PlayerLook::kEaseRate;
     Turn error = TurnTo(sight.eye, sight.forward, lead);
     // The target's yaw is followed without wrapping too, so a way round, once chosen, is kept.
     const float targetYaw = Wrap(viewYaw + error.yaw);
@@ -317,16 +329,18 @@ void Autoplay::Act(const Sight& sight) {
     if (sight.zoom && elapsed - lastZoomTap > 0.3) {
         // Wide view to find the target, the scope to take it; far targets get the full scope.
         const float wide = sight.zoom->minValue;
-        const float distance = glm::distance(sight.eye, chest);
+        const float distance = glm::distance(sight.eye, mark);
         const float scope = std::clamp(distance >= 40.0f ? 1.0f : 0.6f, sight.zoom->minValue, sight.zoom->maxValue);
         if (off > 12.0f && sight.zoomValue > wide + 0.05f) return SetZoom(sight, wide);
         if (off < 4.0f && std::abs(sight.zoomValue - scope) > 0.05f) return SetZoom(sight, scope);
     }
 
-    // The shot leaves when the tap is released, two frames on: judge the line against where the body will be.
-    const glm::vec3 chestThen = chest + velocity * static_cast<float>(2.0 * frameSeconds);
-    const bool allSteady = AllSteady(sight);
-    if (sight.fireButton && !sight.reloading && elapsed - lastShot >= kFireInterval && ClearLine(sight, target, chestThen)) {
+    // The shot leaves when the tap is released, two frames on: judge the line against where the body will be,
+    // and for the head where the sway will have carried the line by then.
+    const glm::vec3 markThen = mark + velocity * static_cast<float>(2.0 * frameSeconds);
+    const glm::vec3 forwardThen = head ? glm::normalize(forward + 2.0f * lineStep) : forward;
+    if (sight.fireButton && !sight.reloading && elapsed - lastShot >= kFireInterval &&
+        ClearLine(sight, forwardThen, target, markThen, head ? kHeadTolerance : kFireTolerance)) {
         if (clearSince < 0.0) clearSince = elapsed;
         if (TakeFirstShot(result.shots > 0, allSteady, elapsed - clearSince)) {
             Tap(*sight.fireButton);
@@ -336,6 +350,15 @@ void Autoplay::Act(const Sight& sight) {
         }
     }
     Steer(sight, error);
+}
+
+bool Autoplay::AimForHead(bool steady, float distance, double waitedForHead) {
+    return steady && distance <= kHeadshotReach && waitedForHead < kHeadPatience;
+}
+
+bool Autoplay::Steady(const engine::Ref<GameObject>& target) const {
+    auto it = std::find_if(watched.begin(), watched.end(), [&](const Watched& w) { return w.object == target; });
+    return it != watched.end() && it->speed < kSteadySpeed;
 }
 
 bool Autoplay::TakeFirstShot(bool alarmed, bool allSteady, double waited) {
@@ -367,11 +390,10 @@ bool Autoplay::AllSteady(const Sight& sight) {
     return steady;
 }
 
-bool Autoplay::ClearLine(const Sight& sight, const SeenTarget& target, glm::vec3 chest) const {
-    const glm::vec3 dir = glm::normalize(sight.forward);
-    const float along = glm::dot(chest - sight.eye, dir);
+bool Autoplay::ClearLine(const Sight& sight, glm::vec3 dir, const SeenTarget& target, glm::vec3 point, float tolerance) const {
+    const float along = glm::dot(point - sight.eye, dir);
     if (along <= 0.0f) return false;
-    if (glm::distance(sight.eye + dir * along, chest) > kFireTolerance) return false;
+    if (glm::distance(sight.eye + dir * along, point) > tolerance) return false;
     // The first thing on the line must be the target: not a wall, not a passer-by. What lies within arm's
     // reach of the rifle (the parapet it rests on, the rig itself) is no cover.
     for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(sight.eye, dir, along + 2.0f)) {

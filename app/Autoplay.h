@@ -66,6 +66,20 @@ public:
     static constexpr float kAimHeight = 1.25f;
     /// How close the line must pass to that point before it fires. [Limit: metres]
     static constexpr float kFireTolerance = 0.15f;
+    /// Where it aims for a headshot: the middle of the head, between the head line (1.65) and the crown (1.8).
+    /// [Limit: metres]
+    static constexpr float kHeadHeight = 1.72f;
+    /// How close the line must pass to the middle of the head: well inside it, so the hit is sure. [Limit: metres]
+    static constexpr float kHeadTolerance = 0.045f;
+    /// Farthest a head is aimed at; beyond, the body. [Limit: metres]
+    static constexpr float kHeadshotReach = 110.0f;
+    /// How long it waits for a sure line to a standing target's head before it takes the body. [Limit: seconds of
+    /// real time]
+    static constexpr double kHeadPatience = 3.0;
+
+    /// Whether the head is the mark: a target that stands still within reach, while the wait for its sure line
+    /// has not run out.
+    static bool AimForHead(bool steady, float distance, double waitedForHead);
     /// Things nearer the rifle than this do not block its line. [Limit: metres]
     static constexpr float kArmsReach = 1.5f;
     /// Least real time between two taps on the fire button (the rifle's cooldown is 0.3 s of game time).
@@ -73,9 +87,10 @@ public:
     /// Below this a person counts as standing still: the first shot waits for that, since a miss or a hit that
     /// does not kill sends every target running. [Limit: metres per second]
     static constexpr float kSteadySpeed = 0.4f;
-    /// How long the first shot waits, with a clear line, for every target in sight to stand still. Routes that
-    /// never stop still get their shot. [Limit: seconds of real time]
-    static constexpr double kPatience = 8.0;
+    /// How long the first shot waits, with a clear line, for every target in sight to stand still: long enough for
+    /// a target to walk to the first place it waits, where it takes a headshot. Routes that never stop still get
+    /// their shot. [Limit: seconds of real time]
+    static constexpr double kPatience = 20.0;
 
     /// Whether the first shot is taken now: at once when the street is already alarmed, else once every target in
     /// sight stands still, or once the wait with a clear line has lasted `kPatience`.
@@ -90,7 +105,8 @@ private:
     void Steer(const Sight& sight, Turn error);
     void LiftLookFinger();
     static glm::vec2 FreeSpot();
-    bool ClearLine(const Sight& sight, const SeenTarget& target, glm::vec3 chest) const;
+    bool ClearLine(const Sight& sight, glm::vec3 forward, const SeenTarget& target, glm::vec3 point, float tolerance) const;
+    bool Steady(const engine::Ref<engine::GameObject>& target) const;
 
     std::function<void()> frame;
     double frameSeconds;
@@ -125,6 +141,8 @@ private:
     engine::Ref<engine::GameObject> current;  ///< The target being aimed at.
     glm::vec3 lastSeen{0.0f};                 ///< Its position last frame, for its speed.
     glm::vec3 velocity{0.0f};
+    double headSince = -1.0;      ///< When it began to wait for a sure line to the current target's head.
+    glm::vec3 lastForward{0.0f};  ///< The rifle's line last frame: the sway carries it on while the shot leaves.
 };
 
 }  // namespace app

@@ -15,6 +15,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Driver.h"
+#include "engine/anim/Humanoid.h"
 #include "app/GameApp.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +27,7 @@
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Slider.h"
+#include "game/gameplay/HitData.h"
 #include "game/gameplay/PlayScreenController.h"
 #include "game/gameplay/PlayerLook.h"
 
@@ -205,6 +207,28 @@ TEST(AutoplayJudgement, ChoosesTheNearestLivingTargetAndKeepsTheOneItAims) {
     const Row rows[] = {{nullptr, 1}, {a, 0}, {c, 2}, {GameObject::Create("Gone"), 1}};
     for (const Row& row : rows) EXPECT_EQ(app::Autoplay::ChooseTarget(seen, eye, row.current), row.expected);
     EXPECT_FALSE(app::Autoplay::ChooseTarget({}, eye, a).has_value());
+}
+
+TEST(AutoplayJudgement, AimsForTheHeadOfATargetStandingWithinReachUntilItsPatienceRunsOut) {
+    using app::Autoplay;
+    struct Row {
+        bool steady;
+        float distance;
+        double waited;
+        bool head;
+    };
+    const Row rows[] = {
+        {true, 60.0f, 0.0, true},
+        {true, Autoplay::kHeadshotReach, Autoplay::kHeadPatience - 0.1, true},
+        {false, 60.0f, 0.0, false},                                // walking: the chest
+        {true, Autoplay::kHeadshotReach + 1.0f, 0.0, false},       // too far for a sure line
+        {true, 60.0f, Autoplay::kHeadPatience, false},             // no sure line came: the chest
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(Autoplay::AimForHead(r.steady, r.distance, r.waited), r.head) << r.steady << " " << r.distance << " " << r.waited;
+    // The middle of the head is above the head line and below the crown, the tolerance inside the head.
+    EXPECT_GT(Autoplay::kHeadHeight - Autoplay::kHeadTolerance, game::kHeadShotHeight);
+    EXPECT_LT(Autoplay::kHeadHeight + Autoplay::kHeadTolerance, engine::Humanoid::kHeight);
 }
 
 TEST(AutoplayJudgement, TurnsAndDragsAsTheLookMeasuresThem) {

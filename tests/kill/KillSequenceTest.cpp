@@ -14,6 +14,8 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/Citizen.h"
+#include "game/gameplay/PlayScreenController.h"
+#include "game/gameplay/SuccessHud.h"
 #include "game/screens/MissionScreenController.h"
 #include "tests/scenario/ScenarioFixture.h"
 
@@ -86,6 +88,25 @@ TEST_F(KillSequence, ATargetKilledOnTheStreetLiesOnThePavement) {
             EXPECT_LT(highest, ground.y + 0.6f) << "lying down, not standing";
         }
     });
+}
+
+// A target that stands still within reach gets the autoplayer's headshot, so scripted runs pay its bonus too.
+TEST_F(KillSequence, TheAutoplayersWinsPayTheHeadshotBonus) {
+    int paid = 0;
+    ForEachCity([&](const std::vector<game::Citizen*>&) {
+        GameObject* screen = GameObject::FindGameObjectWithTag("PlayScreenController");
+        ASSERT_NE(screen, nullptr);
+        auto* play = screen->GetComponent<game::PlayScreenController>();
+        ASSERT_TRUE(play && play->SucceedPanel);
+        auto* hud = play->SucceedPanel->GetComponent<game::SuccessHud>();
+        ASSERT_NE(hud, nullptr);
+        if (hud->HeadshotKills() > 0) {
+            ++paid;
+            EXPECT_GT(hud->Headshot(), 0) << "the bonus is on the success panel";
+        }
+    });
+    EXPECT_GE(paid, 1) << "no headshot in any city's first mission";
+    RecordProperty("headshots", paid);
 }
 
 }  // namespace
