@@ -3,7 +3,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <istream>
+#include <limits>
 #include <ostream>
 
 #include "app/Autoplay.h"
@@ -68,6 +70,35 @@ std::optional<int> ParseInt(const std::string& text) {
     return value;
 }
 
+/// The longest a command may run the game. [Limit: seconds of real time, a day]
+constexpr double kMaxSeconds = 86400;
+constexpr int kMaxFrames = static_cast<int>(kMaxSeconds * 60);  ///< [Limit: frames, a day of 1/60 s]
+/// A phone's ten fingers: the tenth is the driver's own, for `tap`, so a tap never mixes with a touch the script
+/// holds down. [Limit: script fingers 0..8]
+constexpr int kTapFinger = 9;
+constexpr int kMaxFinger = kTapFinger - 1;
+/// The most one `clock` command moves the clock, a century; the clock refuses to end up further than that.
+/// [Limit: minutes]
+constexpr double kMaxClockMinutes = 100.0 * 366 * 24 * 60;
+
+/// Seconds a command may run: a number from 0 to kMaxSeconds.
+std::optional<double> Seconds(const std::string& text) {
+    auto s = ParseNumber(text);
+    if (!s || *s < 0 || *s > kMaxSeconds) return std::nullopt;
+    return s;
+}
+std::string SecondsRange() { return "0 to " + std::to_string(static_cast<int>(kMaxSeconds)) + " seconds"; }
+
+/// A number as a person writes it, to a float's precision: 0.01 for 0.01f.
+std::string Describe(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", value);
+    return text;
+}
+
+/// The tail of a refusal that quotes what was given.
+std::string Not(const std::string& given) { return ", not \"" + given + "\""; }
+
 /// The pref's value with its stored type; the store answers typed reads with the default on a type mismatch.
 nlohmann::json PrefValue(const std::string& key) {
     if (!engine::PlayerPrefs::HasKey(key)) return nullptr;
@@ -107,17 +138,40 @@ bool Driver::RunLine(std::string line, int number, const std::string& scriptName
     return false;
 }
 
-bool Driver::Run(std::istream& script, const std::string& scriptName, std::string& error) {
+Driver::Step Driver::RunNext(std::istream& script, const std::string& scriptName, int& number, std::string& error) {
     std::string line;
+    bool ended = false;
+    // Byte by byte, so an endless line is refused at the limit instead of filling memory.
+    for (int c; (c = script.get()) != std::char_traits<char>::eof();) {
+        if (c == '\n') {
+            ended = true;
+            break;
+        }
+        if (line.size() == kMaxLine) {
+            error = scriptName + ":" + std::to_string(++number) + ": the line is longer than " +
+                    std::to_string(kMaxLine) + " bytes";
+            return Step::Failed;
+        }
+        line += static_cast<char>(c);
+    }
+    if (!ended && line.empty()) return Step::Ended;
+    return RunLine(std::move(line), ++number, scriptName, error) ? Step::Ran : Step::Failed;
+}
+
+bool Driver::Run(std::istream& script, const std::string& scriptName, std::string& error) {
     int number = 0;
-    while (std::getline(script, line)) {
-        if (!RunLine(line, ++number, scriptName, error)) return false;
-        if (game.IsShutDown()) break;
+    while (!game.IsShutDown()) {
+        switch (RunNext(script, scriptName, number, error)) {
+            case Step::Ran: break;
+            case Step::Ended: return true;
+            case Step::Failed: return false;
+        }
     }
     return true;
 }
 
 bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
+    if (w.empty()) return error = "no command", false;
     const std::string& cmd = w[0];
     auto need = [&](std::size_t min, std::size_t max, const char* usage) {
         if (w.size() - 1 < min || w.size() - 1 > max) {
@@ -129,14 +183,14 @@ bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
     if (cmd == "frames") {
         if (!need(1, 1, "frames N")) return false;
         auto n = ParseInt(w[1]);
-        if (!n || *n < 0) return error = "frames needs a whole number", false;
+        if (!n || *n < 0 || *n > kMaxFrames) return error = "frames takes 0 to " + std::to_string(kMaxFrames) + Not(w[1]), false;
         Frames(*n);
         return true;
     }
     if (cmd == "wait") {
         if (!need(1, 1, "wait SECONDS")) return false;
-        auto s = ParseNumber(w[1]);
-        if (!s || *s < 0) return error = "wait needs seconds", false;
+        auto s = Seconds(w[1]);
+        if (!s) return error = "wait takes " + SecondsRange() + Not(w[1]), false;
         Frames(static_cast<int>(std::llround(*s / GameApp::kHeadlessFrame)));
         return true;
     }
@@ -144,8 +198,8 @@ bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
         if (!need(1, 2, "wait-scene NAME [SECONDS]")) return false;
         double limit = 30;
         if (w.size() == 3) {
-            auto s = ParseNumber(w[2]);
-            if (!s || *s < 0) return error = "wait-scene needs seconds", false;
+            auto s = Seconds(w[2]);
+            if (!s) return error = "wait-scene takes " + SecondsRange() + Not(w[2]), false;
             limit = *s;
         }
         int maxFrames = static_cast<int>(std::ceil(limit / GameApp::kHeadlessFrame));
@@ -157,7 +211,7 @@ bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
             if (game.IsShutDown()) break;
             Frames(1);
         }
-        error = "scene " + w[1] + " did not open within " + std::to_string(limit) + " s (now " +
+        error = "scene " + w[1] + " did not open within " + Describe(limit) + " s (now " +
                 game.World().ActiveScene().Name() + ")";
         return false;
     }
@@ -169,16 +223,24 @@ bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
             {"begin", engine::TouchPhase::Began}, {"move", engine::TouchPhase::Moved},
             {"end", engine::TouchPhase::Ended}, {"cancel", engine::TouchPhase::Canceled}};
         auto phase = phases.find(w[1]);
+        if (phase == phases.end()) return error = "touch takes begin, move, end or cancel" + Not(w[1]), false;
         auto finger = ParseInt(w[2]);
+        if (!finger || *finger < 0 || *finger > kMaxFinger)
+            return error = "touch takes a finger from 0 to " + std::to_string(kMaxFinger) + Not(w[2]), false;
+        const glm::vec2 screen = engine::Input::ScreenSize();
         auto x = ParseNumber(w[3]), y = ParseNumber(w[4]);
-        if (phase == phases.end() || !finger || !x || !y) return error = "bad touch arguments", false;
+        if (!x || !y || *x < 0 || *y < 0 || *x > screen.x || *y > screen.y)
+            return error = "touch takes X Y on the " + Describe(screen.x) + "x" + Describe(screen.y) + " screen" +
+                           Not(w[3] + " " + w[4]),
+                   false;
         engine::Input::PushTouch(*finger, phase->second, {static_cast<float>(*x), static_cast<float>(*y)});
         return true;
     }
     if (cmd == "key") {
         if (!need(2, 2, "key down|up NAME")) return false;
+        if (w[1] != "down" && w[1] != "up") return error = "key takes down or up" + Not(w[1]), false;
         auto key = engine::ParseKeyCode(w[2]);
-        if ((w[1] != "down" && w[1] != "up") || !key) return error = "unknown key " + w[2], false;
+        if (!key) return error = "unknown key " + w[2], false;
         engine::Input::PushKey(*key, w[1] == "down");
         return true;
     }
@@ -188,10 +250,12 @@ bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
     }
     if (cmd == "clock") {
         if (!need(1, 1, "clock +MINUTES|-MINUTES")) return false;
-        if (w[1].empty() || (w[1][0] != '+' && w[1][0] != '-')) return error = "clock takes +MINUTES or -MINUTES", false;
-        auto minutes = ParseNumber(w[1].substr(1));
-        if (!minutes) return error = "clock takes a number of minutes", false;
-        engine::WallClock::MoveMinutes(w[1][0] == '-' ? -*minutes : *minutes);
+        const std::string range =
+            "clock takes +MINUTES or -MINUTES, at most " + std::to_string(std::llround(kMaxClockMinutes)) + " minutes";
+        auto minutes = w[1].size() > 1 && (w[1][0] == '+' || w[1][0] == '-') ? ParseNumber(w[1].substr(1)) : std::nullopt;
+        if (!minutes || *minutes < 0 || *minutes > kMaxClockMinutes) return error = range + Not(w[1]), false;
+        if (!engine::WallClock::MoveMinutes(w[1][0] == '-' ? -*minutes : *minutes))
+            return error = "the clock cannot move " + w[1] + " minutes: it would end more than 100 years from where it started", false;
         return true;
     }
     if (cmd == "pause" || cmd == "resume") {
@@ -221,13 +285,13 @@ bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
         if (!need(0, 1, "autoplay [SECONDS]")) return false;
         double limit = 180;
         if (w.size() == 2) {
-            auto s = ParseNumber(w[1]);
-            if (!s || *s < 0) return error = "autoplay needs seconds", false;
+            auto s = Seconds(w[1]);
+            if (!s) return error = "autoplay takes " + SecondsRange() + Not(w[1]), false;
             limit = *s;
         }
         if (!Autoplay::MissionInPlay()) return error = "autoplay needs a mission in play (no PlayerLook with a play screen)", false;
         Autoplay player([this] { Frames(1); }, GameApp::kHeadlessFrame);
-        out << player.Run(limit).ToJson().dump() << std::endl;
+        PrintLine(player.Run(limit).ToJson());
         return true;
     }
     if (cmd == "seed") {
@@ -236,11 +300,12 @@ bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
         std::uint64_t seed = 0;
         auto [end, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), seed);
         if (ec != std::errc() || end != w[1].data() + w[1].size())
-            return error = "seed takes a whole number from 0 to 18446744073709551615", false;
+            return error = "seed takes a whole number from 0 to 18446744073709551615" + Not(w[1]), false;
         engine::Random::UseSeed(seed);
         return true;
     }
     if (cmd == "quit") {
+        if (!need(0, 0, "quit")) return false;
         game.Shutdown();
         return true;
     }
@@ -264,8 +329,6 @@ bool Driver::Tap(const std::string& path, std::string& error) {
             if (o == object) inside = true;
         if (!inside) return error = path + " is covered by " + hit->Path(), false;
     }
-    // A dedicated finger, so a tap never mixes with a touch the script holds down.
-    constexpr int kTapFinger = 9;
     engine::Input::PushTouch(kTapFinger, engine::TouchPhase::Began, centre);
     Frames(1);
     engine::Input::PushTouch(kTapFinger, engine::TouchPhase::Ended, centre);
@@ -283,7 +346,11 @@ bool Driver::Call(const std::vector<std::string>& w, std::string& error) {
     engine::Component* component = object->GetComponent(*type);
     if (!component) return error = w[1] + " has no " + type->name, false;
     std::string method = w[2].substr(dot + 1);
-    if (!type->FindMethod(method)) return error = type->name + " has no method " + method, false;
+    const engine::MethodInfo* info = type->FindMethod(method);
+    if (!info) return error = type->name + " has no method " + method, false;
+    const bool takesArg = info->arg != engine::ArgKind::None;
+    if (takesArg != (w.size() == 4))
+        return error = w[2] + (takesArg ? std::string(" takes ") + engine::ArgKindName(info->arg) : " takes no argument"), false;
     engine::Value arg;
     if (w.size() == 4) arg = w[3];
     if (!type->Call(*component, method, arg)) return error = "cannot call " + w[2] + " with \"" + (w.size() == 4 ? w[3] : "") + "\"", false;
@@ -297,8 +364,12 @@ bool Driver::SetWidget(const std::string& what, const std::string& path, const s
         auto* slider = object->GetComponent<engine::ui::Slider>();
         auto v = ParseNumber(value);
         if (!slider) return error = path + " has no Slider", false;
-        if (!v) return error = "slider needs a number", false;
-        slider->SetValue(static_cast<float>(*v));
+        // Compared as the float it becomes, so "0.3" reaches a slider that ends at 0.3f.
+        const float lo = std::min(slider->minValue, slider->maxValue), hi = std::max(slider->minValue, slider->maxValue);
+        const float f = v && std::fabs(*v) <= std::numeric_limits<float>::max() ? static_cast<float>(*v)
+                                                                                 : std::numeric_limits<float>::quiet_NaN();
+        if (!(f >= lo && f <= hi)) return error = path + " takes " + Describe(lo) + " to " + Describe(hi) + Not(value), false;
+        slider->SetValue(f);
         return true;
     }
     if (what == "text") {
@@ -311,7 +382,12 @@ bool Driver::SetWidget(const std::string& what, const std::string& path, const s
     auto* dropdown = object->GetComponent<engine::ui::Dropdown>();
     auto index = ParseInt(value);
     if (!dropdown) return error = path + " has no Dropdown", false;
-    if (!index) return error = "dropdown needs an index", false;
+    const int count = static_cast<int>(dropdown->options.size());
+    if (count == 0) return error = path + " has no options", false;
+    if (!index || *index < 0 || *index >= count)
+        return error = path + " has " + std::to_string(count) + " options: it takes an index from 0 to " +
+                       std::to_string(count - 1) + Not(value),
+               false;
     dropdown->SetValue(*index);
     return true;
 }
@@ -341,8 +417,12 @@ bool Driver::Print(const std::vector<std::string>& w, std::string& error) {
     } else {
         return error = "usage: print state|audio|pref KEY|text PATH|active PATH|objects TAG", false;
     }
-    out << line.dump() << std::endl;
+    PrintLine(line);
     return true;
+}
+
+void Driver::PrintLine(const nlohmann::json& line) {
+    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
 }
 
 }  // namespace app

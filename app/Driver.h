@@ -21,8 +21,16 @@ public:
     /// Output lines (print ...) go to `out`.
     Driver(GameApp& game, std::ostream& out);
 
+    /// The longest script line read; a longer one (or an endless one, --script /dev/zero) is refused unread.
+    /// [Limit: bytes, the line's end excluded]
+    static constexpr std::size_t kMaxLine = 64 * 1024;
+
     /// Runs a whole script; on the first failing command writes "NAME:LINE: message" to `error` and returns false.
     bool Run(std::istream& script, const std::string& scriptName, std::string& error);
+    enum class Step { Ran, Ended, Failed };
+    /// Reads and runs the script's next line, counting lines in `number`: Ended at the script's end, Failed with
+    /// `error` naming the line.
+    Step RunNext(std::istream& script, const std::string& scriptName, int& number, std::string& error);
     /// Runs one script line (comments and blank lines do nothing); on failure `error` names the script and line.
     bool RunLine(std::string line, int number, const std::string& scriptName, std::string& error);
     /// Runs one command; false with `error` set when it fails.
@@ -42,6 +50,8 @@ private:
     bool Call(const std::vector<std::string>& words, std::string& error);
     bool Print(const std::vector<std::string>& words, std::string& error);
     bool SetWidget(const std::string& what, const std::string& path, const std::string& value, std::string& error);
+    /// Writes one JSON line; bytes that are not UTF-8 (a stored key, a script's word) print as U+FFFD.
+    void PrintLine(const nlohmann::json& line);
 
     GameApp& game;
     std::ostream& out;

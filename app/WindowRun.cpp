@@ -20,7 +20,7 @@ namespace app {
 
 namespace {
 
-/// Reads the script one line at a time so each loop iteration runs one command.
+/// The script, read one line at a time so each loop iteration runs one command.
 class ScriptReader {
 public:
     bool Open(const std::string& name) {
@@ -29,7 +29,7 @@ public:
         in = &file;
         return static_cast<bool>(file);
     }
-    bool Next(std::string& line) { return static_cast<bool>(std::getline(*in, line)); }
+    std::istream& Stream() { return *in; }
 
 private:
     std::ifstream file;
@@ -101,9 +101,10 @@ int RunWindowed(const Options& options) {
     while (!game.IsShutDown()) {
         if (!window.PollEvents()) break;
         if (driver) {
-            std::string line, error;
-            if (!script.Next(line)) break;  // the script is over: so is the run, as in headless
-            if (!driver->RunLine(line, ++lineNumber, scriptName, error)) {
+            std::string error;
+            Driver::Step step = driver->RunNext(script.Stream(), scriptName, lineNumber, error);
+            if (step == Driver::Step::Ended) break;  // the script is over: so is the run, as in headless
+            if (step == Driver::Step::Failed) {
                 std::cerr << error << std::endl;
                 status = 1;
                 break;

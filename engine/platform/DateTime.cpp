@@ -181,12 +181,13 @@ void WallClock::Advance(double realSeconds) {
     virtualElapsed += ToNanos(realSeconds);
 }
 
-void WallClock::MoveMinutes(double minutes) {
+bool WallClock::MoveMinutes(double minutes) {
     if (!WithinShiftLimit(offsetNanos, minutes * 60.0)) {
         Log::Warning("WallClock: refused to move the clock by " + Describe(minutes) + " minutes");
-        return;
+        return false;
     }
     offsetNanos += ToNanos(minutes * 60.0);
+    return true;
 }
 
 bool WallClock::IsVirtual() { return virtualMode; }

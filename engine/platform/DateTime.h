@@ -50,7 +50,8 @@ public:
     static void UseSystemClock();                 ///< the default
     static void UseVirtualClock(DateTime start);  ///< from here on only Advance() moves it (and MoveMinutes)
     static void Advance(double realSeconds);      ///< virtual clock only; values <= 0 are ignored [Limit: total <= 100 years]
-    static void MoveMinutes(double minutes);      ///< an offset kept in both modes; may be negative [Limit: total within ±100 years]
+    /// An offset kept in both modes; may be negative. False (and no move) past the limit. [Limit: total within ±100 years]
+    static bool MoveMinutes(double minutes);
     static bool IsVirtual();
     static void Reset();                          ///< system clock, no offset (tests)
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -49,7 +50,8 @@ std::optional<Value> ConvertValue(const Value& value, ArgKind kind) {
             if (auto* f = std::get_if<float>(&value)) return *f;
             if (auto* i = std::get_if<int>(&value)) return static_cast<float>(*i);
             if (auto* s = std::get_if<std::string>(&value))
-                if (auto d = ParseNumber(*s)) return static_cast<float>(*d);
+                if (auto d = ParseNumber(*s); d && std::fabs(*d) <= std::numeric_limits<float>::max())
+                    return static_cast<float>(*d);
             return std::nullopt;
         case ArgKind::Bool:
             if (auto* b = std::get_if<bool>(&value)) return *b;

@@ -347,7 +347,7 @@ TEST_F(AutoplayRange, RefusesASceneWithoutAMissionAndABadTime) {
     EXPECT_NE(error.find("autoplay needs a mission in play"), std::string::npos) << error;
     Open("AutoplayRange");
     EXPECT_TRUE(Run("autoplay -1", &error).is_null());
-    EXPECT_NE(error.find("autoplay needs seconds"), std::string::npos) << error;
+    EXPECT_NE(error.find("autoplay takes 0 to 86400 seconds"), std::string::npos) << error;
     EXPECT_TRUE(Run("autoplay 1 2", &error).is_null());
 }
 

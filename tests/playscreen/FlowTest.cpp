@@ -243,7 +243,7 @@ TEST_F(Flow, TheZoomCameraIsDrawnOnlyWhereTheLensShowsIt) {
     glm::vec4 seen = play->ZoomCam->visibleRect;
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(seen[i], expected[i], 1e-4f) << i;
     EXPECT_LT(seen.z * seen.w, 0.6f) << "the lens is well under the whole screen";
-    Run("slider Canvas/Hud/ZoomStrip/Slider 0\nframes 1");
+    Run("slider Canvas/Hud/ZoomStrip/Slider 0.01\nframes 1");
     EXPECT_EQ(play->ZoomCam->visibleRect, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) << "the lens hidden: the whole picture";
 }
 

@@ -85,9 +85,11 @@ TEST_F(WallClockTest, SystemClockTakesMinuteOffsetsButIgnoresAdvance) {
 
 TEST_F(WallClockTest, AbsurdShiftsAreRefusedNotOverflowed) {
     WallClock::UseVirtualClock({2026, 1, 1, 0, 0, 0});
-    WallClock::MoveMinutes(1e300);
+    EXPECT_FALSE(WallClock::MoveMinutes(1e300));
     WallClock::Advance(1e300);
-    WallClock::MoveMinutes(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_FALSE(WallClock::MoveMinutes(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_TRUE(WallClock::MoveMinutes(-60));
+    EXPECT_TRUE(WallClock::MoveMinutes(60));
     EXPECT_EQ(WallClock::Now(), (DateTime{2026, 1, 1, 0, 0, 0}));
 }
 
