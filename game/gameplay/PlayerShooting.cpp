@@ -13,9 +13,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/WeaponsManager.h"
+#include "game/gameplay/BoneAttachment.h"
 #include "game/gameplay/Citizen.h"
 #include "game/gameplay/CreateBullet.h"
 #include "game/gameplay/MeshColliderUpdate.h"
@@ -238,10 +240,13 @@ void PlayerShooting::LeaveBloodMark(engine::GameObject& person, const engine::Ra
     if (!Blood) return;
     engine::GameObject* mark = engine::Instantiate(*Blood, &person);
     if (!mark) return;
-    // The mark lies on the body: its forward axis along the surface normal, out of the body.
+    // The mark lies on the body: its forward axis along the surface normal, out of the body. It lives with the
+    // person and rides on the bone that was hit, so it falls with the body.
     engine::Transform& t = mark->transform();
     t.localPosition = person.transform().InverseTransformPoint(precise.point);
     t.localRotation = glm::inverse(person.transform().rotation()) * LookAlong(precise.normal);
+    if (auto* body = person.GetComponentInChildren<engine::render::SkinnedMeshRenderer>(true))
+        BoneAttachment::Attach(*mark, *body, precise.point);
 }
 
 bool PlayerShooting::ResolveVictim(std::vector<HitData>& records) {

@@ -35,6 +35,37 @@ std::vector<glm::vec3> BodyInWorld(const game::Citizen& person) {
     return world;
 }
 
+float SegmentDistance(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
+    const glm::vec3 ab = b - a;
+    const float t = glm::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-12f), 0.0f, 1.0f);
+    return glm::distance(p, a + t * ab);
+}
+
+/// Distance from p to triangle abc: to its plane when p lies over it, else to its nearest edge.
+float TriangleDistance(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    const glm::vec3 n = glm::cross(b - a, c - a);
+    if (glm::dot(n, n) > 1e-12f) {
+        const glm::vec3 q = p - n * (glm::dot(p - a, n) / glm::dot(n, n));
+        const bool inside = glm::dot(glm::cross(b - a, q - a), n) >= 0 && glm::dot(glm::cross(c - b, q - b), n) >= 0 &&
+                            glm::dot(glm::cross(a - c, q - c), n) >= 0;
+        if (inside) return glm::distance(p, q);
+    }
+    return std::min({SegmentDistance(p, a, b), SegmentDistance(p, b, c), SegmentDistance(p, c, a)});
+}
+
+/// Distance from a world point to the surface of a person's posed body.
+float BodyDistance(const game::Citizen& person, glm::vec3 p) {
+    const auto* body = person.SMR.Get();
+    engine::BakedMesh baked;
+    if (!body || !body->BakeMesh(baked)) return std::numeric_limits<float>::max();
+    const glm::vec3 local = glm::vec3(body->transform().WorldToLocalMatrix() * glm::vec4(p, 1.0f));
+    float best = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i + 2 < baked.indices.size(); i += 3)
+        best = std::min(best, TriangleDistance(local, baked.positions[baked.indices[i]], baked.positions[baked.indices[i + 1]],
+                                               baked.positions[baked.indices[i + 2]]));
+    return best;  // the body's object is not scaled
+}
+
 class KillSequence : public ScenarioTest {
 protected:
     /// Opens the first mission of every playable city in turn and calls `check` once it is won.
@@ -87,6 +118,25 @@ TEST_F(KillSequence, ATargetKilledOnTheStreetLiesOnThePavement) {
             EXPECT_GT(lowest, ground.y - 0.1f) << "no part of it sunk into the pavement";
             EXPECT_LT(highest, ground.y + 0.6f) << "lying down, not standing";
         }
+    });
+}
+
+// The mark of the shot rides on the bone it struck: after the fall it still lies on the body (or, where that part
+// of the body rests on it, on the ground), not in the air where the person stood.
+TEST_F(KillSequence, TheBloodMarkFallsWithTheBody) {
+    ForEachCity([](const std::vector<game::Citizen*>& fallen) {
+        int marks = 0;
+        for (game::Citizen* person : fallen)
+            for (const auto& child : person->gameObject().children()) {
+                if (child->name != "BloodMark") continue;
+                ++marks;
+                const glm::vec3 at = child->transform().position();
+                glm::vec3 ground;
+                ASSERT_TRUE(engine::NavMesh::SamplePosition(at, ground, 2.0f));
+                const float off = std::min(BodyDistance(*person, at), std::abs(at.y - ground.y));
+                EXPECT_LT(off, 0.03f) << "a mark " << off << " from the body and the ground";
+            }
+        EXPECT_GE(marks, 1) << "the killing shot left its mark";
     });
 }
 
