@@ -19,6 +19,7 @@
 #include "game/data/Enums.h"
 #include "game/gameplay/AimMath.h"
 #include "game/gameplay/Citizen.h"
+#include "game/gameplay/LookOptions.h"
 #include "game/gameplay/PlayScreenController.h"
 #include "game/gameplay/PlayerLook.h"
 
@@ -87,6 +88,9 @@ GameObject* ViewCamera() {
     return any ? &any->gameObject() : nullptr;
 }
 
+/// How far inside either end of a slider the autoplayer presses. [Limit: screen pixels]
+constexpr float kSliderInset = 2.0f;
+
 /// The screen point where a press sets `slider` to `value`: along its slide area, as the slider reads it.
 std::optional<glm::vec2> SliderPoint(const engine::ui::Slider& slider, float value) {
     const engine::ui::RectTransform* area = nullptr;
@@ -102,10 +106,15 @@ std::optional<glm::vec2> SliderPoint(const engine::ui::Slider& slider, float val
     if (slider.direction == SliderDirection::RightToLeft || slider.direction == SliderDirection::TopToBottom) t = 1.0f - t;
     int axis = slider.direction == SliderDirection::LeftToRight || slider.direction == SliderDirection::RightToLeft ? 0 : 1;
     engine::ui::Rect rect = area->LocalRect();
-    glm::vec2 local = rect.center();
-    local[axis] = rect.min[axis] + t * rect.size[axis];
-    glm::vec3 screen = area->LocalToScreen() * glm::vec3(local, 1.0f);
-    return glm::vec2(screen);
+    glm::vec2 low = rect.center(), high = low;
+    low[axis] = rect.min[axis];
+    high[axis] = rect.max()[axis];
+    const glm::vec2 from(area->LocalToScreen() * glm::vec3(low, 1.0f)), to(area->LocalToScreen() * glm::vec3(high, 1.0f));
+    // The very end of the slide lies on the slider's edge, which a canvas scaled by a fraction (2340x1080) can put
+    // a hair outside the slider's own hit: press a couple of pixels inside, at the cost of a hair of the value.
+    const float length = glm::distance(from, to);
+    const float inset = length > 4.0f * kSliderInset ? kSliderInset / length : 0.0f;
+    return glm::mix(from, to, std::clamp(t, inset, 1.0f - inset));
 }
 
 /// Whether the person shows: a body drawn, or nothing that draws at all (a bare marker still stands there).
@@ -154,10 +163,11 @@ Turn Autoplay::TurnTo(glm::vec3 eye, glm::vec3 forward, glm::vec3 point) {
 }
 
 glm::vec2 Autoplay::DragFor(Turn turn, float zoom, float screenHeight) {
-    // The look's own rate per pixel of drag (and a finger moving up tilts up).
-    const float perPixel = game::PlayerLook::DragDegreesPerPixel(zoom, screenHeight);
+    // The look's own rate per pixel of drag times the player's look speed; a finger moving up tilts up, or down
+    // with the inverted look.
+    const float perPixel = game::PlayerLook::DragDegreesPerPixel(zoom, screenHeight) * game::look::Gain();
     if (!(perPixel > 0.0f)) return {0.0f, 0.0f};
-    return {turn.yaw / perPixel, -turn.pitch / perPixel};
+    return {turn.yaw / perPixel, -turn.pitch * game::look::PitchSign() / perPixel};
 }
 
 Autoplay::Sight Autoplay::Look() {

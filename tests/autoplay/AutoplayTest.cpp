@@ -30,6 +30,7 @@
 #include "game/gameplay/HitData.h"
 #include "game/gameplay/PlayScreenController.h"
 #include "game/gameplay/PlayerLook.h"
+#include "game/wallet/SettingsManager.h"
 
 namespace {
 
@@ -257,6 +258,15 @@ TEST(AutoplayJudgement, TurnsAndDragsAsTheLookMeasuresThem) {
     EXPECT_NEAR(app::Autoplay::DragFor({3, 0}, 1.0f, 1440.0f).x, 432.0f, 1e-2f);
     EXPECT_NEAR(app::Autoplay::DragFor({3, 0}, 0.1f, 720.0f).x, 21.6f, 1e-3f);
     EXPECT_NEAR(app::Autoplay::DragFor({3, 0}, 0.0f, 720.0f).x, 21.6f, 1e-3f);
+    // Through the player's options: twice the look speed halves the drag, the inverted look tilts up by a finger
+    // moving down.
+    game::SettingsManager::LOOK_SPEED = 2.0f;
+    game::SettingsManager::INVERT_LOOK = true;
+    d = app::Autoplay::DragFor({3, -1.5f}, 1.0f, 720.0f);
+    game::SettingsManager::LOOK_SPEED = 1.0f;
+    game::SettingsManager::INVERT_LOOK = false;
+    EXPECT_NEAR(d.x, 108.0f, 1e-2f);
+    EXPECT_NEAR(d.y, -54.0f, 1e-2f);
 }
 
 TEST_F(AutoplayRange, WinsNearestFirstWithTapsAndAFingerWaitingForTheLineToClearThroughTheSway) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include "app/Driver.h"
@@ -39,6 +40,8 @@ protected:
         options.dataDir = dataDir.string();
         options.culture = std::move(culture);
         options.clock = std::move(clock);
+        options.width = screen.x;
+        options.height = screen.y;
         game = std::make_unique<app::GameApp>(options, std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");
         ASSERT_TRUE(game->Start());
         output.str("");
@@ -67,6 +70,7 @@ protected:
         return Printed().back();
     }
 
+    glm::ivec2 screen{1280, 720};  ///< The screen of the next Launch.
     std::filesystem::path dataDir;
     std::unique_ptr<app::GameApp> game;
     std::unique_ptr<app::Driver> driver;
