@@ -400,7 +400,7 @@ bool Driver::Print(const std::vector<std::string>& w, std::string& error) {
         line = game.State();
     } else if (what == "audio" && w.size() == 2) {
         engine::AudioMixer& mixer = engine::AudioMixer::Get();
-        line = {{"audio", {{"paused", mixer.IsPaused()}, {"playing", mixer.PlayingClips()}}}};
+        line = {{"audio", {{"paused", mixer.IsPaused()}, {"playing", mixer.PlayingClips()}, {"heard", mixer.HeardClips()}}}};
     } else if (what == "pref" && w.size() == 3) {
         line = {{"pref", w[2]}, {"value", PrefValue(w[2])}};
     } else if (what == "text" && w.size() == 3) {

@@ -84,7 +84,7 @@ void AudioMixer::Remove(const std::shared_ptr<Voice>& voice) {
 }
 
 void AudioMixer::AdvanceSilent(Voice& voice, double seconds) {
-    if (!IsSilent() || paused || !voice.playing || !(seconds > 0)) return;
+    if (!IsSilent() || paused || !voice.playing || voice.held || !(seconds > 0)) return;
     Advance(voice, static_cast<std::size_t>(std::llround(seconds * AudioClip::kRate)));
 }
 
@@ -92,19 +92,33 @@ std::vector<std::string> AudioMixer::PlayingClips() {
     Lock lock;
     std::vector<std::string> out;
     for (auto& v : voices)
-        if (v->playing && v->clip) out.push_back(v->clip->Path());
+        if (v->playing && !v->stopping && v->clip) out.push_back(v->clip->Path());
+    return out;
+}
+
+std::vector<std::string> AudioMixer::HeardClips() {
+    Lock lock;
+    std::vector<std::string> out;
+    if (paused) return out;
+    for (auto& v : voices)
+        if (v->playing && !v->stopping && !v->held && v->volume > 0.0f && v->clip) out.push_back(v->clip->Path());
     return out;
 }
 
 void AudioMixer::Mix(float* out, int frames) {
     std::memset(out, 0, sizeof(float) * AudioClip::kChannels * static_cast<std::size_t>(frames));
+    const float fadeStep = 1.0f / (kStopFade * AudioClip::kRate);
     for (auto& v : voices) {
-        if (!v->playing || !v->clip) continue;
+        if (!v->playing || v->held || !v->clip) continue;
         const auto& samples = v->clip->Samples();
         std::size_t length = v->clip->Frames();
         for (int i = 0; i < frames && v->playing; ++i) {
+            if (v->stopping && (v->fade -= fadeStep) <= 0.0f) {
+                v->playing = false, v->stopping = false, v->frame = 0;
+                break;
+            }
             for (int c = 0; c < AudioClip::kChannels; ++c)
-                out[i * AudioClip::kChannels + c] += samples[v->frame * AudioClip::kChannels + c] * v->volume;
+                out[i * AudioClip::kChannels + c] += samples[v->frame * AudioClip::kChannels + c] * v->volume * v->fade;
             if (++v->frame >= length) {
                 if (v->loop) v->frame = 0;
                 else v->playing = false, v->frame = 0;

@@ -15,6 +15,11 @@ struct Voice {
     float volume = 1.0f;    ///< [Limit: 0..1]
     bool loop = false;
     bool playing = false;
+    /// Stands still, unheard, while its source's clock (game time) stops; goes on from there when it runs.
+    bool held = false;
+    /// Stopped on a real device: it fades out over kStopFade, then ends, so cutting it off never clicks.
+    bool stopping = false;
+    float fade = 1.0f;  ///< 1 while playing; toward 0 while stopping.
 };
 
 /// Opens the SDL audio device on the first Play of a windowed run. Headless runs (Application::IsHeadless),
@@ -44,6 +49,11 @@ public:
     bool IsPaused() const { return paused; }
     /// Clip paths of the voices playing now, in the order they started.
     std::vector<std::string> PlayingClips();
+    /// Those of them that can be heard now: not paused, not held, at a volume above 0.
+    std::vector<std::string> HeardClips();
+
+    /// How long a stopped voice takes to fade out. [Limit: seconds of real time]
+    static constexpr float kStopFade = 0.015f;
 
     /// Mixes every playing voice into `out` (interleaved stereo, `frames` frames) and moves them on.
     void Mix(float* out, int frames);

@@ -16,7 +16,10 @@ void AudioSource::SetVolume(float v) {
     voice->volume = volume_;
 }
 
+bool AudioSource::ClockStopped() const { return onGameTime && !(Time::TimeScale() > 0.0f); }
+
 void AudioSource::Play() {
+    delay = -1.0f;
     auto loaded = AudioClip::Load(clip);
     AudioMixer& mixer = AudioMixer::Get();
     mixer.Add(voice);
@@ -25,18 +28,32 @@ void AudioSource::Play() {
     voice->frame = 0;
     voice->loop = loop;
     voice->volume = volume_;
+    voice->held = ClockStopped();
+    voice->stopping = false;
+    voice->fade = 1.0f;
     voice->playing = loaded && loaded->Frames() > 0;
 }
 
+void AudioSource::PlayDelayed(float seconds) {
+    if (!(seconds > 0.0f)) return Play();
+    delay = seconds;
+}
+
 void AudioSource::Stop() {
+    delay = -1.0f;
     AudioMixer::Lock lock;
+    if (voice->playing && !AudioMixer::Get().IsSilent()) {
+        voice->stopping = true;  // the device's thread fades it out and ends it
+        return;
+    }
     voice->playing = false;
+    voice->stopping = false;
     voice->frame = 0;
 }
 
 bool AudioSource::isPlaying() const {
     AudioMixer::Lock lock;
-    return voice->playing;
+    return voice->playing && !voice->stopping;
 }
 
 void AudioSource::OnEnable() {
@@ -48,10 +65,12 @@ void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { AudioMixer::Get().Remove(voice); }
 
 void AudioSource::Update() {
+    if (delay >= 0.0f && (delay -= onGameTime ? Time::DeltaTime() : Time::UnscaledDeltaTime()) <= 0.0f) Play();
     // The loop flag may be switched while playing, as with any engine's source.
     {
         AudioMixer::Lock lock;
         voice->loop = loop;
+        voice->held = ClockStopped();
     }
     AudioMixer::Get().AdvanceSilent(*voice, Time::UnscaledDeltaTime());
 }
@@ -60,6 +79,7 @@ void AudioSource::Register(TypeBuilder<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip);
     t.Field("loop", &AudioSource::loop);
     t.Field("playOnAwake", &AudioSource::playOnAwake);
+    t.Field("onGameTime", &AudioSource::onGameTime);
     t.Field("volume", [](AudioSource& s, const nlohmann::json& j, LoadContext& ctx) {
         float v = s.volume_;
         FieldCodec<float>::Read(j, v, ctx);

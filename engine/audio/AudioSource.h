@@ -15,6 +15,10 @@ public:
     std::string clip;         ///< Clip path, e.g. "Sounds/theme.wav" (see AudioClip::Resolve).
     bool loop = false;
     bool playOnAwake = true;
+    /// A sound of the game's world rather than of its screens: it stands still while game time does (a
+    /// pause, a frozen moment) and goes on from there when the clock runs again, and PlayDelayed counts game
+    /// seconds. Otherwise it keeps to real time.
+    bool onGameTime = false;
 
     /// [Limit: 0..1] Values outside are clamped; not-a-number reads as 0. Takes effect at once.
     float volume() const { return volume_; }
@@ -23,7 +27,12 @@ public:
     /// Starts the clip from its beginning (again, when it is already playing). A clip that cannot be
     /// loaded is logged once and nothing plays.
     void Play();
+    /// Play after `seconds` on the source's clock (see onGameTime); a later Play, PlayDelayed or Stop replaces it.
+    /// [Limit: seconds <= 0 plays at once]
+    void PlayDelayed(float seconds);
+    /// Ends the sound (and any delayed start). On a real device it fades out over AudioMixer::kStopFade.
     void Stop();
+    /// Started and not yet ended or stopped; a delayed start that is still waiting does not count.
     bool isPlaying() const;
 
     void OnEnable() override;
@@ -34,7 +43,10 @@ public:
     static void Register(TypeBuilder<AudioSource>& t);
 
 private:
+    bool ClockStopped() const;
+
     float volume_ = 1.0f;
+    float delay = -1.0f;  ///< Seconds left before a delayed start; negative while none waits.
     std::shared_ptr<Voice> voice = std::make_shared<Voice>();
 };
 

@@ -48,7 +48,9 @@ void Selectable::Register(TypeBuilder<Selectable>& t) {
 }
 
 void Button::OnPointerClick(PointerEventData&) {
-    if (IsInteractable()) onClick.Invoke();
+    if (!IsInteractable()) return;
+    Clicked.Raise(*this);
+    onClick.Invoke();
 }
 
 void Button::Register(TypeBuilder<Button>& t) {

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/reflect/Handlers.h"
 #include "engine/ui/EventSystem.h"
 
@@ -47,6 +48,9 @@ private:
 class Button : public Selectable, public IPointerClickHandler {
 public:
     Handlers onClick;  ///< Raised with no value.
+    /// Raised by every button that is pressed, just before its own onClick: one place to follow all presses
+    /// (a tap sound for every button) without touching each button.
+    static inline Event<Button&> Clicked;
 
     void OnPointerClick(PointerEventData& event) override;
 

@@ -11,6 +11,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/SceneComponents.h"
 #include "game/gameplay/PlayScreenController.h"
+#include "game/wallet/SoundManager.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void CreateBullet::FireBullet(glm::vec3 startPosition, glm::vec3 targetPosition,
         return;
     }
     engine::Time::SetTimeScale(0.0f);
+    if (SoundManager::Instance) SoundManager::Instance->Play(&SoundManager::SlowMotion);
     if (BulletCam) BulletCam->SetEnabled(true);
     if (PlayScreenCtrl && Calls.BulletCamActivated) Calls.BulletCamActivated(*PlayScreenCtrl);
     if (BulletCam) BulletCam->transform().SetRotation(rotation);
@@ -101,6 +103,7 @@ void CreateBullet::Finished() {
     over = true;
     State = 3;
     engine::Time::SetTimeScale(1.0f);
+    if (SoundManager::Instance) SoundManager::Instance->Stop(&SoundManager::SlowMotion);
     if (engine::GameObject* model = Model.Get()) model->SetActive(false);
     // Falls due together with the play screen's SucceedMission, scheduled earlier; equal times run first in,
     // first out, so the mission succeeds before the camera is handed back.

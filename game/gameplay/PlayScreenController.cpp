@@ -163,8 +163,9 @@ void PlayScreenController::UpdateBanners() {
 }
 
 void PlayScreenController::OnDestroy() {
-    // However the scene is left, the next one starts on the normal clock.
+    // However the scene is left, the next one starts on the normal clock and without the street's sounds.
     engine::Time::SetTimeScale(1.0f);
+    if (SoundManager* sound = SoundMngr.Get()) sound->StopStreetSounds();
 }
 
 void PlayScreenController::ShowPlayControls(bool show) {
@@ -278,6 +279,7 @@ engine::Routine PlayScreenController::FailPanel(float time) {
     if (leaving) co_return;
     failureShown = true;
     SetShown(FailedPanel, true);
+    if (SoundManager* sound = SoundMngr.Get()) sound->Play(&SoundManager::Failure);
     HideTargetView();
     IsGameStarted = false;
     ShowPlayControls(false);
@@ -300,6 +302,7 @@ engine::Routine PlayScreenController::SuccessPanel(float time) {
     DelayFade = false;
     ShowPlayControls(false);
     SetShown(SucceedPanel, true);
+    if (SoundManager* sound = SoundMngr.Get()) sound->Play(&SoundManager::Success);
     HideTargetView();
     SetShown(InfoButton, false);
     SetShown(InfoPanel, false);

@@ -23,6 +23,7 @@
 #include "game/gameplay/MeshColliderUpdate.h"
 #include "game/gameplay/PlayScreenController.h"
 #include "game/gameplay/PlayerAnimations.h"
+#include "game/gameplay/SceneryHit.h"
 #include "game/gameplay/TargetScript.h"
 #include "game/wallet/SettingsManager.h"
 #include "game/wallet/SoundManager.h"
@@ -34,6 +35,12 @@ namespace {
 /// Space between two cartridge icons of the ammunition display. [Limit: canvas units]
 constexpr float kIconGap = 4.0f;
 constexpr float kKillShotCartridgeDelay = 0.1f;
+/// From the shot to the bolt being worked, once the rifle has settled. [Limit: seconds of game time]
+constexpr float kBoltDelay = 0.45f;
+/// A rifle bullet's speed and the speed of sound, for how long after the shot its impact is heard.
+constexpr float kBulletSpeed = 800.0f, kSoundSpeed = 343.0f;  // [Limit: units per second]
+/// The farthest impact that is still heard. [Limit: units]
+constexpr float kImpactHeardWithin = 400.0f;
 
 const glm::vec4 kIconFull{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kIconSpent{0.0f, 0.0f, 0.0f, 0.3f};
@@ -127,6 +134,7 @@ void PlayerShooting::TintIcons() {
 
 void PlayerShooting::StartReload() {
     refilling = true;
+    if (SoundManager* sound = SoundMngr.Get()) sound->Play(&SoundManager::Reload);
     if (PlayScreenCtrl && Calls.ReloadStarted) Calls.ReloadStarted(*PlayScreenCtrl);
     if (PlayerAnimController) PlayerAnimController->Reload();
     InvokeRepeating(&PlayerShooting::AddBullet, kFirstReloadDelay, reloadStep);
@@ -169,8 +177,29 @@ void PlayerShooting::Shoot() {
         if (ResolveVictim(records)) delay = kKillShotCartridgeDelay;
     }
     lastHits = std::move(records);
+    PlayAftermath();
     Alarm();
     Invoke(&PlayerShooting::DecreaseBullet, delay);
+}
+
+void PlayerShooting::PlayAftermath() {
+    SoundManager* sound = SoundMngr.Get();
+    if (!sound) return;
+    // The last cartridge leaves the bolt to the reload, whose sound works it.
+    if (bulletCount > 1) sound->Play(&SoundManager::Bolt, kBoltDelay);
+    SoundManager::Sound impact = &SoundManager::ImpactBody;
+    float distance = 0.0f;
+    if (!lastHits.empty()) {
+        distance = lastHits.front().Distance;
+    } else if (auto scenery = RaycastScenery(shootRay, std::min(range, kImpactHeardWithin))) {
+        impact = scenery->IsGround() ? &SoundManager::ImpactGround : &SoundManager::ImpactWall;
+        distance = scenery->distance;
+    } else {
+        return;  // into the sky, or too far to hear
+    }
+    // The kill shot's impact waits on the frozen game clock for the flight, and lands with the bullet.
+    float heardAfter = lastKillShot ? 0.0f : distance / kBulletSpeed + distance / kSoundSpeed;
+    sound->Play(impact, heardAfter);
 }
 
 std::vector<HitData> PlayerShooting::TestPeople() {
@@ -280,6 +309,7 @@ bool PlayerShooting::ResolveVictim(std::vector<HitData>& records) {
 }
 
 void PlayerShooting::Alarm() {
+    if (SoundManager* sound = SoundMngr.Get()) sound->Play(&SoundManager::Panic);
     for (engine::GameObject* o : engine::GameObject::FindGameObjectsWithTag("Citizen"))
         if (auto* c = o->GetComponent<Citizen>(); c && Calls.RunForestRun) Calls.RunForestRun(*c);
     for (engine::GameObject* o : engine::GameObject::FindGameObjectsWithTag("TargetData"))

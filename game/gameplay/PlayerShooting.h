@@ -1,5 +1,5 @@
 // The rifle's barrel: the clip and its icons, the shot along the barrel, who it really strikes, the alarm
-// and the reload.
+// and the reload, and the sounds that follow each of them.
 #pragma once
 #include <vector>
 
@@ -85,6 +85,8 @@ private:
     std::vector<HitData> TestPeople();
     void LeaveBloodMark(engine::GameObject& person, const engine::RaycastHit& precise);
     bool ResolveVictim(std::vector<HitData>& records);
+    /// The bolt after the shot and the impact where it struck, each when it is heard.
+    void PlayAftermath();
     void Alarm();
     void StartReload();
     void CreateIcons();

@@ -1,4 +1,5 @@
-// Writes the game's three sounds as 16-bit mono WAV files: the menu theme, the city ambience and the rifle shot.
+// Writes the game's sounds as 16-bit mono WAV files: the menu theme, the city ambience and the rifle shot here,
+// the rifle's mechanics, the street's impacts and crowd, and the screens' taps and stings (Sounds.h).
 // Usage: longshot_synth OUTPUT_FOLDER
 //
 // The theme and the ambience loop. Every note is added into a ring buffer the length of the loop, so a note
@@ -12,49 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "tools/synth/Sounds.h"
+
+namespace synth {
 namespace {
-
-constexpr int kRate = 44100;
-constexpr double kPi = 3.14159265358979323846;
-
-using Buffer = std::vector<double>;
-
-// A small fixed generator, so every build writes the same files on every platform.
-class Noise {
-public:
-    double Next() {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(state >> 11) / static_cast<double>(1ULL << 53) * 2.0 - 1.0;
-    }
-
-private:
-    std::uint64_t state = 0x5eed5eedULL;
-};
-
-double Midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
-
-// Adds a tone with an attack and an exponential decay into the ring buffer, starting at `start` seconds.
-void Note(Buffer& ring, double start, double length, double freq, double gain, double attack, double decay,
-          int harmonics = 3) {
-    const auto n = static_cast<std::size_t>(length * kRate);
-    const auto offset = static_cast<std::size_t>(start * kRate);
-    for (std::size_t i = 0; i < n; ++i) {
-        double t = static_cast<double>(i) / kRate;
-        double env = std::min(1.0, t / attack) * std::exp(-t / decay);
-        // A short fade at the note's end, so cutting its tail never clicks.
-        env *= std::min(1.0, (length - t) / 0.05);
-        double s = 0;
-        for (int h = 1; h <= harmonics; ++h) s += std::sin(2 * kPi * freq * h * t) / (h * h);
-        ring[(offset + i) % ring.size()] += gain * env * s;
-    }
-}
-
-void Normalise(Buffer& b, double peak) {
-    double m = 0;
-    for (double s : b) m = std::max(m, std::abs(s));
-    if (m > 0)
-        for (double& s : b) s *= peak / m;
-}
 
 // The menu theme: a minor progression of pads, a bass line and an arpeggio, 16 s long, looping.
 Buffer Theme() {
@@ -124,13 +86,18 @@ Buffer Shoot() {
     return out;
 }
 
-bool WriteWav(const std::filesystem::path& file, const Buffer& samples) {
+}  // namespace
+}  // namespace synth
+
+namespace {
+
+bool WriteWav(const std::filesystem::path& file, const synth::Buffer& samples) {
     std::ofstream out(file, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff)); };
     auto u16 = [&](std::uint16_t v) { out.put(static_cast<char>(v & 0xff)); out.put(static_cast<char>(v >> 8)); };
     const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
     out.write("RIFF", 4); u32(36 + bytes); out.write("WAVE", 4);
-    out.write("fmt ", 4); u32(16); u16(1); u16(1); u32(kRate); u32(kRate * 2); u16(2); u16(16);
+    out.write("fmt ", 4); u32(16); u16(1); u16(1); u32(synth::kRate); u32(synth::kRate * 2); u16(2); u16(16);
     out.write("data", 4); u32(bytes);
     for (double s : samples) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0, 1.0) * 32767))));
     return static_cast<bool>(out);
@@ -146,8 +113,15 @@ int main(int argc, char** argv) {
     std::filesystem::path dir = argv[1];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    using namespace synth;
     struct Sound { const char* name; Buffer samples; };
-    const Sound sounds[] = {{"theme.wav", Theme()}, {"city.wav", City()}, {"shoot.wav", Shoot()}};
+    const Sound sounds[] = {{"theme.wav", Theme()},          {"city.wav", City()},
+                            {"shoot.wav", Shoot()},          {"bolt.wav", Bolt()},
+                            {"reload.wav", Reload()},        {"slowmo.wav", SlowMotion()},
+                            {"impact-body.wav", ImpactBody()}, {"impact-ground.wav", ImpactGround()},
+                            {"impact-wall.wav", ImpactWall()}, {"panic.wav", Panic()},
+                            {"tap.wav", Tap()},              {"success.wav", Success()},
+                            {"failure.wav", Failure()}};
     for (const auto& s : sounds) {
         if (!WriteWav(dir / s.name, s.samples)) {
             std::fprintf(stderr, "cannot write %s\n", (dir / s.name).string().c_str());
