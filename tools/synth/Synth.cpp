@@ -83,6 +83,7 @@ Buffer Shoot() {
         out[i] = (crack * 0.9 + boom + echo) * fade;
     }
     Normalise(out, 0.9);
+    FadeEnds(out, 0.0005, 0.002);  // the crack rises from silence rather than jumping out of it
     return out;
 }
 

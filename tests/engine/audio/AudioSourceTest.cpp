@@ -12,6 +12,7 @@
 #include "engine/core/AssetFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 
@@ -129,25 +130,97 @@ TEST_F(AudioTest, MixerAddsVoicesAtTheirVolumeAndClampsTheSum) {
     for (int i = 0; i < 8; ++i) EXPECT_NEAR(out[2 * i], samples[2 * i] * 0.5f, 1e-6f) << i;
 }
 
-// The generated theme and ambience loop: the step from the last sample to the first is no larger than the
-// steps inside the clip, so the seam cannot click.
-TEST(GeneratedSounds, LoopsJoinWithoutAClick) {
+TEST_F(AudioTest, AGameTimeSoundStandsStillWithTheClockAndItsDelayCountsGameSeconds) {
+    auto* world_ = Source(WriteTone(dir / "world.wav", 2.0), false, false);
+    auto* screen = Source(WriteTone(dir / "screen.wav", 2.0), false, false);
+    world_->onGameTime = true;
+    auto& mixer = AudioMixer::Get();
+    Time::SetTimeScale(0.0f);
+    world_->PlayDelayed(0.5f);
+    screen->PlayDelayed(0.5f);
+    Run(1.0);
+    EXPECT_FALSE(world_->isPlaying()) << "its delay waits for game time";
+    EXPECT_EQ(mixer.HeardClips(), std::vector<std::string>{screen->clip});
+    world_->Play();  // started while the clock stands: playing, but held where it is
+    Run(1.0);
+    EXPECT_EQ(mixer.PlayingClips(), (std::vector<std::string>{screen->clip, world_->clip}));
+    EXPECT_EQ(mixer.HeardClips(), std::vector<std::string>{screen->clip});
+    Time::SetTimeScale(1.0f);
+    Run(1.75);
+    EXPECT_TRUE(world_->isPlaying()) << "2 s long, and only 1.75 s of it have run";
+    EXPECT_FALSE(screen->isPlaying());
+    Run(0.5);
+    EXPECT_FALSE(world_->isPlaying());
+}
+
+TEST_F(AudioTest, HeardLeavesOutWhatIsSilencedPausedOrStopped) {
+    auto* s = Source(WriteTone(dir / "tone.wav", 1.0), true);
+    auto& mixer = AudioMixer::Get();
+    EXPECT_EQ(mixer.HeardClips(), std::vector<std::string>{s->clip});
+    s->SetVolume(0.0f);
+    EXPECT_TRUE(mixer.HeardClips().empty());
+    EXPECT_EQ(mixer.PlayingClips(), std::vector<std::string>{s->clip}) << "plays on, unheard";
+    s->SetVolume(1.0f);
+    mixer.SetPaused(true);
+    EXPECT_TRUE(mixer.HeardClips().empty());
+    mixer.SetPaused(false);
+    s->PlayDelayed(0.5f);
+    s->Stop();  // the delayed start goes too
+    Run(1.0);
+    EXPECT_TRUE(mixer.HeardClips().empty());
+    EXPECT_FALSE(s->isPlaying());
+}
+
+// On a device the mixer ends a stopped voice over a few milliseconds instead of cutting it mid-wave.
+TEST_F(AudioTest, AStoppedVoiceFadesOutInsteadOfClicking) {
+    auto voice = std::make_shared<Voice>();
+    voice->clip = std::make_shared<AudioClip>("dc", std::vector<float>(2 * 4096, 0.5f));
+    voice->playing = true;
+    voice->stopping = true;
+    AudioMixer& mixer = AudioMixer::Get();
+    mixer.Add(voice);
+    const int fadeFrames = static_cast<int>(AudioMixer::kStopFade * AudioClip::kRate);
+    std::vector<float> out(2 * 2048);
+    mixer.Mix(out.data(), 2048);
+    mixer.Remove(voice);
+    EXPECT_FALSE(voice->playing);
+    float largestStep = 0.5f - out[0];
+    for (int i = 1; i < 2048; ++i) largestStep = std::max(largestStep, std::abs(out[2 * i] - out[2 * (i - 1)]));
+    EXPECT_LT(largestStep, 0.01f);
+    EXPECT_GT(out[2 * (fadeFrames / 2)], 0.1f) << "still sounding half way through the fade";
+    EXPECT_EQ(out[2 * (fadeFrames + 1)], 0.0f);
+}
+
+// What the build synthesises: loops join without a click (the step from the last sample to the first is no larger
+// than the steps inside), one-shots start and end in silence, and every peak is loud enough to be heard over the
+// street and clear of clipping.
+TEST(GeneratedSounds, LoopsJoinOneShotsEndInSilenceAndPeaksAreSane) {
     engine::AssetFiles::SetRoot(std::filesystem::path(LONGSHOT_SOURCE_DIR) / "assets");  // where the build writes them
-    for (const char* clip : {"Sounds/theme.wav", "Sounds/city.wav"}) {
+    const std::pair<const char*, bool> sounds[] = {
+        {"Sounds/theme.wav", true},         {"Sounds/city.wav", true},          {"Sounds/panic.wav", true},
+        {"Sounds/slowmo.wav", true},        {"Sounds/shoot.wav", false},        {"Sounds/bolt.wav", false},
+        {"Sounds/reload.wav", false},       {"Sounds/impact-body.wav", false},  {"Sounds/impact-ground.wav", false},
+        {"Sounds/impact-wall.wav", false},  {"Sounds/tap.wav", false},          {"Sounds/success.wav", false},
+        {"Sounds/failure.wav", false}};
+    for (auto [clip, loop] : sounds) {
         SCOPED_TRACE(clip);
         auto sound = AudioClip::Load(clip);
         ASSERT_TRUE(sound) << "the build always generates this sound";
         const auto& s = sound->Samples();
         const std::size_t frames = sound->Frames();
-        ASSERT_GT(frames, static_cast<std::size_t>(AudioClip::kRate));
-        double largest = 0;
+        ASSERT_GT(frames, static_cast<std::size_t>(AudioClip::kRate / 50));
+        double largest = 0, peak = 0;
         for (std::size_t i = 1; i < frames; ++i) largest = std::max(largest, double(std::abs(s[2 * i] - s[2 * (i - 1)])));
-        double seam = std::abs(s[0] - s[2 * (frames - 1)]);
-        EXPECT_LE(seam, largest * 0.5);
+        for (float v : s) peak = std::max(peak, double(std::abs(v)));
+        EXPECT_GE(peak, 0.3);
+        EXPECT_LE(peak, 0.95);
+        if (loop) {
+            EXPECT_LE(std::abs(s[0] - s[2 * (frames - 1)]), largest * 0.5);
+        } else {
+            EXPECT_NEAR(s.front(), 0.0f, 1e-3f);
+            EXPECT_NEAR(s.back(), 0.0f, 1e-3f);
+        }
     }
-    auto shot = AudioClip::Load("Sounds/shoot.wav");
-    ASSERT_TRUE(shot);
-    EXPECT_NEAR(shot->Samples().back(), 0.0f, 1e-3f);  // ends in silence
 }
 
 // What ships is the Ogg Vorbis twin of each WAV: a clip named as the WAV plays it, frame for frame as long as the
