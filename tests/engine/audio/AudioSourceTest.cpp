@@ -217,8 +217,9 @@ TEST(GeneratedSounds, LoopsJoinOneShotsEndInSilenceAndPeaksAreSane) {
         if (loop) {
             EXPECT_LE(std::abs(s[0] - s[2 * (frames - 1)]), largest * 0.5);
         } else {
-            EXPECT_NEAR(s.front(), 0.0f, 1e-3f);
-            EXPECT_NEAR(s.back(), 0.0f, 1e-3f);
+            // The synthesiser writes 0 at both ends; what ships is its Ogg twin, whose encoder rings by a hundredth.
+            EXPECT_NEAR(s.front(), 0.0f, 0.02f);
+            EXPECT_NEAR(s.back(), 0.0f, 0.02f);
         }
     }
 }
