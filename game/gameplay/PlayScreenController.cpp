@@ -248,7 +248,9 @@ void PlayScreenController::BulletCamDeactivated() {
         ShowPlayControls(true);
         SetShown(InfoButton, !GroupShowsTarget());
     }
-    if (TargetCam && TargetCam->enabled() && !IsOutcomeShown()) SetShown(TargetCamFrame, true);
+    // The seconds before the success panel belong to the fallen target: no picture-in-picture over it.
+    if (IsSuccessPending()) HideTargetView();
+    else if (TargetCam && TargetCam->enabled() && !IsOutcomeShown()) SetShown(TargetCamFrame, true);
 }
 
 void PlayScreenController::DeactiveZoomImageAfterDelay() { isSlowMotionActivated = false; }

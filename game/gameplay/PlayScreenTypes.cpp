@@ -3,6 +3,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/BeforeGameInfoHud.h"
 #include "game/gameplay/FailHud.h"
+#include "game/gameplay/FallenTargetView.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/PlayScreenController.h"
 #include "game/gameplay/ScopeLens.h"
@@ -54,6 +55,7 @@ void RegisterPlayScreenTypes() {
     engine::TypeRegistry::Register<FailHud>("FailHud");
     engine::TypeRegistry::Register<BeforeGameInfoHud>("BeforeGameInfoHud");
     engine::TypeRegistry::Register<ScopeLens>("ScopeLens");
+    engine::TypeRegistry::Register<FallenTargetView>("FallenTargetView");
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 // The play screen's scope: the zoom slider's value to the caption, the camera in use and the scope's target
-// field of view. Reloads and the kill shot force full zoom.
+// field of view. Reloads and the kill shot (and the view of its result) force full zoom.
 #include <charconv>
 #include <string>
 
@@ -25,7 +25,8 @@ std::string Number(float value) {
 
 void PlayScreenController::UpdateZoom() {
     float value = ZoomSlider ? ZoomSlider->value() : 0.0f;
-    if (IsReloading || BulletCamActive) value = 1.0f;
+    // After the kill shot too: the seconds before the outcome show the fallen target through the scope.
+    if (IsReloading || BulletCamActive || isSlowMotionActivated) value = 1.0f;
 
     // The thresholds are doubles on purpose: a single-precision 0.2 (0.20000000298) already reads "ZOOM 1X".
     if (engine::ui::Text* caption = currentZoomValue.Get()) {
@@ -53,7 +54,7 @@ void PlayScreenController::UpdateZoom() {
         engine::Log::Debug("ZOOM IS LESS THAN 1");
         if (MainCam) MainCam->SetEnabled(false);
         if (ZoomCam) ZoomCam->SetEnabled(true);
-        if (ZoomImage) ZoomImage->SetActive(true);
+        if (ZoomImage) ZoomImage->SetActive(!isSlowMotionActivated);
         targetZoom = kUnzoomedFov - kZoomFovRange * value;
         engine::Log::Debug("CURRENT ZOOM IS " + Number(value) + "  TARGET ZOOM IS " + Number(targetZoom));
     }

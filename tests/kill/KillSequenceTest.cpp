@@ -11,9 +11,11 @@
 #include "engine/anim/SkinnedMesh.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/render/SceneComponents.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/Citizen.h"
+#include "game/gameplay/FallenTargetView.h"
 #include "game/gameplay/PlayScreenController.h"
 #include "game/gameplay/SuccessHud.h"
 #include "game/screens/MissionScreenController.h"
@@ -137,6 +139,41 @@ TEST_F(KillSequence, TheBloodMarkFallsWithTheBody) {
                 EXPECT_LT(off, 0.03f) << "a mark " << off << " from the body and the ground";
             }
         EXPECT_GE(marks, 1) << "the killing shot left its mark";
+    });
+}
+
+// When the bullet camera hands back, the scope (its overlay hidden, no picture-in-picture) is turned and closed in on
+// the fallen body, and still is when the success panel comes up.
+TEST_F(KillSequence, AfterTheFlightTheScopeFramesTheFallenTarget) {
+    ForEachCity([](const std::vector<game::Citizen*>& fallen) {
+        GameObject* zoom = GameObject::FindGameObjectWithTag("ZoomCam");
+        ASSERT_NE(zoom, nullptr);
+        auto* camera = zoom->GetComponent<engine::render::Camera>();
+        ASSERT_TRUE(camera && camera->enabled()) << "the scope's view is the one drawn";
+        GameObject* bullet = GameObject::FindGameObjectWithTag("BulletCam");
+        ASSERT_NE(bullet, nullptr);
+        EXPECT_FALSE(bullet->GetComponent<engine::render::Camera>()->enabled());
+        auto* play = GameObject::FindGameObjectWithTag("PlayScreenController")->GetComponent<game::PlayScreenController>();
+        ASSERT_TRUE(play->ZoomImage && play->TargetCamFrame);
+        EXPECT_FALSE(play->ZoomImage->activeInHierarchy()) << "the scope's overlay stays hidden";
+        EXPECT_FALSE(play->TargetCamFrame->activeInHierarchy());
+        GameObject* pip = GameObject::FindGameObjectWithTag("TargetCam");
+        EXPECT_FALSE(pip && pip->GetComponent<engine::render::Camera>()->enabled()) << "no picture-in-picture";
+        auto* view = zoom->GetComponent<game::FallenTargetView>();
+        ASSERT_TRUE(view && view->Target);
+        EXPECT_TRUE(std::any_of(fallen.begin(), fallen.end(), [&](game::Citizen* c) { return &c->gameObject() == view->Target.Get(); }));
+        const game::Citizen& person = *view->Target->GetComponent<game::Citizen>();
+        const float aspect = 1280.0f / 720.0f;
+        const glm::mat4 toClip = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+        for (const glm::vec3& p : BodyInWorld(person)) {
+            const glm::vec4 clip = toClip * glm::vec4(p, 1.0f);
+            ASSERT_GT(clip.w, 0.0f);
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            EXPECT_LT(std::max(std::abs(ndc.x), std::abs(ndc.y)), 0.8f) << "all of the body in the middle of the view";
+        }
+        const float distance = glm::distance(zoom->transform().position(), game::FallenTargetView::BodyMiddle(person));
+        const float span = 2.0f * distance * std::tan(glm::radians(camera->fieldOfView) / 2.0f);
+        EXPECT_LT(span, game::FallenTargetView::kFramedSpan * 1.5f) << "closed in on the body: " << span << " units of street";
     });
 }
 
