@@ -297,10 +297,8 @@ bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
     if (cmd == "seed") {
         // Missions started from now on draw from this seed; one already in play keeps its dice.
         if (!need(1, 1, "seed N")) return false;
-        std::uint64_t seed = 0;
-        auto [end, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), seed);
-        if (ec != std::errc() || end != w[1].data() + w[1].size())
-            return error = "seed takes a whole number from 0 to 18446744073709551615" + Not(w[1]), false;
+        auto seed = engine::Random::ParseSeed(w[1]);
+        if (!seed) return error = std::string("seed takes ") + engine::Random::kSeedRange + Not(w[1]), false;
         engine::Random::UseSeed(seed);
         return true;
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Random.h"
 #include "engine/platform/Culture.h"
 #include "engine/platform/DateTime.h"
 
@@ -111,8 +112,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.firstScene = text;
         } else if (arg == "--seed") {
             if (!value()) return std::nullopt;
-            auto seed = WholeNumber<std::uint64_t>(text);
-            if (!seed) return refuse("--seed takes a whole number from 0 to 18446744073709551615, not \"" + text + "\"");
+            auto seed = engine::Random::ParseSeed(text);
+            if (!seed) return refuse(std::string("--seed takes ") + engine::Random::kSeedRange + ", not \"" + text + "\"");
             options.seed = seed;
         } else if (arg == "--size") {
             if (!value()) return std::nullopt;

@@ -1,6 +1,8 @@
 // The run's seed and the generators made from it.
 #include "engine/core/Random.h"
 
+#include <charconv>
+
 #include "engine/core/Fnv.h"
 
 namespace engine {
@@ -15,6 +17,13 @@ std::optional<std::uint64_t>& SeedInForce() {
 void Random::UseSeed(std::optional<std::uint64_t> seed) { SeedInForce() = seed; }
 
 std::optional<std::uint64_t> Random::Seed() { return SeedInForce(); }
+
+std::optional<std::uint64_t> Random::ParseSeed(std::string_view text) {
+    std::uint64_t seed = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return seed;
+}
 
 std::mt19937 Random::Generator(std::string_view purpose) {
     const std::optional<std::uint64_t> seed = SeedInForce();

@@ -18,6 +18,9 @@ public:
     static void UseSeed(std::optional<std::uint64_t> seed);
     /// The seed in force; nullopt when generators come from the system's entropy.
     static std::optional<std::uint64_t> Seed();
+    /// A seed as a command line or a script writes it: the whole text one whole number of 64 bits.
+    static std::optional<std::uint64_t> ParseSeed(std::string_view text);
+    static constexpr const char* kSeedRange = "a whole number from 0 to 18446744073709551615";
 
     /// A new generator for one use, say "street Levels/0/1/1": with a seed its sequence is a function of the
     /// seed and the purpose alone, so no earlier draw of any other use can shift it.

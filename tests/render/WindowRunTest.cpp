@@ -43,6 +43,7 @@ TEST_F(WindowRunTest, AScriptDrivesTheWindowAndSavesAScreenshot) {
     ASSERT_TRUE(fs::exists(shot));
     EXPECT_GT(fs::file_size(shot), 2000u);  // a PNG of a drawn screen, not an empty frame
     EXPECT_NE(Read("out.txt").find("\"scene\":\"MainMenu\""), std::string::npos);
+    EXPECT_NE(Read("out.txt").find("\"seed\":null"), std::string::npos) << "a window without --seed stays random";
 }
 
 TEST_F(WindowRunTest, AFailingCommandNamesItsLineAndFailsTheRun) {

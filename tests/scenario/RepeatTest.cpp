@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "game/data/LevelsManager.h"
 #include "tests/scenario/ScenarioFixture.h"
 
@@ -61,6 +62,7 @@ protected:
 TEST_F(Repeat, OneMissionPlaysAlikeWhateverThePlayBeforeIt) {
     Launch();
     Run("wait-scene MainMenu 10");
+    EXPECT_EQ(State()["seed"], engine::Random::kDefaultSeed) << "a headless run without a seed takes the fixed one";
     const Play first = PlayMission(0, 1, 1, 240);
     ASSERT_TRUE(first.outcome.is_object());
 
