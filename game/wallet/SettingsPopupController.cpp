@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/wallet/SettingsManager.h"
 #include "game/wallet/SoundManager.h"
@@ -39,7 +40,7 @@ void SettingsPopupController::Start() {
     ShowBlood(toggle);
     SettingsManager::SetBloodStatus(SettingsManager::IS_BLOOD_ACTIVE);
     ShowOptions();
-    ShowHelp(invertLookHelp);
+    ShowHelp(Help::InvertLook);
     shown = Stored();
 }
 
@@ -73,6 +74,7 @@ void SettingsPopupController::ShowStored() {
     toggle = shown.blood;
     ShowBlood(toggle);
     ShowOptions();
+    ShowHelp();
 }
 
 void SettingsPopupController::ShowOptions() {
@@ -91,35 +93,57 @@ void SettingsPopupController::ShowOptions() {
         std::snprintf(buffer, sizeof buffer, "%d%%", SettingsManager::TEXT_SIZE);
         text->text = buffer;
     }
+    Show(textSize100, SettingsManager::TEXT_SIZE == 100);
+    Show(textSize125, SettingsManager::TEXT_SIZE == 125);
+    Show(textSize150, SettingsManager::TEXT_SIZE == 150);
 }
 
-void SettingsPopupController::ShowHelp(const engine::Ref<engine::GameObject>& line) {
-    for (const auto* help : {&invertLookHelp, &lookSpeedHelp, &leftHandedHelp, &textSizeHelp, &colourSafeHelp})
-        Show(*help, help->Get() == line.Get());
+void SettingsPopupController::ShowHelp(Help option) {
+    help = option;
+    ShowHelp();
 }
 
-void SettingsPopupController::ChangeInvertLook() {
-    SettingsManager::SetInvertLook(!SettingsManager::INVERT_LOOK);
+void SettingsPopupController::ShowHelp() {
+    // A switch's help says what it does as it now stands: "dragging up looks down" only while inverted.
+    const engine::GameObject* line = nullptr;
+    switch (help) {
+        case Help::InvertLook: line = (SettingsManager::INVERT_LOOK ? invertLookHelp : invertLookHelpOff).Get(); break;
+        case Help::LookSpeed: line = lookSpeedHelp.Get(); break;
+        case Help::LeftHanded: line = (SettingsManager::LEFT_HANDED ? leftHandedHelp : leftHandedHelpOff).Get(); break;
+        case Help::TextSize: line = textSizeHelp.Get(); break;
+        case Help::ColourSafe: line = (SettingsManager::COLOUR_SAFE_PEOPLE ? colourSafeHelp : colourSafeHelpOff).Get(); break;
+    }
+    for (const auto* each : {&invertLookHelp, &invertLookHelpOff, &lookSpeedHelp, &leftHandedHelp, &leftHandedHelpOff,
+                             &textSizeHelp, &colourSafeHelp, &colourSafeHelpOff})
+        if (each->Get()) Show(*each, each->Get() == line);
+}
+
+void SettingsPopupController::ChangeInvertLook() { SetInvertLook(!SettingsManager::INVERT_LOOK); }
+
+void SettingsPopupController::SetInvertLook(bool invert) {
+    SettingsManager::SetInvertLook(invert);
     ShowOptions();
-    ShowHelp(invertLookHelp);
+    ShowHelp(Help::InvertLook);
 }
 
 void SettingsPopupController::LookSpeedDown() {
     SettingsManager::SetLookSpeed(SettingsManager::LOOK_SPEED - SettingsManager::kLookSpeedStep);
     ShowOptions();
-    ShowHelp(lookSpeedHelp);
+    ShowHelp(Help::LookSpeed);
 }
 
 void SettingsPopupController::LookSpeedUp() {
     SettingsManager::SetLookSpeed(SettingsManager::LOOK_SPEED + SettingsManager::kLookSpeedStep);
     ShowOptions();
-    ShowHelp(lookSpeedHelp);
+    ShowHelp(Help::LookSpeed);
 }
 
-void SettingsPopupController::ChangeLeftHanded() {
-    SettingsManager::SetLeftHanded(!SettingsManager::LEFT_HANDED);
+void SettingsPopupController::ChangeLeftHanded() { SetLeftHanded(!SettingsManager::LEFT_HANDED); }
+
+void SettingsPopupController::SetLeftHanded(bool leftHanded) {
+    SettingsManager::SetLeftHanded(leftHanded);
     ShowOptions();
-    ShowHelp(leftHandedHelp);
+    ShowHelp(Help::LeftHanded);
 }
 
 void SettingsPopupController::ChangeTextSize() {
@@ -127,17 +151,28 @@ void SettingsPopupController::ChangeTextSize() {
     int next = sizes[0];
     for (std::size_t i = 0; i < std::size(sizes); ++i)
         if (sizes[i] == SettingsManager::TEXT_SIZE) next = sizes[(i + 1) % std::size(sizes)];
-    SettingsManager::SetTextSize(next);
-    ShowOptions();
-    ShowHelp(textSizeHelp);
+    SetTextSize(next);
 }
 
-void SettingsPopupController::ClosePopup() { engine::Object::Destroy(&gameObject()); }
-
-void SettingsPopupController::ChangeColourSafePeople() {
-    SettingsManager::SetColourSafePeople(!SettingsManager::COLOUR_SAFE_PEOPLE);
+void SettingsPopupController::SetTextSize(int percent) {
+    SettingsManager::SetTextSize(percent);
     ShowOptions();
-    ShowHelp(colourSafeHelp);
+    ShowHelp(Help::TextSize);
+}
+
+void SettingsPopupController::ClosePopup() {
+    // The rows sit inside the popup's own window; the whole popup goes, not just them.
+    engine::GameObject* popup = &gameObject();
+    while (popup->parent() && !popup->parent()->GetComponent<engine::ui::Canvas>()) popup = popup->parent();
+    engine::Object::Destroy(popup);
+}
+
+void SettingsPopupController::ChangeColourSafePeople() { SetColourSafePeople(!SettingsManager::COLOUR_SAFE_PEOPLE); }
+
+void SettingsPopupController::SetColourSafePeople(bool safe) {
+    SettingsManager::SetColourSafePeople(safe);
+    ShowOptions();
+    ShowHelp(Help::ColourSafe);
 }
 
 void SettingsPopupController::MusicOn() {
@@ -170,6 +205,10 @@ void SettingsPopupController::changeBloodOn() {
     SettingsManager::SetBloodStatus(toggle);
 }
 
+void SettingsPopupController::SetBlood(bool on) {
+    if (toggle != on) changeBloodOn();
+}
+
 engine::GameObject* SettingsPopupController::BloodIcon() {
     if (!blood) blood = engine::GameObject::Find("BloodIconOn");
     return blood.Get();
@@ -193,6 +232,7 @@ void SettingsPopupController::Register(engine::TypeBuilder<SettingsPopupControll
     t.Method("SoundOn", &SettingsPopupController::SoundOn);
     t.Method("SoundOFF", &SettingsPopupController::SoundOFF);
     t.Method("changeBloodOn", &SettingsPopupController::changeBloodOn);
+    t.Method("SetBlood", &SettingsPopupController::SetBlood);
     t.Field("invertLookOn", &SettingsPopupController::invertLookOn);
     t.Field("invertLookOff", &SettingsPopupController::invertLookOff);
     t.Field("leftHandedOn", &SettingsPopupController::leftHandedOn);
@@ -206,12 +246,22 @@ void SettingsPopupController::Register(engine::TypeBuilder<SettingsPopupControll
     t.Field("leftHandedHelp", &SettingsPopupController::leftHandedHelp);
     t.Field("textSizeHelp", &SettingsPopupController::textSizeHelp);
     t.Field("colourSafeHelp", &SettingsPopupController::colourSafeHelp);
+    t.Field("invertLookHelpOff", &SettingsPopupController::invertLookHelpOff);
+    t.Field("leftHandedHelpOff", &SettingsPopupController::leftHandedHelpOff);
+    t.Field("colourSafeHelpOff", &SettingsPopupController::colourSafeHelpOff);
+    t.Field("textSize100", &SettingsPopupController::textSize100);
+    t.Field("textSize125", &SettingsPopupController::textSize125);
+    t.Field("textSize150", &SettingsPopupController::textSize150);
     t.Method("ChangeInvertLook", &SettingsPopupController::ChangeInvertLook);
     t.Method("LookSpeedDown", &SettingsPopupController::LookSpeedDown);
     t.Method("LookSpeedUp", &SettingsPopupController::LookSpeedUp);
     t.Method("ChangeLeftHanded", &SettingsPopupController::ChangeLeftHanded);
     t.Method("ChangeTextSize", &SettingsPopupController::ChangeTextSize);
     t.Method("ChangeColourSafePeople", &SettingsPopupController::ChangeColourSafePeople);
+    t.Method("SetInvertLook", &SettingsPopupController::SetInvertLook);
+    t.Method("SetLeftHanded", &SettingsPopupController::SetLeftHanded);
+    t.Method("SetTextSize", &SettingsPopupController::SetTextSize);
+    t.Method("SetColourSafePeople", &SettingsPopupController::SetColourSafePeople);
     t.Method("ClosePopup", &SettingsPopupController::ClosePopup);
 }
 

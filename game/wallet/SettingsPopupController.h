@@ -1,5 +1,6 @@
-// The settings popup: music, other sounds and blood, each shown by an on and an off icon, and the play
-// options (look, layout, text size, people colours) with a help line for the one last changed.
+// The settings dialog (one template, Popups/SettingsRows, wherever it is shown): music, other sounds and blood,
+// and the play options (look, layout, text size, people colours), each choice highlighted while it is the current
+// state, with a help line that describes the option last touched as it now stands.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -17,18 +18,27 @@ public:
     engine::Ref<engine::GameObject> blood;        ///< Shown while blood is on; "BloodIconOn" when not set.
     bool toggle = true;                           ///< The popup's copy of the blood state.
 
-    // The play options: captions shown while a switch is on or off, the two values, and one help line per
-    // option (all optional).
+    // The play options: what is shown while a switch is on or off, the look speed and the text size, and the
+    // help lines: a switch's first line describes it on, its second (…Off) off (all optional).
     engine::Ref<engine::GameObject> invertLookOn, invertLookOff, leftHandedOn, leftHandedOff, colourSafeOn, colourSafeOff;
     engine::Ref<engine::ui::Text> lookSpeedValue;  ///< "1.25x"
     engine::Ref<engine::ui::Text> textSizeValue;   ///< "125%"
+    engine::Ref<engine::GameObject> textSize100, textSize125, textSize150;  ///< Shown while that size is in force.
     engine::Ref<engine::GameObject> invertLookHelp, lookSpeedHelp, leftHandedHelp, textSizeHelp, colourSafeHelp;
+    engine::Ref<engine::GameObject> invertLookHelpOff, leftHandedHelpOff, colourSafeHelpOff;
 
     void MusicOn();
     void MusicOFF();
     void SoundOn();
     void SoundOFF();
     void changeBloodOn();
+    /// The blood row's On and Off: a press on the state already in force changes nothing.
+    void SetBlood(bool on);
+    void SetInvertLook(bool invert);
+    void SetLeftHanded(bool leftHanded);
+    void SetColourSafePeople(bool safe);
+    /// One of SettingsManager::kTextSizes.
+    void SetTextSize(int percent);
     void ChangeInvertLook();
     void LookSpeedDown();
     void LookSpeedUp();
@@ -36,7 +46,7 @@ public:
     /// 100% -> 125% -> 150% -> 100%.
     void ChangeTextSize();
     void ChangeColourSafePeople();
-    /// Removes the popup (its close button).
+    /// Removes the popup it is part of: the object right under the canvas that holds it (its close button).
     void ClosePopup();
 
     void Start() override;
@@ -61,7 +71,11 @@ private:
     engine::GameObject* BloodIcon();
     void ShowBlood(bool on);
     void ShowOptions();
-    void ShowHelp(const engine::Ref<engine::GameObject>& line);
+    /// The options a help line can describe; the line shown follows the option's state.
+    enum class Help { InvertLook, LookSpeed, LeftHanded, TextSize, ColourSafe };
+    void ShowHelp(Help option);
+    void ShowHelp();
+    Help help = Help::InvertLook;
 };
 
 }  // namespace game

@@ -17,7 +17,13 @@ void Collect(engine::GameObject& object, std::vector<engine::GameObject*>& out) 
 
 // Texts that are not words (besides the close crosses and the energy readouts): the game's name, the live percentage and the chooser's own caption
 // (the language's name in that language).
-const std::set<std::string> kNotWords = {"Canvas/Title", "Canvas/Loading/Percent", "Canvas/Language/Label"};
+const std::set<std::string> kNotWords = {"Canvas/Title", "Canvas/Loading/Percent", "Canvas/Language/Label",
+                                         "Canvas/SettingPanel/Window/Rows/LookSpeedRow/Value"};
+
+/// Signs and numbers ("+", "150%") read the same in every language.
+bool NoLetters(const std::string& text) {
+    return std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
+}
 
 TEST_F(MenuTest, EveryCaptionIsAWordOfTheActiveLanguage) {
     for (int id = 0; id < 5; ++id) {
@@ -48,7 +54,7 @@ TEST_F(MenuTest, EveryCaptionIsAWordOfTheActiveLanguage) {
             auto* text = o->GetComponent<engine::ui::Text>();
             if (!text) continue;
             const std::string path = o->Path();
-            if (kNotWords.count(path) || text->text == "X") continue;
+            if (kNotWords.count(path) || text->text == "X" || NoLetters(text->text)) continue;
             if (o->GetComponent<game::MenuEnergyHud>()) {
                 EXPECT_EQ(text->text, "5 / 5") << path;  // a number in every language
                 continue;

@@ -172,13 +172,13 @@ TEST_F(MenuTest, SettingsOpenReportsToTheAdManagerAndItsTogglesWork) {
     Run("tap Canvas/BottomBar/SettingsButton\nwait 0.5");
     EXPECT_TRUE(menu->isSetting);
     EXPECT_TRUE(log.Contains("OnSettings called ---- Zembric"));
-    Run("tap Canvas/SettingPanel/Window/MusicRow/OffButton\nprint pref MusicVolume");
+    Run("tap Canvas/SettingPanel/Window/Rows/MusicRow/OffButton\nprint pref MusicVolume");
     EXPECT_EQ(Printed().back()["value"], 0.0);
-    EXPECT_TRUE(Shown("Canvas/SettingPanel/Window/MusicRow/OffButton/Selected"));
-    EXPECT_FALSE(Shown("Canvas/SettingPanel/Window/MusicRow/OnButton/Selected"));
-    Run("tap Canvas/SettingPanel/Window/BloodRow/BloodButton\nprint pref bloodactive");
+    EXPECT_TRUE(Shown("Canvas/SettingPanel/Window/Rows/MusicRow/OffButton/Selected"));
+    EXPECT_FALSE(Shown("Canvas/SettingPanel/Window/Rows/MusicRow/OnButton/Selected"));
+    Run("tap Canvas/SettingPanel/Window/Rows/BloodRow/OffButton\nprint pref bloodactive");
     EXPECT_EQ(Printed().back()["value"], 0);
-    EXPECT_TRUE(Shown("Canvas/SettingPanel/Window/BloodRow/BloodButton/OffState"));
+    EXPECT_TRUE(Shown("Canvas/SettingPanel/Window/Rows/BloodRow/OffButton/Selected"));
 }
 
 TEST_F(MenuTest, AScreenButtonLeavesAfterHalfASecondAndASecondPressIsIgnored) {

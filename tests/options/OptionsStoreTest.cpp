@@ -23,13 +23,13 @@ protected:
         ScenarioTest::TearDown();
     }
     void OpenPopup() { Run("spawn Popups/SettingsPopup Canvas\nframes 1"); }
-    void Tap(const std::string& button) { Run("tap Canvas/SettingsPopup/Panel/" + button + "\nframes 1"); }
+    void Tap(const std::string& button) { Run("tap Canvas/SettingsPopup/Panel/Rows/" + button + "\nframes 1"); }
     nlohmann::json Pref(const std::string& key) {
         Run("print pref " + key);
         return Printed().back()["value"];
     }
     bool Shown(const std::string& path) {
-        engine::GameObject* o = engine::GameObject::FindPath("Canvas/SettingsPopup/Panel/" + path);
+        engine::GameObject* o = engine::GameObject::FindPath("Canvas/SettingsPopup/Panel/Rows/" + path);
         return o && o->activeInHierarchy();
     }
 };
@@ -43,23 +43,22 @@ TEST_F(OptionsStore, AFreshInstallKeepsTheDesignedPlay) {
     EXPECT_EQ(SettingsManager::TEXT_SIZE, 100);
     EXPECT_FALSE(SettingsManager::COLOUR_SAFE_PEOPLE);
     OpenPopup();
-    EXPECT_TRUE(Shown("InvertLookButton/Off"));
-    EXPECT_FALSE(Shown("InvertLookButton/On"));
-    EXPECT_EQ(engine::GameObject::FindPath("Canvas/SettingsPopup/Panel/LookSpeedValue")->GetComponent<engine::ui::Text>()->text, "1x");
+    EXPECT_TRUE(Shown("InvertLookRow/OffButton/Selected"));
+    EXPECT_FALSE(Shown("InvertLookRow/OnButton/Selected"));
+    EXPECT_EQ(engine::GameObject::FindPath("Canvas/SettingsPopup/Panel/Rows/LookSpeedRow/Value")->GetComponent<engine::ui::Text>()->text, "1x");
 }
 
 TEST_F(OptionsStore, EachOptionIsStoredAndReadBackAfterARestart) {
     Launch();
     Run("wait-scene MainMenu 5");
     OpenPopup();
-    Tap("InvertLookButton");
-    Tap("LookSpeedUp");
-    Tap("LookSpeedUp");
-    Tap("LookSpeedUp");  // 1.75x
-    Tap("LeftHandedButton");
-    Tap("TextSizeButton");
-    Tap("TextSizeButton");  // 150%
-    Tap("ColourSafePeopleButton");
+    Tap("InvertLookRow/OnButton");
+    Tap("LookSpeedRow/UpButton");
+    Tap("LookSpeedRow/UpButton");
+    Tap("LookSpeedRow/UpButton");  // 1.75x
+    Tap("LeftHandedRow/OnButton");
+    Tap("TextSizeRow/Size150");
+    Tap("ColourSafeRow/OnButton");
     // Each row: the key, what it holds now.
     const std::pair<const char*, double> stored[] = {
         {"InvertLook", 1}, {"LookSpeed", 1.75}, {"LeftHanded", 1}, {"TextSize", 150}, {"ColourSafePeople", 1}};
@@ -81,16 +80,17 @@ TEST_F(OptionsStore, EachOptionIsStoredAndReadBackAfterARestart) {
     EXPECT_TRUE(SettingsManager::COLOUR_SAFE_PEOPLE);
     EXPECT_FLOAT_EQ(engine::ui::Text::GlobalScale(), 1.5f);
     OpenPopup();
-    EXPECT_TRUE(Shown("InvertLookButton/On"));
-    EXPECT_TRUE(Shown("LeftHandedButton/On"));
-    EXPECT_EQ(engine::GameObject::FindPath("Canvas/SettingsPopup/Panel/TextSizeButton/Value")->GetComponent<engine::ui::Text>()->text, "150%");
+    EXPECT_TRUE(Shown("InvertLookRow/OnButton/Selected"));
+    EXPECT_TRUE(Shown("LeftHandedRow/OnButton/Selected"));
+    EXPECT_TRUE(Shown("TextSizeRow/Size150/Selected"));
+    EXPECT_FALSE(Shown("TextSizeRow/Size100/Selected"));
 
     // The look speed stops at its ends; the text size comes round to 100%.
-    for (int i = 0; i < 4; ++i) Tap("LookSpeedUp");
+    for (int i = 0; i < 4; ++i) Tap("LookSpeedRow/UpButton");
     EXPECT_DOUBLE_EQ(Pref("LookSpeed").get<double>(), 2.0);
-    for (int i = 0; i < 8; ++i) Tap("LookSpeedDown");
+    for (int i = 0; i < 8; ++i) Tap("LookSpeedRow/DownButton");
     EXPECT_DOUBLE_EQ(Pref("LookSpeed").get<double>(), 0.5);
-    Tap("TextSizeButton");
+    Tap("TextSizeRow/Size100");
     EXPECT_EQ(Pref("TextSize").get<int>(), 100);
 }
 

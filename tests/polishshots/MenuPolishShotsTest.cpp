@@ -1,5 +1,5 @@
 // Pictures of what the player touches and reads around the menus, at a 16:9 and a 19.5:9 phone size: a held
-// button (drawn darker, so a press shows at once), the wallet popups and the options popup in German, the weapon
+// button (drawn darker, so a press shows at once), the wallet popups and the settings dialog in German, the weapon
 // screen, and the play screen's ammunition row in German at the largest text size.
 // Saved under build/screenshots/polish/.
 #include <gtest/gtest.h>
@@ -71,10 +71,9 @@ TEST_P(PolishShots, AHeldButtonIsDrawnDarkerUntilReleased) {
 
 TEST_P(PolishShots, WalletAndOptionsPopupsInGerman) {
     run.Run("dropdown Canvas/Language 2\nframes 2");
-    run.Run("tap Canvas/BottomBar/SettingsButton\nwait 0.6\ntap Canvas/SettingPanel/Window/OptionsButton\nwait 0.6");
-    Shoot("options-de");
-    run.Run("tap Canvas/SettingsPopup/Panel/CloseButton\nframes 2\ntap Canvas/SettingPanel/Window/CloseButton\nwait 0.6");
+    run.Run("tap Canvas/BottomBar/SettingsButton\nwait 0.6");
     Shoot("settings-de");
+    run.Run("tap Canvas/SettingPanel/Window/CloseButton\nwait 0.6");
     run.Run("load MissionScreen\nframes 5\ncall MainScripts EnergyManager.PlayGame\nwait 1.2\ntap Canvas/TopBar/Energy\nwait 0.6");
     Shoot("energy-popup-de");
     run.Run("tap Canvas/EnergyBuyPopup/Panel/CloseButton\nwait 0.6\ntap Canvas/TopBar/Coins\nwait 0.6");

@@ -48,7 +48,7 @@ TEST_F(Wallet, MusicOffSilencesTheThemeAtOnceAndStaysOffAfterARestart) {
     EXPECT_TRUE(sound->Theme->isPlaying());
     EXPECT_FLOAT_EQ(sound->Theme->volume(), 1.0f);
 
-    Run("spawn Popups/SettingsPopup Canvas\nframes 1\ntap Canvas/SettingsPopup/Panel/MusicOffButton");
+    Run("spawn Popups/SettingsPopup Canvas\nframes 1\ntap Canvas/SettingsPopup/Panel/Rows/MusicRow/OffButton");
     EXPECT_FLOAT_EQ(sound->Theme->volume(), 0.0f);
     Run("print pref MusicVolume");
     EXPECT_EQ(Printed().back()["value"], 0.0);
