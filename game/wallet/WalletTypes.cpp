@@ -11,7 +11,6 @@
 #include "game/wallet/EnergyTimerController.h"
 #include "game/wallet/ExchangePopup.h"
 #include "game/wallet/SettingsManager.h"
-#include "game/wallet/SettingsOptionsOpener.h"
 #include "game/wallet/SettingsPopupController.h"
 #include "game/wallet/SoundManager.h"
 
@@ -28,7 +27,6 @@ void RegisterWalletTypes() {
     engine::TypeRegistry::Register<SettingsManager>("SettingsManager");
     engine::TypeRegistry::Register<SoundManager>("SoundManager");
     engine::TypeRegistry::Register<SettingsPopupController>("SettingsPopupController");
-    engine::TypeRegistry::Register<SettingsOptionsOpener>("SettingsOptionsOpener");
 }
 
 void AddWalletState(nlohmann::json& state) {
