@@ -37,9 +37,10 @@ protected:
     SettingsPopupController* OpenPopup() {
         popup = engine::Instantiate(*engine::Resources::LoadTemplate("Popups/SettingsPopup"));
         Frame();
-        return popup->GetComponent<SettingsPopupController>();
+        return popup->FindChild("Panel/Rows")->GetComponent<SettingsPopupController>();
     }
-    bool Shown(const char* icon) const { return popup->FindChild(std::string("Panel/") + icon)->activeSelf(); }
+    /// Whether the row's choice ("MusicRow/OnButton") is filled in as the state in force.
+    bool Shown(const char* choice) const { return popup->FindChild(std::string("Panel/Rows/") + choice + "/Selected")->activeSelf(); }
 
     SoundManager* sound = nullptr;
     engine::AudioSource *theme = nullptr, *city = nullptr, *shoot = nullptr;
@@ -52,12 +53,12 @@ TEST_F(SettingsTest, FreshInstallHasEverythingOn) {
     EXPECT_EQ(sound->MusicVolume(), 1.0f);
     EXPECT_EQ(sound->OtherVolume(), 1.0f);
     OpenPopup();
-    EXPECT_TRUE(Shown("MusicOnIcon"));
-    EXPECT_FALSE(Shown("MusicOffIcon"));
-    EXPECT_TRUE(Shown("SoundOnIcon"));
-    EXPECT_FALSE(Shown("SoundOffIcon"));
-    EXPECT_TRUE(Shown("BloodIconOn"));
-    EXPECT_FALSE(Shown("BloodIconOff"));
+    EXPECT_TRUE(Shown("MusicRow/OnButton"));
+    EXPECT_FALSE(Shown("MusicRow/OffButton"));
+    EXPECT_TRUE(Shown("SoundRow/OnButton"));
+    EXPECT_FALSE(Shown("SoundRow/OffButton"));
+    EXPECT_TRUE(Shown("BloodRow/OnButton"));
+    EXPECT_FALSE(Shown("BloodRow/OffButton"));
 }
 
 TEST_F(SettingsTest, MusicOffSilencesTheThemeAtOnceAndStaysOffAfterARestart) {
@@ -77,7 +78,7 @@ TEST_F(SettingsTest, SoundOffSilencesCityAndShot) {
     EXPECT_EQ(city->volume(), 0.0f);
     EXPECT_EQ(shoot->volume(), 0.0f);
     EXPECT_EQ(theme->volume(), 1.0f);
-    EXPECT_TRUE(Shown("SoundOffIcon"));
+    EXPECT_TRUE(Shown("SoundRow/OffButton"));
 }
 
 TEST_F(SettingsTest, AVolumeOtherThanOnePlaysUntilThePopupShowsItOff) {
@@ -85,7 +86,7 @@ TEST_F(SettingsTest, AVolumeOtherThanOnePlaysUntilThePopupShowsItOff) {
     Start();
     EXPECT_EQ(theme->volume(), 0.5f);
     OpenPopup();
-    EXPECT_TRUE(Shown("MusicOffIcon"));
+    EXPECT_TRUE(Shown("MusicRow/OffButton"));
     EXPECT_EQ(PlayerPrefs::GetFloat("MusicVolume", -1), 0.0f);
     EXPECT_EQ(theme->volume(), 0.0f);
 }
@@ -105,14 +106,14 @@ TEST_F(SettingsTest, BloodStoredOffShowsOffAndOnePressTurnsItOn) {
         Reopen();
         EXPECT_FALSE(SettingsManager::IS_BLOOD_ACTIVE);
         auto* controller = OpenPopup();
-        EXPECT_TRUE(Shown("BloodIconOff"));
-        EXPECT_FALSE(Shown("BloodIconOn"));
+        EXPECT_TRUE(Shown("BloodRow/OffButton"));
+        EXPECT_FALSE(Shown("BloodRow/OnButton"));
         EXPECT_EQ(PlayerPrefs::GetInt("bloodactive"), 0);
         controller->changeBloodOn();
         EXPECT_TRUE(SettingsManager::IS_BLOOD_ACTIVE);
         EXPECT_EQ(PlayerPrefs::GetInt("bloodactive"), 1);
-        EXPECT_TRUE(Shown("BloodIconOn"));
-        EXPECT_FALSE(Shown("BloodIconOff"));
+        EXPECT_TRUE(Shown("BloodRow/OnButton"));
+        EXPECT_FALSE(Shown("BloodRow/OffButton"));
     }
 }
 
