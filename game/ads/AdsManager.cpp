@@ -10,6 +10,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "game/ads/AdsManagerFields.h"
 #include "game/ads/AdsSettings.h"
+#include "game/ads/PrivacyConsent.h"
 
 namespace game {
 namespace {
@@ -35,7 +36,20 @@ void AdsManager::Awake() {
 
 void AdsManager::Start() {
     if (Instance != this || initialised) return;
+    if (PrivacyConsent::Given()) return Initialise(true);
+    Log::Info("AdsManager: no advert is asked for before the privacy policy is accepted");
+    PrivacyConsent::Accepted().Subscribe(this, &AdsManager::OnConsent);
+}
+
+void AdsManager::OnConsent() {
+    PrivacyConsent::Accepted().Unsubscribe(this, &AdsManager::OnConsent);
+    // The launch splash is for a launch; one put up over the menu the moment the player accepts is not.
+    if (Instance == this && !initialised) Initialise(false);
+}
+
+void AdsManager::Initialise(bool withSplash) {
     initialised = true;
+    splashAsked = !withSplash;
     ApplySettings();
     InitialisePelmar();
     InitialiseNorvik();
@@ -112,7 +126,7 @@ void AdsManager::InitialiseQuenda() {
 }
 
 void AdsManager::Update() {
-    if (Instance != this) return;
+    if (Instance != this || !initialised) return;
     ads::AdNetworks::Tick();
     // Once per launch: the network shows its splash when it has one; asking again would only repeat it.
     if (!splashAsked) {
@@ -131,6 +145,7 @@ void AdsManager::OnDisable() {
 }
 
 void AdsManager::OnDestroy() {
+    PrivacyConsent::Accepted().Unsubscribe(this, &AdsManager::OnConsent);
     if (Instance == this) Instance = nullptr;
 }
 
@@ -158,6 +173,7 @@ bool AdsManager::hasChastorInterstitial() const {
 // ---------------------------------------------------------------- show operations
 
 void AdsManager::ShowPelmarSkipableVedio() {
+    if (!initialised) return;  // no consent yet
     // One poll is enough: a second would show a second video once the placement fills.
     if (waitingForSkippable) return;
     StartCoroutine(ShowAdWhenReady());
@@ -171,6 +187,7 @@ engine::Routine AdsManager::ShowAdWhenReady() {
 }
 
 void AdsManager::ShowNorvik_Interstistial() {
+    if (!initialised) return;  // no consent yet
     if (hasNorvik_Interstitial()) {
         interstitial->Show();
         if (requestInterstitial) interstitial->LoadAd(*requestInterstitial);
@@ -181,6 +198,7 @@ void AdsManager::ShowNorvik_Interstistial() {
 }
 
 void AdsManager::ShowChastor_Interstitial() {
+    if (!initialised) return;  // no consent yet
     if (auto* chastor = Networks().chastor.get()) chastor->ShowInterstitial(kChastorLocation);
     Log::Debug("ShowChastor_Interstitial----- Zembric");
 }
@@ -193,6 +211,7 @@ engine::Routine AdsManager::ChastorCouroutine() {
 }
 
 void AdsManager::ShowInterstitialAd_Quenda() {
+    if (!initialised) return;  // no consent yet
     auto* quenda = Networks().quenda.get();
     if (!quenda) return;
     quenda->LoadInterstitial();
@@ -204,6 +223,7 @@ void AdsManager::DestroyInterstialAd() {
 }
 
 void AdsManager::ShowBanner() {
+    if (!initialised) return;  // no consent yet
     if (!bannerView) return RequestBanner();
     bannerView->Show();
     Log::Debug("Norvik banner  Ad called ------ Zembric");
@@ -216,9 +236,11 @@ void AdsManager::HideBanner() {
 }
 
 void AdsManager::ShowTopBanner() {
+    if (!initialised) return;  // no consent yet
     if (auto* quenda = Networks().quenda.get()) quenda->AddBanner(ads::AdPosition::Top);
 }
 void AdsManager::ShowBottomBanner() {
+    if (!initialised) return;  // no consent yet
     if (auto* quenda = Networks().quenda.get()) quenda->AddBanner(ads::AdPosition::Bottom);
 }
 void AdsManager::HideTopBanner() {
@@ -231,6 +253,7 @@ void AdsManager::HideBottomBanner() {
 // ---------------------------------------------------------------- Norvik requests
 
 void AdsManager::RequestBanner() {
+    if (!initialised) return;  // no consent yet
     auto* norvik = Networks().norvik.get();
     if (!norvik) return;
     std::string unit = norvikBannerId;
@@ -243,6 +266,7 @@ void AdsManager::RequestBanner() {
 }
 
 void AdsManager::RequestInterstitial() {
+    if (!initialised) return;  // no consent yet
     auto* norvik = Networks().norvik.get();
     if (!norvik) return;
     std::string unit = norvikInterstatialId;
@@ -263,6 +287,7 @@ void AdsManager::RequestInterstitial() {
 }
 
 void AdsManager::RequestRewardBasedVideo() {
+    if (!initialised) return;  // no consent yet
     if (!rewardBasedVideo) return;
     std::string unit = norvikRewardedVedioId;
     if (TestMode) {
@@ -314,6 +339,7 @@ void AdsManager::RememberReward(RewardType rewardType, std::int32_t value) {
 }
 
 void AdsManager::ShowPelmarAdsRewardedVedio(RewardType rewardType, std::int32_t value) {
+    if (!initialised) return;  // no consent yet
     RememberReward(rewardType, value);
     // A pending wait will show the video with the reward just stored; a second wait would show a second video.
     if (waitingForAd) return;
@@ -341,6 +367,7 @@ engine::Routine AdsManager::WaitForAd() {
 }
 
 void AdsManager::ShowNorvikRewardedVedioAd(RewardType rewardType, std::int32_t value) {
+    if (!initialised) return;  // no consent yet
     RememberReward(rewardType, value);
     if (hasNorvikRewardedVedioAvailable()) {
         rewardBasedVideo->Show();
@@ -352,6 +379,7 @@ void AdsManager::ShowNorvikRewardedVedioAd(RewardType rewardType, std::int32_t v
 }
 
 void AdsManager::ShowRewardedVedioAd_Quenda(RewardType rewardType, std::int32_t value) {
+    if (!initialised) return;  // no consent yet
     RememberReward(rewardType, value);
     auto* quenda = Networks().quenda.get();
     if (!quenda) return;

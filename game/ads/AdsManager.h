@@ -33,7 +33,8 @@ public:
 };
 
 /// Lives on its own persistent object; `Instance` is empty while no scene carries one (and always in a build
-/// without adverts), so every caller checks it first. Every show request returns at once.
+/// without adverts), so every caller checks it first. Every show request returns at once. Until the privacy
+/// policy is accepted the networks are not started and every request and show is a no-op.
 class AdsManager : public engine::Component, public AdsPlacement {
 public:
     using RewardVedio = game::RewardVedio;
@@ -136,6 +137,9 @@ public:
 
 private:
     void RememberReward(RewardType rewardType, std::int32_t value);
+    /// Starts the networks; `withSplash` asks for the launch splash (not when the consent came mid-launch).
+    void Initialise(bool withSplash);
+    void OnConsent();
     void ApplySettings();
     void InitialisePelmar();
     void InitialiseNorvik();
@@ -156,7 +160,7 @@ private:
 
     // Set by the routines themselves: a routine may end inside the StartCoroutine call that began it.
     bool waitingForAd = false, waitingForSkippable = false;
-    bool initialised = false;
+    bool initialised = false;  ///< The networks were started: the consent is given.
     bool splashAsked = false;
     float retryDelay = 0.0f;  ///< The wait before the pending reload; doubles per failure up to the cap.
     float retryAt = -1.0f;    ///< Real time of the pending reload; < 0 when none is pending.

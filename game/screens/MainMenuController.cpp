@@ -7,11 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/PrivacyConsent.h"
 #include "game/screens/PanelAnimation.h"
 #include "game/screens/SceneFlow.h"
 #include "game/screens/ShareManager.h"
@@ -20,8 +20,6 @@
 namespace game {
 
 namespace {
-
-constexpr const char* kPrivacyKey = "PrivacyPolicy";
 
 engine::GameObject* FirstChild(const engine::Ref<engine::GameObject>& panel) {
     if (!panel || panel->children().empty()) return nullptr;
@@ -53,8 +51,7 @@ EnergyManager* EnergyOnMainScripts() {
 void MainMenuController::Start() {
     EnergyMngr = EnergyOnMainScripts();
     if (!EnergyMngr) engine::Log::Warning("MainMenuController: no EnergyManager on the object tagged MainScripts");
-    bool accepted = engine::PlayerPrefs::HasKey(kPrivacyKey) && engine::PlayerPrefs::GetInt(kPrivacyKey) == 1;
-    if (privacyPolicy) privacyPolicy->SetActive(!accepted);
+    if (privacyPolicy) privacyPolicy->SetActive(!PrivacyConsent::Given());
 }
 
 void MainMenuController::Update() {
@@ -183,8 +180,9 @@ void MainMenuController::OpenPrivacyLink() {
 }
 
 void MainMenuController::AcceptPrivacyPolicy() {
-    engine::PlayerPrefs::SetInt(kPrivacyKey, 1);
+    // Hidden first: the adverts that start on the consent come up over the menu, not under the panel.
     if (privacyPolicy) privacyPolicy->SetActive(false);
+    PrivacyConsent::Accept();
 }
 
 void MainMenuController::VisitPrivacyPolicy() { engine::Application::OpenURL(PrivacyPolicyAddress()); }

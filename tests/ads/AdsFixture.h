@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsSettings.h"
 #include "game/ads/HouseAdView.h"
@@ -51,20 +52,22 @@ protected:
     }
 
     /// Launches with these settings and lets the first scene's manager initialise and the first loads answer.
-    void Start(const nlohmann::json& settings) {
+    /// The privacy policy counts as accepted at an earlier launch unless `consented` is false.
+    void Start(const nlohmann::json& settings, bool consented = true) {
         // The previous game goes before its networks do.
         driver.reset();
         game.reset();
         game::ads::AdNetworks::Reset();
         game::ads::AdsSettings::Override(settings);
         Launch();
+        if (consented) engine::PlayerPrefs::SetInt("PrivacyPolicy", 1);
         Run("frames 2");
         ads = game::AdsManager::Instance;
         ASSERT_NE(ads, nullptr);
         net = game::ads::StandInNetworks::Installed();
         ASSERT_NE(net, nullptr);
     }
-    void Start(Fill fill) { Start(Settings(fill)); }
+    void Start(Fill fill, bool consented = true) { Start(Settings(fill), consented); }
 
     /// Labels of the house adverts on screen, banners left out unless asked.
     static std::vector<std::string> Shown(bool withBanners = false) {

@@ -33,8 +33,8 @@ TEST(AdsShots, InterstitialVideoAndBannersOverTheMainMenu) {
     render_testing::RenderedGame game;
     ASSERT_TRUE(game.Start("ads-shots"));
     std::filesystem::create_directories(render_testing::ScreenshotFolder() / "ads");
+    engine::PlayerPrefs::SetInt("PrivacyPolicy", 1);  // accepted at an earlier launch
     game.Run("frames 2\ntap HouseInterstitial/Panel/CloseButton");  // the launch splash
-    engine::PlayerPrefs::SetInt("PrivacyPolicy", 1);
     game.Run("wait-scene MainMenu 5\nwait 1");
     game::AdsManager* ads = game::AdsManager::Instance;
     ASSERT_NE(ads, nullptr);
