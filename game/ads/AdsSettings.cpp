@@ -87,6 +87,12 @@ AdsSettings AdsSettings::FromJson(const nlohmann::json& root, bool headless) {
             if (name.is_string()) s.pelmarPlacements.push_back(name.get<std::string>());
             else Complain("Pelmar.placements", "expected names");
     }
+    if (const auto& list = Member(pelmar, "rewardedPlacements"); list.is_array()) {
+        s.pelmarRewardedPlacements.clear();
+        for (const auto& name : list)
+            if (name.is_string()) s.pelmarRewardedPlacements.push_back(name.get<std::string>());
+            else Complain("Pelmar.rewardedPlacements", "expected names");
+    }
     ReadStandIn(Member(pelmar, "standIn"), s.pelmar, "Pelmar.standIn");
     const auto& norvik = Member(root, "Norvik");
     ReadIds(norvik, s.norvik, "Norvik");

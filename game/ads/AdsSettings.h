@@ -27,6 +27,8 @@ struct AdsSettings {
     bool testMode = false;
     std::string pelmarGameId;
     std::vector<std::string> pelmarPlacements;  ///< The placements the network keeps loaded.
+    /// The placements whose videos earn a reward; the others are skippable videos that pay nothing.
+    std::vector<std::string> pelmarRewardedPlacements{"rewardedVideo"};
     bool pelmarSupported = true;
     /// How long a rewarded request waits for Pelmar's video before it gives up. Real seconds. [Limit: > 0]
     float pelmarWaitLimit = 30.0f;  ///< A platform without the network leaves it out silently.

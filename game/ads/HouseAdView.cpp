@@ -20,7 +20,7 @@ std::string Word(const char* id) {
 
 }  // namespace
 
-HouseAdView* HouseAdView::Open(const std::string& templatePath, std::string label, float videoSeconds,
+HouseAdView* HouseAdView::Open(const std::string& templatePath, std::string label, float videoSeconds, bool rewarded,
                                std::function<void(AdOutcome)> done) {
     auto asset = engine::Resources::LoadTemplate(templatePath);
     if (!asset) {
@@ -40,6 +40,7 @@ HouseAdView* HouseAdView::Open(const std::string& templatePath, std::string labe
     view->label = std::move(label);
     view->done = std::move(done);
     view->video = videoSeconds > 0.0f;
+    view->rewarded = view->video && rewarded;
     view->secondsLeft = view->length = view->video ? videoSeconds : 0.0f;
     view->ShowCountdown();
     return view;
@@ -64,7 +65,8 @@ void HouseAdView::ShowCountdown() {
     const int seconds = static_cast<int>(std::ceil(std::max(secondsLeft, 0.0f)));
     if (seconds == shownSeconds) return;
     shownSeconds = seconds;
-    std::string caption = Word("AdRewardIn");
+    // A video that pays nothing only says when it ends: "Reward in 5 s" would promise what it never gives.
+    std::string caption = Word(rewarded ? "AdRewardIn" : "AdEndsIn");
     if (auto at = caption.find("{0}"); at != std::string::npos) caption.replace(at, 3, std::to_string(seconds));
     text->text = caption;
 }

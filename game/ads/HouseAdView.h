@@ -22,8 +22,9 @@ public:
     std::string label;
 
     /// Puts a view from `templatePath` on its own persistent canvas. A positive `videoSeconds` makes it a
-    /// video that completes when the countdown (real time) runs out. `done` is called once, however it ends.
-    static HouseAdView* Open(const std::string& templatePath, std::string label, float videoSeconds,
+    /// video that completes when the countdown (real time) runs out; only a `rewarded` one promises a reward
+    /// in its countdown. `done` is called once, however it ends.
+    static HouseAdView* Open(const std::string& templatePath, std::string label, float videoSeconds, bool rewarded,
                              std::function<void(AdOutcome)> done);
 
     /// The close button, the back key, or the network taking the view down.
@@ -32,6 +33,7 @@ public:
     void Skip();
     float SecondsLeft() const { return secondsLeft; }
     bool IsVideo() const { return video; }
+    bool IsRewarded() const { return rewarded; }
 
     void Update() override;
     void OnDestroy() override;
@@ -46,6 +48,7 @@ private:
     float secondsLeft = 0.0f;
     float length = 0.0f;
     bool video = false;
+    bool rewarded = false;
     int shownSeconds = -1;
 };
 

@@ -1,6 +1,8 @@
 // The four stand-in networks and the process-wide set the manager and the Quenda components talk to.
 #include "game/ads/StandInNetworks.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -9,7 +11,7 @@
 namespace game::ads {
 
 HouseAdView* OpenBanner(const std::string& label, AdPosition position) {
-    HouseAdView* view = HouseAdView::Open(HouseAdTemplates::kBanner, label, 0.0f, {});
+    HouseAdView* view = HouseAdView::Open(HouseAdTemplates::kBanner, label, 0.0f, false, {});
     if (!view || position == AdPosition::Bottom) return view;
     // The template lies along the bottom edge; a top banner is the same strip hung from the top edge.
     for (const auto& child : view->gameObject().children())
@@ -50,6 +52,11 @@ bool StandInPelmar::IsReady(const std::string& placement) const {
     return initialized && it != placements.end() && it->second->IsLoaded();
 }
 
+bool StandInPelmar::IsRewarded(const std::string& placement) const {
+    const auto& rewarded = settings.pelmarRewardedPlacements;
+    return std::find(rewarded.begin(), rewarded.end(), placement) != rewarded.end();
+}
+
 StandInSlot* StandInPelmar::Placement(const std::string& name) {
     auto it = placements.find(name);
     return it == placements.end() ? nullptr : it->second.get();
@@ -62,7 +69,7 @@ void StandInPelmar::Show(const std::string& placement, std::function<void(Pelmar
         if (!onResult) return;
         onResult(outcome == AdOutcome::Completed ? PelmarShowResult::Finished : PelmarShowResult::Skipped);
     };
-    if (!initialized || !slot || !slot->Show(HouseAdTemplates::kVideo, settings.pelmar.videoSeconds, answered)) {
+    if (!initialized || !slot || !slot->Show(HouseAdTemplates::kVideo, settings.pelmar.videoSeconds, IsRewarded(placement), answered)) {
         if (onResult) onResult(PelmarShowResult::Failed);
     }
 }
@@ -117,7 +124,7 @@ void StandInNorvikInterstitial::LoadAd(const AdRequest& request) {
 }
 
 void StandInNorvikInterstitial::Show() {
-    bool shown = slot.Show(HouseAdTemplates::kInterstitial, 0.0f, [this](AdOutcome) {
+    bool shown = slot.Show(HouseAdTemplates::kInterstitial, 0.0f, false, [this](AdOutcome) {
         if (loadAfterClose) {
             loadAfterClose = false;
             LoadAd(AdRequest{});
@@ -132,7 +139,7 @@ void StandInNorvikInterstitial::Destroy() { slot.Reset(); }
 void StandInNorvikRewardedVideo::LoadAd(const AdRequest&, const std::string&) { slot.Load(); }
 
 void StandInNorvikRewardedVideo::Show() {
-    slot.Show(HouseAdTemplates::kVideo, settings.norvikStandIn.videoSeconds, [this](AdOutcome outcome) {
+    slot.Show(HouseAdTemplates::kVideo, settings.norvikStandIn.videoSeconds, true, [this](AdOutcome outcome) {
         if (outcome == AdOutcome::Completed) OnAdRewarded.Raise();
         OnAdClosed.Raise();
     });
@@ -180,7 +187,7 @@ void StandInChastor::Start(const std::string& appId, const std::string& appSigna
 }
 
 void StandInChastor::ShowInterstitial(const std::string& location) {
-    interstitial.Show(HouseAdTemplates::kInterstitial, 0.0f, [this, location](AdOutcome) {
+    interstitial.Show(HouseAdTemplates::kInterstitial, 0.0f, false, [this, location](AdOutcome) {
         if (autoCache) interstitial.Load();
         DidDismissInterstitial.Raise(location);
     });
@@ -215,17 +222,17 @@ void StandInQuenda::Initialize() {
     splash.Load([this] {
         if (!splashWanted) return;
         splashWanted = false;
-        splash.Show(HouseAdTemplates::kInterstitial, 0.0f, {});
+        splash.Show(HouseAdTemplates::kInterstitial, 0.0f, false, {});
     });
 }
 
 // The network keeps one of each kind ready: a closed advert brings the next.
 void StandInQuenda::ShowInterstitial() {
-    interstitial.Show(HouseAdTemplates::kInterstitial, 0.0f, [this](AdOutcome) { interstitial.Load(); });
+    interstitial.Show(HouseAdTemplates::kInterstitial, 0.0f, false, [this](AdOutcome) { interstitial.Load(); });
 }
 
 void StandInQuenda::ShowRewardedVideo() {
-    rewarded.Show(HouseAdTemplates::kVideo, settings.quenda.videoSeconds, [this](AdOutcome outcome) {
+    rewarded.Show(HouseAdTemplates::kVideo, settings.quenda.videoSeconds, true, [this](AdOutcome outcome) {
         rewarded.Load();
         if (outcome == AdOutcome::Completed && listener) listener();
     });
@@ -233,7 +240,7 @@ void StandInQuenda::ShowRewardedVideo() {
 
 void StandInQuenda::ShowSplash() {
     ++splashRequests;
-    if (!splash.Show(HouseAdTemplates::kInterstitial, 0.0f, {})) splashWanted = splash.state() == StandInSlot::State::Loading;
+    if (!splash.Show(HouseAdTemplates::kInterstitial, 0.0f, false, {})) splashWanted = splash.state() == StandInSlot::State::Loading;
 }
 
 void StandInQuenda::AddBanner(AdPosition position) {

@@ -31,6 +31,8 @@ public:
     void Show(const std::string& placement, std::function<void(PelmarShowResult)> onResult) override;
     void Advance(float seconds);
     StandInSlot* Placement(const std::string& name);
+    /// Whether the placement's videos earn a reward (the network's own setting for each placement).
+    bool IsRewarded(const std::string& placement) const;
     bool Initialized() const { return initialized; }
 
 private:

@@ -37,12 +37,12 @@ void StandInSlot::Advance(float seconds) {
     }
 }
 
-bool StandInSlot::Show(const std::string& templatePath, float videoSeconds, std::function<void(AdOutcome)> done) {
+bool StandInSlot::Show(const std::string& templatePath, float videoSeconds, bool rewarded, std::function<void(AdOutcome)> done) {
     if (state_ != State::Loaded) return false;
     state_ = State::Showing;
     ++shown;
     engine::Log::Debug("Stand-in " + label + " shown");
-    HouseAdView* opened = HouseAdView::Open(templatePath, label, videoSeconds, [this, done](AdOutcome outcome) {
+    HouseAdView* opened = HouseAdView::Open(templatePath, label, videoSeconds, rewarded, [this, done](AdOutcome outcome) {
         state_ = State::Empty;
         view.Reset();
         if (done) done(outcome);

@@ -23,7 +23,7 @@ public:
     void Load(std::function<void()> onLoaded = {}, std::function<void(const std::string&)> onFailed = {});
     void Advance(float seconds);
     /// Puts the loaded advert on screen; false (and nothing shown) when none is loaded.
-    bool Show(const std::string& templatePath, float videoSeconds, std::function<void(AdOutcome)> done);
+    bool Show(const std::string& templatePath, float videoSeconds, bool rewarded, std::function<void(AdOutcome)> done);
     /// Takes a shown advert down; the view answers as closed.
     void Close();
     /// Forgets everything, a shown view included (it answers first).
