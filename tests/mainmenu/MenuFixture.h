@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/PrivacyConsent.h"
 #include "game/screens/MainMenuController.h"
 #include "game/wallet/EnergyManager.h"
 #include "tests/scenario/ScenarioFixture.h"
@@ -40,6 +41,7 @@ protected:
     /// The ad manager lives on its own persistent object, as in a build that ships the networks; the first
     /// scene brings one, so a manager is only added when it is missing.
     game::AdsManager* AddAds() {
+        game::PrivacyConsent::Accept();  // adverts wait for it
         if (!game::AdsManager::Instance) engine::GameObject::Create("Ads")->AddComponent<game::AdsManager>();
         ads = game::AdsManager::Instance;
         Run("frames 1");

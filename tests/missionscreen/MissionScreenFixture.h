@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiTypes.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/PrivacyConsent.h"
 #include "game/data/LevelsManager.h"
 #include "game/data/WeaponsManager.h"
 #include "game/screens/MissionScreenController.h"
@@ -39,6 +40,7 @@ protected:
 
     /// The ad manager, as the first scene of a build with ads carries it (it keeps itself across scenes).
     static game::AdsManager& Ads() {
+        game::PrivacyConsent::Accept();  // adverts wait for it
         if (!game::AdsManager::Instance) engine::GameObject::Create("Ads")->AddComponent<game::AdsManager>();
         return *game::AdsManager::Instance;
     }

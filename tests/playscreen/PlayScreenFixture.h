@@ -12,6 +12,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/PrivacyConsent.h"
 #include "game/gameplay/PlayScreenController.h"
 #include "game/gameplay/SuccessHud.h"
 #include "tests/scenario/ScenarioFixture.h"
@@ -64,7 +65,10 @@ protected:
     }
 
     /// An ad manager on its own object, so the ad moments can be counted in the log.
-    void AddAds() { engine::GameObject::Create("Ads")->AddComponent<game::AdsManager>(); }
+    void AddAds() {
+        game::PrivacyConsent::Accept();  // adverts wait for it
+        engine::GameObject::Create("Ads")->AddComponent<game::AdsManager>();
+    }
 
     FlightStandIn& Flight() {
         engine::TypeRegistry::Register<FlightStandIn>("FlightStandIn");

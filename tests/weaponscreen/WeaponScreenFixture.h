@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/PrivacyConsent.h"
 #include "game/data/WeaponsManager.h"
 #include "game/screens/SceneFlow.h"
 #include "game/screens/TopBarController.h"
@@ -26,6 +27,7 @@ protected:
         Launch();
         Run("wait-scene MainMenu 6");
         // The first scene brings an ad manager; a screen that must work without one has it taken away.
+        if (ads) game::PrivacyConsent::Accept();  // adverts wait for it
         if (ads && !game::AdsManager::Instance) engine::GameObject::Create("Ads")->AddComponent<game::AdsManager>();
         if (!ads && game::AdsManager::Instance) {
             engine::Object::Destroy(&game::AdsManager::Instance->gameObject());

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/ads/PrivacyConsent.h"
 #include "game/wallet/EnergyBuyPopupController.h"
 #include "WalletFixture.h"
 
@@ -15,6 +16,7 @@ protected:
         engine::PlayerPrefs::SetInt("UserEnergy", units);
         engine::PlayerPrefs::SetInt("UserDiamond", diamondCount);
         Launch();
+        game::PrivacyConsent::Accept();  // adverts wait for it
         if (withAds) ads = engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
         popup = engine::Instantiate(*engine::Resources::LoadTemplate("Popups/EnergyBuyPopup"));
         Frame();
