@@ -196,6 +196,8 @@ void MainMenuController::RateUS() { engine::Application::OpenURL(StorePageAddres
 void MainMenuController::WatchVideoClicked() {
     AdsManager* ads = AdsManager::Instance;
     if (!ads) return engine::Log::Debug("MainMenuController: no ad manager, no video");
+    if (EnergyManager* energy = EnergyMngr.Get(); energy && energy->Energy() >= energy->MaxEnergy)
+        return engine::Log::Debug("MainMenuController: the energy is full; a video would grant nothing");
     // Remove before adding: a handler subscribed once per press would pay once per press for one video.
     if (ads->hasPelmarRewardedVedioAvailable()) {
         ads->onRewardedVedioCallBack.Unsubscribe(this, &MainMenuController::OnRewardedVedioCompletedEnergy);

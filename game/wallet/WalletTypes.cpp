@@ -9,6 +9,7 @@
 #include "game/wallet/EnergyBuyPopupController.h"
 #include "game/wallet/EnergyManager.h"
 #include "game/wallet/EnergyTimerController.h"
+#include "game/wallet/EnergyVideoButton.h"
 #include "game/wallet/ExchangePopup.h"
 #include "game/wallet/SettingsManager.h"
 #include "game/wallet/SettingsPopupController.h"
@@ -24,6 +25,7 @@ void RegisterWalletTypes() {
     engine::TypeRegistry::Register<EnergyManager>("EnergyManager");
     engine::TypeRegistry::Register<EnergyTimerController>("EnergyTimerController");
     engine::TypeRegistry::Register<EnergyBuyPopupController>("EnergyBuyPopupController");
+    engine::TypeRegistry::Register<EnergyVideoButton>("EnergyVideoButton");
     engine::TypeRegistry::Register<SettingsManager>("SettingsManager");
     engine::TypeRegistry::Register<SoundManager>("SoundManager");
     engine::TypeRegistry::Register<SettingsPopupController>("SettingsPopupController");

@@ -33,8 +33,10 @@ const Shot kShots[] = {
      "Canvas/StorePanel"},
     {"moregames", "tap Canvas/StorePanel/Window/CloseButton\nwait 0.6\ntap Canvas/BottomBar/MoreGamesButton\nwait 0.6",
      "Canvas/MoreGamesPanel"},
-    {"video", "tap Canvas/MoreGamesPanel/Window/CloseButton\nwait 0.6\ntap Canvas/BottomBar/VideoButton\nwait 0.6",
+    // At full energy the video is not offered (the unit would be wasted); one unit spent brings it back.
+    {"video-full", "tap Canvas/MoreGamesPanel/Window/CloseButton\nwait 0.6\ntap Canvas/BottomBar/VideoButton\nwait 0.6",
      "Canvas/WatchVideoPanel"},
+    {"video", "call MainScripts EnergyManager.PlayGame", "Canvas/WatchVideoPanel"},
     {"exit", "tap Canvas/WatchVideoPanel/Window/CloseButton\nwait 0.6\nkey down Escape\nframes 1\nkey up Escape\nwait 0.6",
      "Canvas/ExitPanel"},
     {"share", "tap Canvas/ExitPanel/Window/NoButton\nwait 0.6\ntap Canvas/BottomBar/ShareButton", "Canvas/ShareNotice"},
@@ -90,8 +92,11 @@ TEST_P(MenuShots, EveryPanelIsReadableOnScreen) {
             EXPECT_LE(r.max().y, size.y) << b->Path();
             // A finger-sized target: at least 44 canvas units tall on the reference screen.
             EXPECT_GE(r.size.y, 44.0f * size.y / 720.0f * 0.85f) << b->Path();
-            EXPECT_GT(picture.CountBright(int(r.min.x), int(r.min.y), int(r.max().x), int(r.max().y), 180), 15)
-                << b->Path() << " shows no caption";
+            // A disabled button is drawn dimmed on purpose; its reason is shown beside it.
+            if (b->GetComponent<engine::ui::Button>()->interactable) {
+                EXPECT_GT(picture.CountBright(int(r.min.x), int(r.min.y), int(r.max().x), int(r.max().y), 180), 15)
+                    << b->Path() << " shows no caption";
+            }
             for (std::size_t j = i + 1; j < buttons.size(); ++j) {
                 if (buttons[j]->parent() != b->parent()) continue;
                 engine::ui::Rect q = buttons[j]->GetComponent<engine::ui::RectTransform>()->ScreenRect();
