@@ -12,6 +12,8 @@
 #include "engine/reflect/FieldCodec.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
+#include "game/data/Enums.h"
+#include "game/data/LanguageItem.h"
 
 namespace game {
 
@@ -238,8 +240,38 @@ void StorePopupController::GoExchange() {
     engine::Object::Destroy(&gameObject());
 }
 
+namespace {
+void ShowWordOn(const engine::Ref<engine::GameObject>& object, bool shown, const char* word) {
+    engine::GameObject* o = object.Get();
+    if (!o) return;
+    o->SetActive(shown);
+    if (auto* item = o->GetComponent<LanguageItem>(); item && word) {
+        item->Id = word;
+        item->ShowWord();
+    }
+}
+}  // namespace
+
+void StorePopupController::ShowStore() {
+    ShowWordOn(ShortNote, false, nullptr);
+    ShowWordOn(Message, true, "ExchangeText");
+    ShowWordOn(ExchangeButton, true, nullptr);
+}
+
+void StorePopupController::ShowShortOf(int currency) {
+    const bool diamonds = currency == static_cast<int>(Enums::CoinType::Diamond);
+    ShowWordOn(ShortNote, true, diamonds ? "NotEnoughDiamonds" : "NotEnoughCoins");
+    ShowWordOn(Message, true, diamonds ? "DiamondsShortText" : "StoreText");
+    ShowWordOn(ExchangeButton, !diamonds, nullptr);
+}
+
 void StorePopupController::Register(engine::TypeBuilder<StorePopupController>& t) {
     t.Field("Exchange", &StorePopupController::Exchange);
+    t.Field("ShortNote", &StorePopupController::ShortNote);
+    t.Field("Message", &StorePopupController::Message);
+    t.Field("ExchangeButton", &StorePopupController::ExchangeButton);
+    t.Method("ShowStore", &StorePopupController::ShowStore);
+    t.Method("ShowShortOf", &StorePopupController::ShowShortOf);
     t.Method("DisposePopup", &StorePopupController::DisposePopup);
     t.Method("GoExchange", &StorePopupController::GoExchange);
 }

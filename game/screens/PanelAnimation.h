@@ -126,9 +126,18 @@ private:
 class StorePopupController : public engine::Component {
 public:
     engine::TemplateRef Exchange;  ///< The exchange popup's template.
+    /// Shown when the store opens for a price that cannot be paid: "Not enough coins" or "Not enough diamonds".
+    engine::Ref<engine::GameObject> ShortNote;
+    engine::Ref<engine::GameObject> Message;         ///< The store's text; it names the way to get more.
+    engine::Ref<engine::GameObject> ExchangeButton;  ///< Hidden when diamonds are short: it spends diamonds.
 
     void DisposePopup();
     void GoExchange();
+    /// The store as opened from its own button: no shortage, the exchange offered.
+    void ShowStore();
+    /// The store opened by a purchase that cannot be paid in `currency` (an Enums::CoinType). Short of coins it
+    /// offers the exchange; short of diamonds it offers nothing that spends them and says what coins still buy.
+    void ShowShortOf(int currency);
 
     static void Register(engine::TypeBuilder<StorePopupController>& t);
 };

@@ -134,11 +134,13 @@ void UpgradeMenuControler::BuyUpgrade() {
         Hide(BuyBtn);
         SelectedUpgrade.reset();  // bought: a second press must not pay for the same step again
     } else {
-        if (engine::GameObject* popup = StorePopup.Get()) {
+        // Upgrades are paid in coins: the store says so and offers the way to more.
+        if (WeaponsScreenController* screen = WeaponScreenController.Get()) {
+            screen->OpenStoreShortOf(Enums::CoinType::Gold);  // the screen's popup, or a new one once it was closed
+        } else if (engine::GameObject* popup = StorePopup.Get()) {
             if (auto* lerper = popup->GetComponent<ScaleLerper>()) lerper->ScaleOut();
             else popup->SetActive(true);
-        } else if (WeaponsScreenController* screen = WeaponScreenController.Get()) {
-            screen->OpenStorePopup();  // the scene's popup was closed for good; the screen makes a new one
+            if (auto* store = popup->GetComponent<StorePopupController>()) store->ShowShortOf(static_cast<int>(Enums::CoinType::Gold));
         }
     }
 }

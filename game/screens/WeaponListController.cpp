@@ -109,11 +109,13 @@ void WeaponListController::BuySelectedWeapon() {
         return;
     }
     engine::Log::Debug("scale is outing");
-    if (engine::GameObject* popup = StorePopup.Get()) {
+    // The store says which balance is short: a diamond rifle must not be offered a way to spend diamonds.
+    if (WeaponsScreenController* screen = WeaponScrnCtrl.Get()) {
+        screen->OpenStoreShortOf(selected->PriceType);  // the screen's popup, or a new one once it was closed
+    } else if (engine::GameObject* popup = StorePopup.Get()) {
         if (auto* lerper = popup->GetComponent<ScaleLerper>()) lerper->ScaleOut();
         else popup->SetActive(true);
-    } else if (WeaponsScreenController* screen = WeaponScrnCtrl.Get()) {
-        screen->OpenStorePopup();  // the scene's popup was closed for good; the screen makes a new one
+        if (auto* store = popup->GetComponent<StorePopupController>()) store->ShowShortOf(static_cast<int>(selected->PriceType));
     }
 }
 

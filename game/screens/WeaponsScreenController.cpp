@@ -173,6 +173,13 @@ void WeaponsScreenController::OpenStorePopup() {
     if (!popup) return engine::Log::Warning("WeaponsScreenController: no store popup to open");
     popup->SetActive(true);
     if (auto* lerper = popup->GetComponent<ScaleLerper>()) lerper->ScaleOut();
+    if (auto* store = popup->GetComponent<StorePopupController>()) store->ShowStore();
+}
+
+void WeaponsScreenController::OpenStoreShortOf(Enums::CoinType currency) {
+    OpenStorePopup();
+    if (engine::GameObject* popup = StorePopup.Get())
+        if (auto* store = popup->GetComponent<StorePopupController>()) store->ShowShortOf(static_cast<int>(currency));
 }
 
 // ---------------------------------------------------------------- ways out

@@ -69,6 +69,8 @@ public:
     void OpenWeaponBuyScreen();
     void OpenSettingsPopup();
     void OpenStorePopup();
+    /// The store popup, saying that a price in `currency` cannot be paid (a rifle's or an upgrade's).
+    void OpenStoreShortOf(Enums::CoinType currency);
     void GoToMissionScreen();
     void BackClicked();
     void UpdateWeaponObj(std::string name);

@@ -6,7 +6,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "game/ads/AdsManager.h"
 #include "game/wallet/DiamondManager.h"
 #include "game/wallet/EnergyManager.h"
@@ -36,14 +39,28 @@ void EnergyBuyPopupController::Start() {
     if (!main) return engine::Log::Warning("EnergyBuyPopupController: no object tagged MainScripts");
     EnergyMngr = main->GetComponent<EnergyManager>();
     DiamondMngr = main->GetComponent<DiamondManager>();
+    if (engine::ui::Text* price = PriceText.Get()) price->text = std::to_string(kRefillPrice);
+    if (EnergyMngr) EnergyMngr->EnergyChanged.Subscribe(this, &EnergyBuyPopupController::RefreshFor);
+    if (DiamondMngr) DiamondMngr->DiamondChanged.Subscribe(this, &EnergyBuyPopupController::RefreshFor);
+    Refresh();
+}
+
+void EnergyBuyPopupController::OnDestroy() {
+    if (EnergyManager* energy = EnergyMngr.Get()) energy->EnergyChanged.Unsubscribe(this, &EnergyBuyPopupController::RefreshFor);
+    if (DiamondManager* gems = DiamondMngr.Get()) gems->DiamondChanged.Unsubscribe(this, &EnergyBuyPopupController::RefreshFor);
+}
+
+void EnergyBuyPopupController::Refresh() {
+    if (!EnergyMngr || !DiamondMngr) return;
+    const bool affordable = DiamondMngr->Diamond() >= kRefillPrice;
+    if (engine::ui::Button* buy = BuyBtn.Get()) buy->interactable = affordable && EnergyMngr->Energy() < EnergyMngr->MaxEnergy;
+    if (engine::GameObject* note = ShortNote.Get()) note->SetActive(!affordable);
 }
 
 void EnergyBuyPopupController::BuyEnergyClicked() {
     if (!EnergyMngr || !DiamondMngr) return engine::Log::Warning("EnergyBuyPopupController: the managers are missing");
-    if (DiamondMngr->Diamond() < kRefillPrice) {
-        WatchVideoClicked();
-        return DisposePopup();
-    }
+    // A video started in place of the refill the player pressed would be a purchase nobody asked for.
+    if (DiamondMngr->Diamond() < kRefillPrice) return Refresh();
     if (EnergyMngr->Energy() >= EnergyMngr->MaxEnergy) return;
     DiamondMngr->SetDiamond(DiamondMngr->Diamond() - kRefillPrice);
     EnergyMngr->SetEnergy(EnergyMngr->MaxEnergy);
@@ -54,6 +71,8 @@ void EnergyBuyPopupController::WatchVideoClicked() {
     AdsManager* ads = AdsManager::Instance;
     // Every route checks the manager: it is absent from scenes that do not carry one.
     if (!ads) return engine::Log::Debug("EnergyBuyPopupController: no ad manager, no video");
+    if (EnergyMngr && EnergyMngr->Energy() >= EnergyMngr->MaxEnergy)
+        return engine::Log::Debug("EnergyBuyPopupController: the energy is full; a video would grant nothing");
     if (ads->hasPelmarRewardedVedioAvailable()) {
         Subscribe(ads->onRewardedVedioCallBack, EnergyMngr, &OnRewardedVedioCompletedEnergy);
         ads->ShowPelmarAdsRewardedVedio(RewardType::Energy, 1);
@@ -81,6 +100,9 @@ void EnergyBuyPopupController::OnRewardedVedioCompletedQuenda(engine::Ref<Energy
 void EnergyBuyPopupController::DisposePopup() { engine::Object::Destroy(&gameObject()); }
 
 void EnergyBuyPopupController::Register(engine::TypeBuilder<EnergyBuyPopupController>& t) {
+    t.Field("BuyBtn", &EnergyBuyPopupController::BuyBtn);
+    t.Field("PriceText", &EnergyBuyPopupController::PriceText);
+    t.Field("ShortNote", &EnergyBuyPopupController::ShortNote);
     t.Method("BuyEnergyClicked", &EnergyBuyPopupController::BuyEnergyClicked);
     t.Method("WatchVideoClicked", &EnergyBuyPopupController::WatchVideoClicked);
     t.Method("DisposePopup", &EnergyBuyPopupController::DisposePopup);

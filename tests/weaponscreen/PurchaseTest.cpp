@@ -1,5 +1,5 @@
 // Buying rifles in their own currency and upgrade steps in coins, through the screen's buttons: a balance
-// exactly equal to the price is enough, a diamond rifle is never paid in coins, a refusal opens the store.
+// exactly equal to the price is enough, a diamond rifle is never paid in coins, a refusal opens the store saying which balance is short.
 #include <gtest/gtest.h>
 
 #include "tests/weaponscreen/WeaponScreenFixture.h"
@@ -15,13 +15,15 @@ TEST_F(WeaponScreenTest, RiflesArePaidInTheirOwnCurrencyWhenTheBalanceReachesThe
         int coins, diamonds;
         bool bought;
         int coinsAfter, diamondsAfter;
+        const char* shortNote;  // what the store says is short; nullptr when bought
+        bool exchange;          // whether the store offers the exchange (it spends diamonds)
     };
     // Refusals first: a bought rifle stays bought for the cases after it.
     const Case cases[] = {
-        {"one coin short", 1, "Remington M24", 1799, 500, false, 1799, 500},
-        {"diamonds short, coins would cover it", 5, "PGM Hecate II", 100000, 29, false, 100000, 29},
-        {"coins exactly the price", 1, "Remington M24", 1800, 7, true, 0, 7},
-        {"diamonds exactly the price", 5, "PGM Hecate II", 250, 30, true, 250, 0},
+        {"one coin short", 1, "Remington M24", 1799, 500, false, 1799, 500, "Not enough coins", true},
+        {"diamonds short, coins would cover it", 5, "PGM Hecate II", 100000, 29, false, 100000, 29, "Not enough diamonds", false},
+        {"coins exactly the price", 1, "Remington M24", 1800, 7, true, 0, 7, nullptr, false},
+        {"diamonds exactly the price", 5, "PGM Hecate II", 250, 30, true, 250, 0, nullptr, false},
     };
     Open();
     for (const Case& c : cases) {
@@ -45,6 +47,11 @@ TEST_F(WeaponScreenTest, RiflesArePaidInTheirOwnCurrencyWhenTheBalanceReachesThe
         EXPECT_EQ(Coins().Coin(), c.coinsAfter);
         EXPECT_EQ(Diamonds().Diamond(), c.diamondsAfter);
         EXPECT_EQ(Shown(kStore), !c.bought) << "the store opens exactly when the price cannot be paid";
+        if (c.shortNote) {
+            EXPECT_EQ(TextAt(std::string(kStore) + "/Panel/ShortNote"), c.shortNote);
+            EXPECT_EQ(Shown(std::string(kStore) + "/Panel/ExchangeButton"), c.exchange);
+            Run(std::string("tap ") + kStore + "/Panel/CloseButton\nframes 2");
+        }
         if (c.bought) {
             // Bought, not equipped: the buy button goes, the select button waits until the rifle is picked again.
             EXPECT_FALSE(Shown(std::string(kList) + "/BuyButton"));
@@ -136,6 +143,10 @@ TEST_F(WeaponScreenTest, UpgradeStepsArePaidInCoinsWhenTheBalanceReachesThePrice
         EXPECT_EQ(Coins().Coin(), c.bought ? 0 : c.coins);
         EXPECT_EQ(Diamonds().Diamond(), 1000) << "upgrades never take diamonds";
         EXPECT_EQ(Shown(kStore), !c.bought);
+        if (!c.bought) {
+            EXPECT_EQ(TextAt(std::string(kStore) + "/Panel/ShortNote"), "Not enough coins");
+            EXPECT_TRUE(Shown(std::string(kStore) + "/Panel/ExchangeButton")) << "the way to more coins";
+        }
         if (c.bought) {
             EXPECT_FALSE(Shown(std::string(kUpgrades) + "/BuyButton"));
             Coins().SetCoin(500);

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "game/ads/PrivacyConsent.h"
 #include "game/wallet/EnergyBuyPopupController.h"
 #include "WalletFixture.h"
@@ -38,16 +40,55 @@ TEST_F(EnergyPopupTest, RefillCostsExactlyFifteenDiamonds) {
     EXPECT_TRUE(popup->IsDestroying());
 }
 
-TEST_F(EnergyPopupTest, TooFewDiamondsStartsAVideoAndCloses) {
+// A refill pressed without its price buys nothing and starts no video the player did not ask for.
+TEST_F(EnergyPopupTest, TooFewDiamondsBuysNothingAndSaysSo) {
     if (!AdsManager::kBuilt) GTEST_SKIP() << "adverts are left out of this build";
     Open(3, 14);
     controller->BuyEnergyClicked();
     EXPECT_EQ(diamonds->Diamond(), 14);
     EXPECT_EQ(energy->Energy(), 3);
-    EXPECT_EQ(ads->onRewardedVedioCallBack_Quenda.Count(), 1u);
-    EXPECT_EQ(ads->_rewardType, RewardType::Energy);
-    EXPECT_EQ(ads->_valueOfReward, 1);
-    EXPECT_TRUE(popup->IsDestroying());
+    EXPECT_EQ(ads->onRewardedVedioCallBack_Quenda.Count(), 0u);
+    EXPECT_EQ(ads->onRewardedVedioCallBack.Count(), 0u);
+    EXPECT_FALSE(popup->IsDestroying());
+    EXPECT_TRUE(popup->FindChild("Panel/ShortNote")->activeSelf());
+}
+
+// What the popup offers follows the balances while it is open: the refill needs its price and a unit to fill,
+// the video a unit to fill; the refill's price is on its button.
+TEST_F(EnergyPopupTest, TheRefillAndTheVideoAreOfferedOnlyWhenTheyCanBeHad) {
+    struct Case {
+        int energy, diamonds;
+        bool refill, shortOfDiamonds, video;
+    };
+    const Case cases[] = {
+        {3, 14, false, true, true}, {3, 15, true, false, true}, {5, 20, false, false, false}, {5, 3, false, true, false},
+    };
+    auto fresh = [&](int units, int gems) {  // a fresh run on a fresh store
+        world.reset();
+        world.emplace();
+        engine::PlayerPrefs::Use(engine::PrefStore::OpenInMemory());
+        Open(units, gems);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.energy) + " energy, " + std::to_string(c.diamonds) + " diamonds");
+        fresh(c.energy, c.diamonds);
+        auto shown = [&](const char* path) { return popup->FindChild(std::string("Panel/") + path)->activeSelf(); };
+        auto interactable = [&](const char* path) {
+            return popup->FindChild(std::string("Panel/") + path)->GetComponent<engine::ui::Button>()->interactable;
+        };
+        EXPECT_EQ(interactable("BuyButton"), c.refill);
+        EXPECT_EQ(shown("ShortNote"), c.shortOfDiamonds);
+        EXPECT_EQ(interactable("VideoButton"), c.video);
+        EXPECT_EQ(shown("FullNote"), !c.video);
+        EXPECT_EQ(popup->FindChild("Panel/BuyButton/Price")->GetComponent<engine::ui::Text>()->text, "15");
+    }
+    // Spending a unit and earning diamonds while the popup is open bring both offers back.
+    fresh(5, 3);
+    energy->SetEnergy(4);
+    diamonds->SetDiamond(15);
+    EXPECT_TRUE(popup->FindChild("Panel/BuyButton")->GetComponent<engine::ui::Button>()->interactable);
+    EXPECT_TRUE(popup->FindChild("Panel/VideoButton")->GetComponent<engine::ui::Button>()->interactable);
+    EXPECT_FALSE(popup->FindChild("Panel/ShortNote")->activeSelf());
 }
 
 TEST_F(EnergyPopupTest, AtFullEnergyBuyingDoesNothing) {
@@ -119,7 +160,7 @@ TEST_F(EnergyPopupTest, WithoutAnAdManagerTheVideoButtonIsHarmless) {
     controller->WatchVideoClicked();
     controller->BuyEnergyClicked();
     EXPECT_EQ(energy->Energy(), 2);
-    EXPECT_TRUE(popup->IsDestroying());
+    EXPECT_FALSE(popup->IsDestroying());
 }
 
 TEST_F(EnergyPopupTest, ASecondAdManagerDestroysItselfAndTheFirstStays) {
