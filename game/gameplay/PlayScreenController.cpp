@@ -256,9 +256,12 @@ void PlayScreenController::BulletCamDeactivated() {
 void PlayScreenController::DeactiveZoomImageAfterDelay() { isSlowMotionActivated = false; }
 
 void PlayScreenController::FailedMission(Enums::GameOverType type) {
-    // One outcome per mission: a paid success or a shown failure is final, and the first failure is the reason.
+    // One outcome per mission: a paid success is final; a second failure shows its reason on the one panel,
+    // with no second routine, panel or advert.
     if (successShown) return engine::Log::Info("FailedMission after the success was paid: ignored");
-    if (failureRoutine) return engine::Log::Info("FailedMission while a failure is already reported: ignored");
+    LastFailure = type;
+    ShowFailReason(type);
+    if (failureRoutine) return engine::Log::Info("FailedMission while a failure is already reported: the later reason is shown");
     if (successRoutine || IsInvoking(&PlayScreenController::SucceedMission)) {
         // The kill shot was not clean after all: the failure wins, nothing is paid or saved.
         engine::Log::Info("FailedMission cancels the pending success");
@@ -267,13 +270,14 @@ void PlayScreenController::FailedMission(Enums::GameOverType type) {
         successRoutine = {};
         DelayFade = false;
     }
-    LastFailure = type;
-    const std::string key(Enums::ToString(type));
-    if (FailedPanel) {
-        if (auto* hud = FailedPanel->GetComponent<FailHud>(); hud && hud->FailReasonText) hud->FailReasonText->text = Word(key);
-        else engine::Log::Warning("PlayScreenController: the failure panel has no FailHud reason line");
-    }
     failureRoutine = StartCoroutine(FailPanel(kOutcomeDelay));
+}
+
+void PlayScreenController::ShowFailReason(Enums::GameOverType type) {
+    if (!FailedPanel) return;
+    const std::string key(Enums::ToString(type));
+    if (auto* hud = FailedPanel->GetComponent<FailHud>(); hud && hud->FailReasonText) hud->FailReasonText->text = Word(key);
+    else engine::Log::Warning("PlayScreenController: the failure panel has no FailHud reason line");
 }
 
 engine::Routine PlayScreenController::FailPanel(float time) {

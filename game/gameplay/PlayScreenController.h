@@ -71,7 +71,7 @@ public:
     engine::Ref<engine::GameObject> ReloadingLabel;
     /// "Headshot!" over the view, shown for a moment when a headshot bonus is recorded.
     engine::Ref<engine::GameObject> HeadshotBanner;
-    /// The reason of the mission's failure, for state prints; empty while none was reported.
+    /// The reason of the mission's latest failure, for state prints; empty while none was reported.
     std::optional<Enums::GameOverType> LastFailure;
 
     void Awake() override;
@@ -115,6 +115,8 @@ private:
     static engine::GameObject* FindWeaponHolder(engine::GameObject& under);
     void ShowPlayControls(bool show);
     void HideTargetView();
+    /// The localised reason word ("Escaped", "Timing", "CitizenDead") on the failure panel's reason line.
+    void ShowFailReason(Enums::GameOverType type);
     void UpdateBanners();
     /// The active mission group shows its target in the picture-in-picture (and needs no info button).
     bool GroupShowsTarget() const;

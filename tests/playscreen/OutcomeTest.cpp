@@ -150,7 +150,7 @@ TEST_F(Outcome, AFailureBeforeTheSuccessPanelCancelsThePaymentTheMarkAndTheSave)
     }
 }
 
-TEST_F(Outcome, AfterThePaymentFailuresAreIgnoredAndOnlyOneFailurePanelRuns) {
+TEST_F(Outcome, AfterThePaymentFailuresAreIgnored) {
     Enter();
     AddAds();
     engine::LogCapture log;
@@ -163,26 +163,44 @@ TEST_F(Outcome, AfterThePaymentFailuresAreIgnoredAndOnlyOneFailurePanelRuns) {
     EXPECT_FALSE(Shown("Canvas/FailedPanel"));
     EXPECT_TRUE(Shown("Canvas/SuccessPanel"));
     EXPECT_EQ(Count(log, "OnGameFail called"), 0);
+}
 
-    // A civilian, then a target escaping: one panel, with the reason that failed the mission.
-    Enter();
-    AddAds();
-    log.Clear();
-    Run("tap Canvas/InfoPanel/Panel/PlayButton\nwait 0.5");
-    play->FailedMission(game::Enums::GameOverType::CitizenDead);
-    Run("wait 1");
-    play->FailedMission(game::Enums::GameOverType::Escaped);
-    Run("wait 5");
-    EXPECT_TRUE(Shown("Canvas/FailedPanel"));
-    EXPECT_EQ(TextAt("Canvas/FailedPanel/Panel/ReasonBox/Reason"), "A civilian was killed.");
-    EXPECT_EQ(play->LastFailure, game::Enums::GameOverType::CitizenDead);
-    EXPECT_EQ(Count(log, "OnGameFail called"), 1 * kAdManager);
-    // A success reported after the failure does not pay either.
-    const int before = Coins();
-    KillShot();
-    Run("wait 4");
-    EXPECT_FALSE(Shown("Canvas/SuccessPanel"));
-    EXPECT_EQ(Coins(), before);
+// Two failures in one play run one failure routine (one panel, one advert, nothing paid); the panel shows the
+// reason of the later one, whether it comes while the first is pending or once its panel is up.
+TEST_F(Outcome, ASecondFailureShowsItsReasonOnTheOnePanel) {
+    using Type = game::Enums::GameOverType;
+    const struct {
+        const char* what;
+        Type first, second;
+        float between;  // game seconds from the first failure to the second
+        const char* shown;
+    } cases[] = {
+        {"a civilian, then an escape while pending", Type::CitizenDead, Type::Escaped, 1.0f, "The target escaped."},
+        {"a civilian, then an escape on the shown panel", Type::CitizenDead, Type::Escaped, 3.5f, "The target escaped."},
+        {"an escape, then a civilian", Type::Escaped, Type::CitizenDead, 2.0f, "A civilian was killed."},
+    };
+    engine::LogCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Enter();
+        AddAds();
+        log.Clear();
+        Run("tap Canvas/InfoPanel/Panel/PlayButton\nwait 0.5");
+        play->FailedMission(c.first);
+        Run("wait " + std::to_string(c.between));
+        play->FailedMission(c.second);
+        Run("wait 5");
+        EXPECT_TRUE(Shown("Canvas/FailedPanel"));
+        EXPECT_EQ(TextAt("Canvas/FailedPanel/Panel/ReasonBox/Reason"), c.shown);
+        EXPECT_EQ(play->LastFailure, c.second);
+        EXPECT_EQ(Count(log, "OnGameFail called"), 1 * kAdManager) << "one failure routine, one advert";
+        // A success reported after the failure does not pay either.
+        const int before = Coins();
+        KillShot();
+        Run("wait 4");
+        EXPECT_FALSE(Shown("Canvas/SuccessPanel"));
+        EXPECT_EQ(Coins(), before);
+    }
 }
 
 TEST_F(Outcome, WithoutATopBarTheWinIsStillMarkedAndSaved) {
