@@ -1,9 +1,13 @@
 // Energy on the wall clock: the refill check at start-up, after a mission and on resume, the refill call,
 // stamps that cannot be trusted, and the countdown.
+#include <vector>
+
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
 #include "game/wallet/EnergyTimerController.h"
 #include "WalletFixture.h"
@@ -283,23 +287,56 @@ TEST(EnergyTimerText, MinutesAndTwoDigitSeconds) {
     for (auto [t, text] : cases) EXPECT_EQ(EnergyTimerController::TimeText(t), text) << t;
 }
 
-TEST_F(EnergyTest, CountdownTicksOncePerRealSecondAndBlanksAtZero) {
+// Shown, then counted: a display that appears shows the time left at once, and every whole second after it one less.
+TEST_F(EnergyTest, CountdownShowsTheTimeThenCountsItDownOncePerWholeSecond) {
     Launch();
+    Wait(0.4);  // the display appears between two whole seconds
     engine::GameObject* display = engine::GameObject::Create("Timer");
     auto* text = display->AddComponent<engine::ui::Text>();
     display->AddComponent<EnergyTimerController>();
-    EnergyManager::RemainingTime = 2;
-    Frame();
-    EXPECT_EQ(text->text, "0:02");
-    Frame();  // the same second: no change
-    EXPECT_EQ(EnergyManager::RemainingTime, 2) << "appearing takes no second off: its first second is a whole one";
-    Wait(1.0);
-    EXPECT_EQ(text->text, "0:02");
-    EXPECT_EQ(EnergyManager::RemainingTime, 1);
-    Wait(1.0);
-    EXPECT_EQ(text->text, "0:01");
-    Wait(1.0);
-    EXPECT_EQ(text->text, "");
+    EnergyManager::RemainingTime = 3;
+    // Each row: real seconds waited since the row before (0: one frame), the text then shown.
+    const std::pair<double, const char*> rows[] = {
+        {0.0, "0:03"}, {0.0, "0:03"},  // appearing, and the rest of that second
+        {0.6, "0:02"}, {0.5, "0:02"}, {0.5, "0:01"}, {1.0, ""},
+    };
+    for (const auto& [seconds, shown] : rows) {
+        if (seconds > 0) Wait(seconds);
+        else Frame();
+        EXPECT_EQ(text->text, shown) << "at " << engine::Time::RealTime();
+    }
+}
+
+// The countdown keeps to the refill: it never shows more time than is left (the display that lagged a second
+// showed "0:01" twice and still showed it when the unit came), and, appearing between two whole seconds, it may
+// run ahead of it by less than a second.
+TEST_F(EnergyTest, TheCountdownKeepsWithinASecondOfTheRefill) {
+    for (double appear : {0.1, 0.5, 0.9}) {  // where in a second the unit is spent and the display appears
+        SCOPED_TRACE(appear);
+        world.reset();
+        world.emplace();
+        engine::PlayerPrefs::Use(engine::PrefStore::OpenInMemory());
+        Launch();
+        energy->EnergyAddInterval = 5.0f / 60.0f;  // five seconds a unit
+        Wait(appear);
+        energy->PlayGame();
+        engine::GameObject* display = engine::GameObject::Create("Timer");
+        auto* text = display->AddComponent<engine::ui::Text>();
+        display->AddComponent<EnergyTimerController>();
+        std::vector<std::pair<double, int>> samples;  // real time, seconds shown
+        while (energy->Energy() < 5 && engine::Time::RealTime() < 20) {
+            Wait(0.05);
+            if (energy->Energy() < 5 && !text->text.empty())
+                samples.emplace_back(engine::Time::RealTime(), std::stoi(text->text.substr(text->text.find(':') + 1)));
+        }
+        ASSERT_EQ(energy->Energy(), 5);
+        const double arrived = engine::Time::RealTime();
+        ASSERT_FALSE(samples.empty());
+        for (const auto& [t, shown] : samples) {
+            EXPECT_LE(shown, std::ceil(arrived - t)) << "behind the refill at " << t;
+            EXPECT_GE(shown, arrived - t - 1.0 - 0.05) << "more than a second ahead at " << t;
+        }
+    }
 }
 
 }  // namespace
