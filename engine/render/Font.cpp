@@ -2,6 +2,7 @@
 #include "engine/render/Font.h"
 
 #include <iterator>
+#include <set>
 
 #include "engine/core/AssetFiles.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,50 @@
 #include <stb/stb_truetype.h>
 
 namespace engine::render {
+
+namespace {
+// Basic Latin, Latin-1, Cyrillic, general punctuation, the euro and the replacement character: what any text
+// typed or written by code may hold.
+constexpr GlyphRange kBaseGlyphs[] = {{32, 95}, {160, 96}, {0x400, 256}, {0x2010, 24}, {0x20AC, 1}, {0xFFFD, 1}};
+// Every character of the language tables and campaign files, found by the build (tools/glyphs/content_glyphs.py).
+constexpr GlyphRange kContentGlyphs[] = {
+#include "ContentGlyphs.inc"
+    {0, 0}};
+}  // namespace
+
+std::vector<GlyphRange> BakedGlyphRanges() {
+    std::set<char32_t> points;
+    auto add = [&points](const GlyphRange& r) {
+        for (int k = 0; k < r.count; ++k) points.insert(static_cast<char32_t>(r.first + k));
+    };
+    for (const GlyphRange& r : kBaseGlyphs) add(r);
+    for (const GlyphRange& r : kContentGlyphs) add(r);
+    std::vector<GlyphRange> ranges;
+    for (char32_t c : points) {
+        if (!ranges.empty() && static_cast<char32_t>(ranges.back().first + ranges.back().count) == c) ++ranges.back().count;
+        else ranges.push_back({static_cast<int>(c), 1});
+    }
+    return ranges;
+}
+
+bool IsBaked(char32_t c) {
+    static const std::vector<GlyphRange> ranges = BakedGlyphRanges();
+    for (const GlyphRange& r : ranges)
+        if (c >= static_cast<char32_t>(r.first) && c < static_cast<char32_t>(r.first + r.count)) return true;
+    return false;
+}
+
+std::u32string MissingFromFont(const std::string& file, const std::u32string& characters) {
+    std::u32string missing;
+    auto bytes = AssetFiles::ReadFile(file);
+    std::vector<unsigned char> ttf;
+    if (bytes) ttf.assign(bytes->begin(), bytes->end());
+    stbtt_fontinfo info;
+    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) return characters;
+    for (char32_t c : characters)
+        if (stbtt_FindGlyphIndex(&info, static_cast<int>(c)) == 0) missing.push_back(c);
+    return missing;
+}
 
 std::u32string DecodeUtf8(std::string_view s) {
     std::u32string out;
@@ -65,9 +110,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Bake(const std::string& file, int pixelSiz
     stbtt_GetFontVMetrics(&info, &a, &d, &g);
     atlas->ascent = a * scale, atlas->descent = d * scale, atlas->lineGap = g * scale;
 
-    // Basic Latin, Latin-1, Cyrillic, and the few punctuation marks the texts use.
-    struct Range { int first, count; };
-    const Range ranges[] = {{32, 95}, {160, 96}, {0x400, 256}, {0x2010, 24}, {0x20AC, 1}, {0xFFFD, 1}};
+    const std::vector<GlyphRange> ranges = BakedGlyphRanges();
     int total = 0;
     for (auto r : ranges) total += r.count;
     int side = 256;

@@ -11,6 +11,20 @@
 
 namespace engine::render {
 
+/// A run of code points baked into every atlas. [Limit: count >= 0]
+struct GlyphRange {
+    int first, count;
+};
+
+/// The code points every atlas holds: Latin, Cyrillic and common punctuation, and every character the game's
+/// language tables and campaign files use (collected by the build), as sorted, disjoint ranges.
+std::vector<GlyphRange> BakedGlyphRanges();
+/// Whether `c` is baked (others are drawn as '?').
+bool IsBaked(char32_t c);
+/// The characters of `characters` that the font file has no glyph for (all of them when it cannot be read).
+/// Needs no GL context.
+std::u32string MissingFromFont(const std::string& file, const std::u32string& characters);
+
 /// A glyph placed by layout, in pixels from the text box's top-left corner, +Y down.
 struct PlacedGlyph {
     glm::vec2 min, max;      ///< Quad corners (top-left, bottom-right).

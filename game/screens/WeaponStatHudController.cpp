@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Culture.h"
 #include "engine/reflect/FieldCodec.h"
+#include "game/data/LanguageManager.h"
 #include "game/data/WeaponsManager.h"
 
 namespace game {
@@ -28,7 +29,13 @@ void SetValue(const engine::Ref<engine::ui::Slider>& slider, float value) {
 }
 
 /// The preview of a rising stat: "+N" and its unit when the step adds at least 1.
-std::string Gain(std::int32_t delta, const char* unit) { return delta >= 1 ? "+" + std::to_string(delta) + unit : ""; }
+std::string Gain(std::int32_t delta, const std::string& unit) { return delta >= 1 ? "+" + std::to_string(delta) + unit : ""; }
+
+/// A unit word of the active language ("ft", "s"); the id itself when there is no language manager.
+std::string Unit(const char* id) {
+    const LanguageManager* words = LanguageManager::Instance;
+    return words ? words->GetWord(id) : id;
+}
 
 }  // namespace
 
@@ -93,11 +100,11 @@ void WeaponStatHudController::ResetWeaponData() {
     SetValue(ClipSizeSlider, static_cast<float>(w.ClipSize()));
     SetValue(ReloadSlider, w.ReloadTime());
     SetText(DamageText, std::to_string(w.Damage()));
-    SetText(RangeText, std::to_string(w.Range()) + "ft");
+    SetText(RangeText, std::to_string(w.Range()) + Unit("UnitFeet"));
     SetText(StabilityText, std::to_string(w.Stability()) + "%");
     SetText(MaxZoomText, std::to_string(w.MaxZoom()) + "x");
     SetText(ClipSizeText, std::to_string(w.ClipSize()));
-    SetText(ReloadText, culture.FormatNumber(w.ReloadTime()) + "s");
+    SetText(ReloadText, culture.FormatNumber(w.ReloadTime()) + Unit("UnitSeconds"));
     for (auto* t : {&DamageUpgradeText, &RangeUpgradeText, &StabilityUpgradeText, &MaxZoomUpgradeText, &ClipSizeUpgradeText,
                     &ReloadUpgradeText})
         SetText(*t, "");
@@ -122,13 +129,13 @@ void WeaponStatHudController::ShowUpgradeInfo(const WeaponUpgrade& upgrade) {
         SetBar(ReloadUpgrade, CalculateUpgradeSize(*reload, w.ReloadTime() + upgrade.ReloadTime, false));
 
     SetText(DamageUpgradeText, Gain(upgrade.Damage, ""));
-    SetText(RangeUpgradeText, Gain(upgrade.Range, "ft"));
+    SetText(RangeUpgradeText, Gain(upgrade.Range, Unit("UnitFeet")));
     SetText(StabilityUpgradeText, Gain(upgrade.Stability, "%"));
     SetText(MaxZoomUpgradeText, Gain(upgrade.MaxZoom, "x"));
     SetText(ClipSizeUpgradeText, Gain(upgrade.ClipSize, ""));
     // The reload time falls: the text shows the size of the cut with one minus sign of its own.
     SetText(ReloadUpgradeText,
-            upgrade.ReloadTime < 0.0f ? "-" + engine::Culture::Device().FormatNumber(-upgrade.ReloadTime) + "s" : "");
+            upgrade.ReloadTime < 0.0f ? "-" + engine::Culture::Device().FormatNumber(-upgrade.ReloadTime) + Unit("UnitSeconds") : "");
 }
 
 float WeaponStatHudController::CalculateUpgradeSize(engine::ui::Slider& slider, float newValue, bool isPositive) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/platform/Culture.h"
+#include "game/data/LanguageManager.h"
 #include "tests/weaponscreen/WeaponScreenFixture.h"
 
 namespace weaponscreen {
@@ -117,6 +118,41 @@ TEST_F(WeaponScreenTest, PickingAPartPreviewsItsNextStepAndFliesTheCameraToIt) {
     EXPECT_EQ(TextAt("Canvas/StatPanel/MaxZoomRow/UpgradeValue"), "");
     EXPECT_EQ(Screens().ActiveScreen, game::Enums::Screen::Weapon);
     EXPECT_FALSE(Shown(std::string(kUpgrades) + "/BuyButton"));
+}
+
+}  // namespace
+}  // namespace weaponscreen
+
+namespace weaponscreen {
+namespace {
+
+// The unit words after the range and the reload time come from the active language, as every other word does.
+TEST_F(WeaponScreenTest, StatUnitsAreWordsOfTheActiveLanguage) {
+    Open();
+    game::WeaponStatHudController* stats = Stats();
+    ASSERT_NE(stats, nullptr);
+    auto rifle = std::make_shared<game::Weapon>();
+    rifle->Name = "Test";
+    rifle->BaseRange = 300, rifle->BaseReloadTime = 3.0f;
+    stats->ShownWeapon = rifle;
+    game::WeaponUpgrade step;
+    step.Range = 50;
+    // Each row: a language id, then the range, its preview and the reload time as that language writes them.
+    const struct {
+        int language;
+        const char *range, *preview, *reload;
+    } cases[] = {
+        {0, "300ft", "+50ft", "3s"}, {2, "300ft", "+50ft", "3s"}, {3, "300pi", "+50pi", "3s"}, {4, "300фт", "+50фт", "3с"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        game::LanguageManager::Instance->ChangeLanguage(c.language);
+        stats->ShowUpgradeInfo(step);
+        EXPECT_EQ(TextAt("Canvas/StatPanel/RangeRow/Value"), c.range);
+        EXPECT_EQ(TextAt("Canvas/StatPanel/RangeRow/UpgradeValue"), c.preview);
+        EXPECT_EQ(TextAt("Canvas/StatPanel/ReloadRow/Value"), c.reload);
+    }
+    game::LanguageManager::Instance->ChangeLanguage(0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // longshot-check ASSETS: loads the campaign, rifle and language resources as the game does, then the level of every
-// playable mission, then builds every scene and template and reads each city's baked static batch, and lists every fault, one per line as "file at /json/pointer: what is wrong". Exits 0 when the
-// content is sound.
+// playable mission, then builds every scene and template, reads each city's baked static batch and asks the fonts for
+// every character of the texts, and lists every fault, one per line as "file at /json/pointer: what is wrong". Exits 0
+// when the content is sound.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/render/StaticBatchBake.h"
 #include "game/ContentBuild.h"
+#include "game/ContentGlyphs.h"
 #include "game/data/ContentCheck.h"
 
 namespace {
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
     for (auto& p : game::CheckScenesAndTemplates(absoluteRoot)) problems.push_back(std::move(p));
     engine::Resources::SetAssetsRoot(absoluteRoot);
     for (auto& p : CheckBakedBatches(absoluteRoot)) problems.push_back(std::move(p));
+    for (auto& p : game::CheckGlyphs(absoluteRoot, absoluteRoot)) problems.push_back(std::move(p));
     for (const auto& p : problems) std::cout << (root / p.document).generic_string() << (p.pointer.empty() ? "" : " at " + p.pointer) << ": " << p.message << "\n";
     if (problems.empty()) {
         std::cout << "longshot-check: " << root.string() << ": content is sound\n";
