@@ -75,6 +75,7 @@ PhysicsScene::PhysicsScene()
 }
 
 void PhysicsScene::Add(Collider& collider, btCollisionObject& object) {
+    object.setUserIndex2(static_cast<int>(nextJoin++ & 0x7fffffffu));
     collisionWorld->addCollisionObject(&object);
     members.push_back(&collider);
     // Posed now, so a collider enabled this frame is hit by a ray cast this frame.

@@ -110,9 +110,15 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
     scene.Sync();
     NearestPerCollider callback(layerMask);
     scene.world().rayTest(Bt(origin), Bt(origin + dir * length), callback);
-    for (const auto& [object, entry] : callback.nearest)
-        hits.push_back(MakeHit(origin, dir, length, object, entry.fraction, entry.normal));
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    // Nearest first; hits at one distance in the order their colliders joined the world, never in the order of
+    // their addresses or of Bullet's tree, which earlier scenes of the process shaped.
+    std::vector<std::pair<const btCollisionObject*, NearestPerCollider::Entry>> found(callback.nearest.begin(),
+                                                                                       callback.nearest.end());
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.second.fraction != b.second.fraction) return a.second.fraction < b.second.fraction;
+        return a.first->getUserIndex2() < b.first->getUserIndex2();
+    });
+    for (const auto& [object, entry] : found) hits.push_back(MakeHit(origin, dir, length, object, entry.fraction, entry.normal));
     return hits;
 }
 

@@ -28,6 +28,10 @@ private:
     btDbvtBroadphase broadphase;
     std::unique_ptr<btCollisionWorld> collisionWorld;
     std::vector<Collider*> members;
+    /// Numbers the colliders in the order they join the world (Bullet's second user index), so hits at one
+    /// distance can be ordered alike in every run. [Limit: wraps after 2^31 joins; only the order among the
+    /// colliders of one scene matters]
+    unsigned nextJoin = 0;
 };
 
 }  // namespace engine

@@ -81,6 +81,18 @@ TEST_F(RaycastTest, ClosestAndAllHitsHonourTheMask) {
     EXPECT_FALSE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, hit));
 }
 
+// Hits at one distance came in the order of the colliders' addresses, which differ from run to run.
+TEST_F(RaycastTest, AllHitsAtOneDistanceComeInTheOrderTheCollidersJoined) {
+    std::vector<std::string> joined;
+    for (int i = 0; i < 8; ++i) {
+        joined.push_back("Box" + std::to_string(i));
+        Make<BoxCollider>(joined.back().c_str(), {0, 0, 5});
+    }
+    std::vector<std::string> order;
+    for (const RaycastHit& hit : Physics::RaycastAll({0, 0, 0}, {0, 0, 1})) order.push_back(hit.gameObject()->name);
+    EXPECT_EQ(order, joined);
+}
+
 TEST_F(RaycastTest, DisabledOrInactiveCollidersAreNotHit) {
     auto* a = Make<BoxCollider>("A", {0, 0, 5});
     Make<BoxCollider>("B", {0, 0, 10});
