@@ -18,6 +18,7 @@ const std::array<std::string_view, Layers::kCount>& Names() {
         n[5] = "UI";
         n[8] = "PossibleTarget";
         n[9] = "Shootable";
+        n[10] = "Weapon";
         return n;
     }();
     return names;

@@ -15,6 +15,7 @@ public:
     static constexpr int kUI = 5;
     static constexpr int kPossibleTarget = 8;
     static constexpr int kShootable = 9;
+    static constexpr int kWeapon = 10;  ///< The rifle in the shooter's hands, which a scope's camera does not draw.
 
     /// The index of a named layer, or -1 for an unknown name.
     static int NameToLayer(std::string_view name);

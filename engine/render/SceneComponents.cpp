@@ -6,6 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/reflect/LoadContext.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -37,6 +39,21 @@ void Camera::Register(TypeBuilder<Camera>& t) {
     t.Field("visibleRect", &Camera::visibleRect);
     t.Field("clearFlags", &Camera::clearFlags);
     t.Field("backgroundColor", &Camera::backgroundColor);
+    t.Field("cullingMask", [](Camera& c, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_number_integer()) return void(c.cullingMask = j.get<int>());
+        if (!j.is_array()) return ctx.Error("cullingMask: a number or a list of layer names");
+        int mask = 0;
+        for (const auto& entry : j) {
+            std::string name = entry.is_string() ? entry.get<std::string>() : "";
+            bool remove = !name.empty() && name[0] == '-';
+            if (remove) name.erase(0, 1);
+            int layer = name == "Everything" ? -2 : Layers::NameToLayer(name);
+            if (layer == -1) return ctx.Error("cullingMask: no layer named \"" + name + "\"");
+            int bits = layer == -2 ? LayerMask::kEverything : 1 << layer;
+            mask = remove ? mask & ~bits : mask | bits;
+        }
+        c.cullingMask = mask;
+    });
 }
 
 void Light::Register(TypeBuilder<Light>& t) {

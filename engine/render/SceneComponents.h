@@ -25,6 +25,10 @@ public:
     /// something opaque in front (a scope's mask), so it is neither drawn nor culled for. The projection is `rect`'s.
     glm::vec4 visibleRect{0.0f, 0.0f, 1.0f, 1.0f};
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    /// The layers it draws, one bit per layer (LayerMask): a scope's camera leaves out the rifle in the shooter's
+    /// hands. In a scene file a number, or layer names in order where "Everything" adds all and "-Name" takes one
+    /// away: ["Everything", "-Weapon"]. [Limit: the merged static scenery is drawn by every camera]
+    int cullingMask = ~0;
     glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
 
     /// The projection for a viewport of `aspect` (width / height).

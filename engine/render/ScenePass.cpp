@@ -195,7 +195,7 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
         const glm::mat4 cull = ClipWindow(lo * 2.0f - 1.0f, hi * 2.0f - 1.0f) * v.viewProj;
         signature.Add(v.viewProj), signature.Add(v.x), signature.Add(v.y), signature.Add(v.w), signature.Add(v.h);
         signature.Add(v.sx), signature.Add(v.sy), signature.Add(v.sw), signature.Add(v.sh);
-        signature.Add(camera->clearFlags), signature.Add(camera->backgroundColor);
+        signature.Add(camera->clearFlags), signature.Add(camera->backgroundColor), signature.Add(camera->cullingMask);
         Frustum frustum(cull);
         const auto& cells = batch.Cells();
         std::vector<std::pair<float, int>> near;
@@ -211,14 +211,14 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
         std::vector<std::pair<float, MeshRenderer*>> meshes;
         for (MeshRenderer* mr : dynamic) {
             const Model* model = models.Get(mr->mesh);
-            if (!model) continue;
+            if (!model || !(camera->cullingMask & (1 << (mr->gameObject().layer & 31)))) continue;
             glm::vec3 lo, hi;
             TransformBox(mr->transform().LocalToWorldMatrix(), model->BoundsMin(), model->BoundsMax(), lo, hi);
             if (frustum.Box(lo, hi)) meshes.push_back({BoxDistance(v.eye, lo, hi), mr});
         }
         std::stable_sort(meshes.begin(), meshes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [d, mr] : meshes) v.meshes.push_back(mr);
-        skinnedViews.push_back({cull, v.eye, pixelsPerRadian});
+        skinnedViews.push_back({cull, v.eye, pixelsPerRadian, camera->cullingMask});
         views.push_back(std::move(v));
     }
     for (MeshRenderer* mr : dynamic) {

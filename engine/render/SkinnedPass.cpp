@@ -378,8 +378,9 @@ void SkinnedPass::Prepare(const std::vector<ViewInfo>& views, FrameSignature& si
         float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
         float radius = body->radius * scale, pixels = 0.0f;
         std::uint32_t seen = 0;
+        const int layerBit = 1 << (r->gameObject().layer & 31);
         for (std::size_t v = 0; v < views.size() && v < 32; ++v) {
-            if (!frustums[v].Sphere(centre, radius)) continue;
+            if (!(views[v].cullingMask & layerBit) || !frustums[v].Sphere(centre, radius)) continue;
             seen |= 1u << v;
             float d = std::max(glm::distance(views[v].eye, centre), 0.1f);
             pixels = std::max(pixels, 2.0f * radius * views[v].pixelsPerUnit / d);

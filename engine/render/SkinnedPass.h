@@ -42,6 +42,7 @@ public:
         glm::mat4 viewProj;  ///< Of the part of the picture that can be seen: for culling.
         glm::vec3 eye;
         float pixelsPerUnit;  ///< Screen pixels of one unit of height at one unit of distance.
+        int cullingMask = ~0;  ///< The layers the view draws (Camera::cullingMask).
     };
 
     bool Ready() const { return programs[0][0].id && programs[0][1].id && programs[1][0].id && programs[1][1].id; }

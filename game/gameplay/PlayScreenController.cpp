@@ -4,6 +4,7 @@
 
 #include "engine/core/AssetFiles.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -35,6 +36,11 @@ constexpr float kSucceedDelay = 0.5f;   ///< Game seconds from the kill shot's s
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+void SetLayer(engine::GameObject& object, int layer) {
+    object.layer = layer;
+    for (const auto& child : object.children()) SetLayer(*child, layer);
 }
 
 engine::GameObject* MainScripts() { return engine::GameObject::FindGameObjectWithTag("MainScripts"); }
@@ -102,8 +108,9 @@ void PlayScreenController::ShowSelectedWeapon() {
         if (!model) return engine::Log::Warning("PlayScreenController: the rifle model \"" + path + "\" made no object");
         model->name = name;
     }
-    // The reload motion finds the rifle by this tag.
+    // The reload motion finds the rifle by this tag; the layer keeps it out of the scope's picture.
     if (model->tag == "Untagged") model->tag = "Weapon";
+    SetLayer(*model, engine::Layers::kWeapon);
     model->SetActive(true);
 }
 

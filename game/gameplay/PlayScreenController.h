@@ -33,6 +33,8 @@ public:
     engine::Ref<engine::GameObject> BackBtn;
     engine::Ref<engine::GameObject> Fade;  ///< Dims the street whenever the player is not in control.
     engine::Ref<engine::GameObject> ZoomImage;  ///< The scope overlay.
+    /// The aim point in the middle of the naked-eye view, shown with the play controls while the scope is not.
+    engine::Ref<engine::GameObject> AimDot;
     engine::Ref<engine::GameObject> BulletBaseContainer;  ///< The ammunition row.
     engine::Ref<engine::GameObject> InfoButton;
     engine::Ref<engine::GameObject> StorePopup;

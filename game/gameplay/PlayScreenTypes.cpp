@@ -18,6 +18,7 @@ void PlayScreenController::Register(engine::TypeBuilder<PlayScreenController>& t
     t.Field("BackBtn", &PlayScreenController::BackBtn);
     t.Field("Fade", &PlayScreenController::Fade);
     t.Field("ZoomImage", &PlayScreenController::ZoomImage);
+    t.Field("AimDot", &PlayScreenController::AimDot);
     t.Field("BulletBaseContainer", &PlayScreenController::BulletBaseContainer);
     t.Field("InfoButton", &PlayScreenController::InfoButton);
     t.Field("StorePopup", &PlayScreenController::StorePopup);

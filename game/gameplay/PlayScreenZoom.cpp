@@ -48,6 +48,7 @@ void PlayScreenController::UpdateZoom() {
         if (MainCam) MainCam->SetEnabled(!BulletCamActive);
         if (ZoomCam) ZoomCam->SetEnabled(false);
         if (ZoomImage) ZoomImage->SetActive(false);
+        if (AimDot) AimDot->SetActive(true);
         setFov(kUnzoomedFov);
         engine::Log::Debug("ZOOM IS <=0.1");
     } else {
@@ -55,6 +56,7 @@ void PlayScreenController::UpdateZoom() {
         if (MainCam) MainCam->SetEnabled(false);
         if (ZoomCam) ZoomCam->SetEnabled(true);
         if (ZoomImage) ZoomImage->SetActive(!isSlowMotionActivated);
+        if (AimDot) AimDot->SetActive(false);
         targetZoom = kUnzoomedFov - kZoomFovRange * value;
         engine::Log::Debug("CURRENT ZOOM IS " + Number(value) + "  TARGET ZOOM IS " + Number(targetZoom));
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Layers.h"
 #include "engine/input/Input.h"
 #include "engine/render/SceneComponents.h"
 #include "engine/ui/RectTransform.h"
@@ -162,6 +163,20 @@ TEST_F(Flow, TheSelectedRifleIsInTheHandsTaggedForTheReloadMotion) {
     engine::GameObject* barrel = engine::GameObject::FindGameObjectWithTag("WeaponBarrel");
     ASSERT_NE(barrel, nullptr);
     for (engine::GameObject* o = barrel; o; o = o->parent()) EXPECT_NE(o, model);
+    // Every piece of the rifle is on its own layer, which the eye's camera and the bullet's draw and the scope's
+    // leaves out: through the scope at low zoom the barrel would stand in the middle of the picture.
+    std::vector<engine::GameObject*> pieces{model};
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        for (const auto& child : pieces[i]->children()) pieces.push_back(child.get());
+    EXPECT_GT(pieces.size(), 1u);
+    for (engine::GameObject* piece : pieces) EXPECT_EQ(piece->layer, engine::Layers::kWeapon) << piece->Path();
+    const int rifle = 1 << engine::Layers::kWeapon;
+    for (const char* tag : {"MainCamera", "BulletCam"}) {
+        auto* camera = engine::GameObject::FindGameObjectWithTag(tag)->GetComponent<engine::render::Camera>();
+        EXPECT_TRUE(camera->cullingMask & rifle) << tag;
+    }
+    auto* zoom = engine::GameObject::FindGameObjectWithTag("ZoomCam")->GetComponent<engine::render::Camera>();
+    EXPECT_EQ(zoom->cullingMask, engine::LayerMask::kEverything & ~rifle) << "everything else";
 }
 
 /// A selected rifle whose model the game does not ship.
@@ -216,6 +231,7 @@ TEST_F(Flow, ZoomCaptionsCamerasAndTargetFieldOfViewFollowTheSlider) {
         EXPECT_EQ(play->ZoomCam->enabled(), c.scope);
         EXPECT_EQ(play->MainCam->enabled(), !c.scope);
         EXPECT_EQ(play->ZoomImage->activeSelf(), c.scope);
+        EXPECT_EQ(play->AimDot->activeSelf(), !c.scope) << "the aim dot, or the scope's cross hairs";
         if (c.scope) {
             EXPECT_NEAR(play->targetZoom, c.target, 1e-4);
         }

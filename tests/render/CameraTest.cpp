@@ -8,6 +8,7 @@
 #include "DrawnWorldTest.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
@@ -131,6 +132,26 @@ TEST_F(CameraTest, ACameraCoveredByALaterOpaqueOneIsNotDrawn) {
     renderer.Invalidate();
     Draw();
     EXPECT_EQ(renderer.Scene().DrawCount(), 2);
+}
+
+// A camera draws only the layers of its culling mask: the scope's camera leaves out the rifle held before it.
+TEST_F(CameraTest, ACameraLeavesOutTheLayersItsMaskDoes) {
+    auto* rifle = Model("Cube", {0, 0, 2}, {0.85f, 0.2f, 0.15f, 1});
+    rifle->lit = false;
+    rifle->gameObject().layer = engine::Layers::kWeapon;
+    auto* street = Model("Cube", {0, 0, 10}, {0.1f, 0.2f, 0.9f, 1});
+    street->lit = false;
+    street->transform().localScale = glm::vec3(8.0f);
+    auto* camera = MakeCamera("Eye", {0, 0, 0}, {0, 0, 1}, 0);
+    Picture all = Draw();
+    EXPECT_GT(all.At(640, 360)[0], 200) << "everything by default: the rifle in front";
+
+    camera->cullingMask = engine::LayerMask::kEverything & ~(1 << engine::Layers::kWeapon);
+    renderer.Invalidate();
+    Picture masked = Draw();
+    EXPECT_LT(masked.At(640, 360)[0], 60);
+    EXPECT_GT(masked.At(640, 360)[2], 200) << "the street behind it instead";
+    EXPECT_EQ(renderer.Scene().DrawCount(), 1);
 }
 
 TEST_F(CameraTest, FogHidesWhatIsFarAndSparesWhatIsNear) {

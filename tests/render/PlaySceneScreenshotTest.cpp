@@ -61,6 +61,18 @@ void TakeAll(int width, int height) {
     }
     Picture naked = run.Shoot("playscreen-aim" + suffix);
     EXPECT_GT(BrightShare(naked, ScreenRectOf("Canvas/Hud/PlayControls/FireButton"), 40), 0.2) << "the fire button";
+    // The aim point: a white dot in a dark ring, right in the middle, where the barrel points.
+    engine::ui::Rect dot = ScreenRectOf("Canvas/Hud/PlayControls/AimDot");
+    EXPECT_NEAR(dot.min.x + dot.size.x / 2, run.size.x / 2.0f, 1.0f);
+    EXPECT_NEAR(dot.min.y + dot.size.y / 2, run.size.y / 2.0f, 1.0f);
+    EXPECT_GE(dot.size.x, 8.0f) << "big enough to find at a glance";
+    EXPECT_LE(dot.size.x, 0.02f * run.size.y) << "and small enough to leave the target in view";
+    int mx = run.size.x / 2, my = run.size.y / 2;
+    EXPECT_EQ(naked.CountBright(mx - 1, my - 1, mx + 1, my + 1, 200), 4) << "the white point";
+
+    // At 1X the scope shows the street alone: the rifle in the hands is not in its picture.
+    run.Run("slider Canvas/Hud/ZoomStrip/Slider 0.3\nframes 30");
+    run.Shoot("playscreen-scope-1x" + suffix);
 
     // Full zoom on the target: it stands in the middle of the lens.
     run.Run("slider Canvas/Hud/ZoomStrip/Slider 1");
@@ -69,6 +81,7 @@ void TakeAll(int width, int height) {
         run.Run("frames 1");
     }
     Picture scope = run.Shoot("playscreen-scope" + suffix);
+    EXPECT_FALSE(engine::GameObject::FindPath("Canvas/Hud/PlayControls/AimDot")->activeInHierarchy()) << "the scope's own cross";
     EXPECT_LT(AimError(Chest(target)), 1.0f) << "the target's chest under the cross hairs";
     int cx = run.size.x / 2, cy = run.size.y / 2;
     // The lens shows the lit world (water, quay or street, whatever lies behind the target), never the dark mask;
