@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/ShippedFiles.h"
 #include "engine/render/Gl.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/ScenePass.h"
 #include "engine/render/Theme.h"
 #include "engine/render/UiPass.h"
@@ -22,6 +23,7 @@
 namespace engine::render {
 
 Renderer::Renderer() : scene(std::make_unique<ScenePass>()), ui(std::make_unique<UiPass>()) {
+    if (const GLubyte* name = glGetString(GL_RENDERER)) Graphics::NoteRenderer(reinterpret_cast<const char*>(name));
     const char* driver = SDL_GetCurrentVideoDriver();
     offscreen = driver && std::string_view(driver) == "offscreen";
 }

@@ -25,18 +25,28 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aSun;
 uniform mat4 uModel;
 uniform mat3 uNormal;
 uniform mat4 uViewProj;
 uniform vec4 uColor;
+uniform float uBakedShadow;
+uniform mediump float uMarkShadows;
 out vec2 vUv;
 out vec4 vColor;
+out float vShare;
+float Luma(vec3 c) { return dot(c, vec3(0.3, 0.59, 0.11)); }
 void main() {
     vUv = aUv;
     vColor = uColor * aColor;
     vec4 world = uModel * vec4(aPos, 1.0);
     vec3 normal = uNormal * aNormal;
     VertexLight(normal, world.xyz);
+    // The scenery's baked shadow takes the sun's share it would take in the shadow map; where the sun still
+    // reaches, the share a person's flat shadow may take is left for it in the picture's alpha.
+    vec3 sun = vSun * (1.0 - uBakedShadow * (1.0 - aSun));
+    vShare = uMarkShadows * uBakedShadow * aSun * Luma(vSun) / max(Luma(vAmbient + sun), 0.001) * vClear;
+    vSun = sun;
     ShadowCoord(world, normal);
     gl_Position = uViewProj * world;
 }
@@ -49,7 +59,9 @@ in vec4 vColor;
 in vec3 vAmbient;
 in vec3 vSun;
 in float vClear;
+in float vShare;
 uniform vec3 uFogColor;
+uniform mediump float uMarkShadows;
 #ifdef TEXTURED
 uniform sampler2D uTexture;
 #endif
@@ -61,7 +73,7 @@ void main() {
     vec4 base = vColor;
 #endif
     vec3 light = vAmbient + vSun * Sunlight();
-    fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), base.a);
+    fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), mix(base.a, vShare, uMarkShadows));
 }
 )";
 
@@ -127,6 +139,10 @@ ScenePass::ScenePass() : skinned(std::make_unique<SkinnedPass>()), streaks(std::
         uSkySunColor = u("uSunColor"), uSkySunSize = u("uSunSize");
     }
     glGenVertexArrays(1, &emptyVao);
+    // People's flat shadows keep the share of light they may take in the picture's alpha.
+    GLint alphaBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    pictureAlpha = alphaBits > 0;
 }
 
 ScenePass::~ScenePass() {
@@ -146,6 +162,7 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
     batch.Update(FindObjectsOfType<MeshRenderer>(), models, dynamic);
     signature.Add(batch.Generation());
     lighting = SceneLighting::Find();
+    lighting.flatShadows = lighting.shadows && !lighting.mapShadows && pictureAlpha;
     lighting.AddTo(signature);
 
     // Each camera's viewport and the part of it that can be seen, in pixels.
@@ -225,7 +242,8 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
         signature.Add(mr->transform().LocalToWorldMatrix());
         signature.Add(mr->color), signature.Add(mr->lit), signature.Add(models.Get(mr->mesh));
     }
-    skinned->Prepare(skinnedViews, signature, lighting.shadows && shadow.Ready() ? lighting.lightDir : glm::vec3(0.0f));
+    // People out of view may cast a shadow into one, on the map or flat on the ground alike.
+    skinned->Prepare(skinnedViews, signature, lighting.shadows ? lighting.lightDir : glm::vec3(0.0f));
     streaks->Prepare(signature);
 
     // The camera that fills most of the screen (the later one of equals: it is on top) orders the scenery and fits
@@ -234,7 +252,7 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
     for (const View& v : views)
         if (v.w * v.h >= active->w * active->h) active = &v;
     if (active) batch.OrderFrom(active->eye);
-    shadowsOn = lighting.shadows && shadow.Ready() && active;
+    shadowsOn = lighting.mapShadows && shadow.Ready() && active;
     if (shadowsOn) {
         glm::vec3 sceneLo(1e30f), sceneHi(-1e30f);
         for (const StaticBatch::Cell& cell : batch.Cells()) sceneLo = glm::min(sceneLo, cell.lo), sceneHi = glm::max(sceneHi, cell.hi);
@@ -375,7 +393,7 @@ int ScenePass::Submit(glm::vec2) {
         bool sky = false;
         if (camera->clearFlags == CameraClearFlags::SolidColor) {
             glm::vec4 c = camera->backgroundColor;
-            glClearColor(c.r, c.g, c.b, 1.0f);
+            glClearColor(c.r, c.g, c.b, lighting.flatShadows ? 0.0f : 1.0f);  // no flat shadow on the empty sky
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             sky = lighting.sky;
         } else {
@@ -405,6 +423,7 @@ int ScenePass::Submit(glm::vec2) {
                 drawRange(range, v.coarse[i]);
             }
         glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+        glVertexAttrib4f(4, 1.0f, 0.0f, 0.0f, 1.0f);  // other meshes have no baked shadow: in the sun
         for (MeshRenderer* mr : v.meshes) {
             const Model* model = models.Get(mr->mesh);
             glm::mat4 world = mr->transform().LocalToWorldMatrix();
@@ -420,6 +439,7 @@ int ScenePass::Submit(glm::vec2) {
                 ++draws;
             }
         }
+        if (lighting.flatShadows) draws += skinned->DrawFlatShadows(v.viewProj, lighting.lightDir);
         draws += skinned->Draw(vi, lighting, sampling, shadowsOn, v.viewProj, v.eye);
         if (sky) DrawSky(v);
         // Translucent, so over everything solid and the sky.
@@ -432,6 +452,13 @@ int ScenePass::Submit(glm::vec2) {
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
+    if (lighting.flatShadows) {
+        // The picture is opaque again: a compositor, or a window with an alpha channel, must see no holes.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
     return drawn;
 }
 

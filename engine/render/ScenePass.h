@@ -79,6 +79,7 @@ private:
     SceneLighting lighting;
     ShadowSampling sampling;
     bool shadowsOn = false;
+    bool pictureAlpha = false;  ///< The frame buffer has an alpha channel, which people's flat shadows need.
     std::vector<View> views;
     std::vector<MeshRenderer*> dynamic;
     std::vector<MeshRenderer*> shadowMeshes;

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/FrameSignature.h"
 #include "engine/render/Gl.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/SceneComponents.h"
 
 namespace engine::render {
@@ -100,13 +101,14 @@ SceneLighting SceneLighting::Find() {
         lighting.lightColor = glm::vec3(light->color) * std::max(0.0f, light->intensity);
         lighting.shadows = settings.shadows && light->intensity > 0;
     }
+    lighting.mapShadows = lighting.shadows && Graphics::Quality() == GraphicsQuality::High;
     return lighting;
 }
 
 void SceneLighting::AddTo(FrameSignature& s) const {
     s.Add(lightDir), s.Add(lightColor), s.Add(ambient), s.Add(groundAmbient), s.Add(fog), s.Add(fogColor);
     s.Add(fogRange), s.Add(sky), s.Add(skyColor), s.Add(sunSize), s.Add(shadows), s.Add(shadowStrength);
-    s.Add(shadowDistance);
+    s.Add(shadowDistance), s.Add(mapShadows), s.Add(flatShadows);
 }
 
 std::string VertexWithShading(const std::string& body, bool shadows, bool vertexLight) {
@@ -125,6 +127,7 @@ void ShadingUniforms::Find(unsigned program) {
     groundAmbient = u("uGroundAmbient"), camera = u("uCamera"), fog = u("uFog"), fogColor = u("uFogColor");
     fogRange = u("uFogRange"), shadowMap = u("uShadowMap"), shadowMatrix = u("uShadowMatrix");
     shadowStrength = u("uShadowStrength"), shadowTexel = u("uShadowTexel"), shadowOffset = u("uShadowOffset");
+    bakedShadow = u("uBakedShadow"), markShadows = u("uMarkShadows");
 }
 
 void ShadingUniforms::SetLighting(const SceneLighting& l, const ShadowSampling& shadow) const {
@@ -135,6 +138,8 @@ void ShadingUniforms::SetLighting(const SceneLighting& l, const ShadowSampling& 
     glUniform1i(fog, l.fog ? 1 : 0);
     glUniform3fv(fogColor, 1, glm::value_ptr(l.fogColor));
     glUniform2f(fogRange, l.fogRange.x, l.fogRange.y);
+    glUniform1f(bakedShadow, l.shadows && !l.mapShadows ? l.shadowStrength : 0.0f);
+    glUniform1f(markShadows, l.flatShadows ? 1.0f : 0.0f);
     if (shadowMap >= 0) {
         glUniform1i(shadowMap, 1);
         glUniformMatrix4fv(shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow.matrix));

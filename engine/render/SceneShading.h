@@ -22,6 +22,12 @@ struct SceneLighting {
     glm::vec3 skyColor{0.0f};
     float sunSize = 1.2f;  ///< Degrees.
     bool shadows = false;  ///< Wanted by the scene and there is a sun to cast them.
+    /// With shadows: drawn with the real-time shadow map (Graphics High); otherwise (Low) the scenery shows the
+    /// shadow baked into it and people lay theirs flat on the ground.
+    bool mapShadows = false;
+    /// Low's people's shadows are drawn: the scene programs leave in the picture's alpha the share of light a
+    /// shadow would take at each pixel (set by the pass, which knows whether the picture has an alpha channel).
+    bool flatShadows = false;
     float shadowStrength = 0.6f;
     float shadowDistance = 160.0f;
 
@@ -51,7 +57,7 @@ std::string FragmentWithSunlight(const std::string& body, bool shadows, const st
 struct ShadingUniforms {
     int lit = -1, lightDir = -1, lightColor = -1, ambient = -1, groundAmbient = -1, camera = -1, fog = -1,
         fogColor = -1, fogRange = -1, shadowMap = -1, shadowMatrix = -1, shadowStrength = -1, shadowTexel = -1,
-        shadowOffset = -1;
+        shadowOffset = -1, bakedShadow = -1, markShadows = -1;
 
     void Find(unsigned program);
     /// The program must be in use; the shadow map is bound to texture unit 1.

@@ -98,6 +98,28 @@ precision mediump float;
 void main() {}
 )";
 
+// Without the shadow map each person's coarsest body is laid flat along the sun onto the ground it stands on (a
+// shadow row's first texel holds that height), a little above it so it wins the depth test against the ground and
+// loses it against anything nearer. Blending darkens the picture by the share of light its alpha says a shadow
+// takes there and clears that alpha, so a second shadow over the same pixel, or one on ground already in the
+// scenery's shadow (alpha 0), darkens nothing more.
+const char* kFlatVertex = R"(
+uniform vec3 uSunTravel;
+void main() {
+    int row = uFirst + gl_InstanceID;
+    vec4 world = SkinnedWorld(row);
+    float ground = texelFetch(uPeople, ivec2(0, row), 0).x;
+    vec3 p = world.xyz + uSunTravel * (max(world.y - ground, 0.0) / -uSunTravel.y);
+    gl_Position = uViewProj * vec4(p.x, ground + 0.03, p.z, 1.0);
+}
+)";
+
+const char* kFlatFragment = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0); }
+)";
+
 /// Where a vertex takes its colour from, by the name of the joint that moves it most.
 enum Region { kUpper = 0, kLower = 1, kSkin = 2, kShoe = 3, kHair = 4 };
 
@@ -211,6 +233,17 @@ SkinnedPass::SkinnedPass() {
         glUseProgram(d.id);
         glUniform1i(glGetUniformLocation(d.id, "uPeople"), kPeopleUnit);
     }
+    for (int r = 0; r < 2; ++r) {
+        FlatProgram& f = flatPrograms[r];
+        f.id = LinkProgram(r ? "skinned rigid flat shadow" : "skinned flat shadow",
+                           (std::string("#version 300 es\n") + (r ? "#define RIGID\n" : "") + skinning + kFlatVertex).c_str(),
+                           kFlatFragment);
+        if (!f.id) continue;
+        f.uViewProj = glGetUniformLocation(f.id, "uViewProj"), f.uFirst = glGetUniformLocation(f.id, "uFirst");
+        f.uSunTravel = glGetUniformLocation(f.id, "uSunTravel");
+        glUseProgram(f.id);
+        glUniform1i(glGetUniformLocation(f.id, "uPeople"), kPeopleUnit);
+    }
     glUseProgram(0);
 }
 
@@ -222,6 +255,8 @@ SkinnedPass::~SkinnedPass() {
             if (p.id) glDeleteProgram(p.id);
     for (DepthProgram& d : depthPrograms)
         if (d.id) glDeleteProgram(d.id);
+    for (FlatProgram& f : flatPrograms)
+        if (f.id) glDeleteProgram(f.id);
 }
 
 const SkinnedPass::Body* SkinnedPass::BodyOf(const Rig& rig) {
@@ -467,6 +502,7 @@ void SkinnedPass::Upload(bool sunRows) {
         const Person& p = *e.person;
         glm::vec4* out = &texels[row * static_cast<std::size_t>(width)];
         std::copy(p.colors, p.colors + kColours, out);
+        if (e.view == kShadowView) out[0] = glm::vec4(p.world[3].y, 0.0f, 0.0f, 0.0f);  // the ground a flat shadow lies on
         for (std::size_t j = 0; j < p.joints->size(); ++j) {
             glm::mat4 m = p.world * (*p.joints)[j];
             for (int c = 0; c < 4; ++c) out[kColours + j * 4 + c] = m[c];
@@ -580,6 +616,46 @@ int SkinnedPass::DrawShadow(const glm::mat4& lightViewProj, glm::vec2& lo, glm::
         ++drawn;
     }
     glBindVertexArray(0);
+    return drawn;
+}
+
+int SkinnedPass::DrawFlatShadows(const glm::mat4& viewProj, const glm::vec3& sun) {
+    if (!flatPrograms[0].id || !flatPrograms[1].id || people.empty() || !(sun.y < -0.05f)) return 0;
+    if (uploaded != frame || !uploadedSunRows) Upload(true);
+    glActiveTexture(GL_TEXTURE0 + kPeopleUnit);
+    glBindTexture(GL_TEXTURE_2D, peopleTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_DST_ALPHA, GL_ZERO, GL_ZERO);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glDisable(GL_CULL_FACE);  // a flattened body shows both its sides
+    int drawn = 0;
+    const FlatProgram* bound = nullptr;
+    for (const Batch& b : batches) {
+        if (b.view != kShadowView) continue;
+        const FlatProgram& program = flatPrograms[b.body->rigid ? 1 : 0];
+        if (&program != bound) {
+            glUseProgram(program.id);
+            glUniformMatrix4fv(program.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3fv(program.uSunTravel, 1, glm::value_ptr(sun));
+            bound = &program;
+        }
+        glUniform1i(program.uFirst, b.first);
+        const Body::Level& level = b.body->levels[b.level];
+        glBindVertexArray(b.body->vao);
+        glDrawElementsInstanced(GL_TRIANGLES, level.count, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<std::size_t>(level.first) * sizeof(unsigned)), b.count);
+        ++drawn;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
     return drawn;
 }
 

@@ -58,6 +58,10 @@ public:
     /// Draws every posed person into the bound shadow map, one instanced call per kind at the coarsest detail,
     /// growing `lo`..`hi` over where they fell in the sun's clip space (x, y). Returns the draw calls.
     int DrawShadow(const glm::mat4& lightViewProj, glm::vec2& lo, glm::vec2& hi);
+    /// Without the shadow map: every posed person's shadow, the coarsest body laid flat along `sun` (the direction
+    /// its light travels) onto the ground the person stands on, darkening the picture seen through `viewProj` by
+    /// the share of light its alpha holds (see ScenePass). Returns the draw calls.
+    int DrawFlatShadows(const glm::mat4& viewProj, const glm::vec3& sun);
     /// People posed by the last Prepare, and how many at each level.
     int Posed() const { return posed; }
     const int* AtLevel() const { return atLevel; }
@@ -118,6 +122,11 @@ private:
         int uViewProj = -1, uFirst = -1;
     };
     DepthProgram depthPrograms[2];  ///< [rigid]
+    struct FlatProgram {
+        unsigned id = 0;
+        int uViewProj = -1, uFirst = -1, uSunTravel = -1;
+    };
+    FlatProgram flatPrograms[2];  ///< [rigid]
     std::map<const Rig*, std::unique_ptr<Body>> bodies;
     std::unordered_map<std::uint64_t, Pose> poses;  ///< By renderer id.
     std::vector<Person> people;

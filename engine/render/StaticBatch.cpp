@@ -88,6 +88,7 @@ void StaticBatch::Update(const std::vector<MeshRenderer*>& renderers, ModelCache
 
 void StaticBatch::Build(const std::vector<StaticGeometry*>& roots, ModelCache& models) {
     Release();
+    const glm::vec3 sun = BakedSun();
     for (StaticGeometry* root : roots) {
         auto started = std::chrono::steady_clock::now();
         std::vector<SceneryPiece> pieces = SceneryUnder(*root);
@@ -96,14 +97,14 @@ void StaticBatch::Build(const std::vector<StaticGeometry*>& roots, ModelCache& m
         if (!root->baked.empty()) {
             std::filesystem::path file = BakedStaticBatchFile(root->baked);
             source.status = file.empty() ? BakedBatchStatus::Unreadable
-                                         : LoadStaticBatch(file, SceneryOf(pieces, root->cellSize), data);
+                                         : LoadStaticBatch(file, SceneryOf(pieces, root->cellSize, sun), data);
         }
         if (source.status != BakedBatchStatus::Loaded) {
             // Slower, but the city still draws; longshot-batchbake writes a fresh file.
             if (!root->baked.empty())
                 Log::Warning("StaticBatch: the baked batch \"" + root->baked + "\" of " + root->gameObject().Path() +
                              " is " + ToString(source.status) + "; merging its scenery as it loads");
-            data = MergeScenery(pieces, root->cellSize, CacheParts(models));
+            data = MergeScenery(pieces, root->cellSize, CacheParts(models), sun);
             source.merged = true;
         }
         Upload(data, models);
@@ -145,6 +146,8 @@ void StaticBatch::Upload(const StaticBatchData& data, ModelCache& models) {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), offset(offsetof(BatchVertex, uv)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex), offset(offsetof(BatchVertex, color)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex), offset(offsetof(BatchVertex, sun)));
         glBindVertexArray(0);
         mat.indices = m.indices;
         mat.centres.resize(m.indices.size() / 3);

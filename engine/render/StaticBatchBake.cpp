@@ -21,6 +21,7 @@
 #include "engine/platform/ShippedFiles.h"
 #include "engine/render/Model.h"
 #include "engine/render/SceneComponents.h"
+#include "engine/render/SunVisibility.h"
 
 namespace engine::render {
 
@@ -37,7 +38,7 @@ constexpr float kCoarseError = 0.01f;
 constexpr float kOverdrawThreshold = 1.05f;
 
 constexpr char kMagic[8] = {'L', 'S', 'B', 'A', 'T', 'C', 'H', '1'};
-constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kVersion = 3;  // 3: the sun's visibility in every corner
 /// A baked batch bigger than this is refused as corrupt. [Limit: 256 MiB]
 constexpr std::uint64_t kMaxDataSize = 256ull << 20;
 /// A texture's mesh name longer than this is refused as corrupt. [Limit: 1024 bytes]
@@ -115,7 +116,10 @@ std::vector<std::uint32_t> Coarse(const std::vector<std::uint32_t>& list, const 
         if (slot == ~0u) {
             slot = static_cast<std::uint32_t>(global.size());
             global.push_back(list[i]);
-            positions.push_back(vertices[list[i]].position);
+            // Shaded corners are lifted off their face for the simplifier alone, so a shadow's outline reads to it
+            // as an edge to keep and the coarse copy keeps the shadow it was baked with.
+            const BatchVertex& v = vertices[list[i]];
+            positions.push_back(v.position + v.normal * (static_cast<float>(255 - v.sun) * (0.1f / 255.0f)));
         }
         local[i] = slot;
     }
@@ -272,7 +276,8 @@ std::vector<SceneryPiece> SceneryUnder(const StaticGeometry& root) {
     return pieces;
 }
 
-StaticBatchData MergeScenery(const std::vector<SceneryPiece>& pieces, float cellSize, const SceneryParts& partsOf) {
+StaticBatchData MergeScenery(const std::vector<SceneryPiece>& pieces, float cellSize, const SceneryParts& partsOf,
+                             const glm::vec3& sun) {
     cellSize = std::max(4.0f, cellSize);
     StaticBatchData data;
     // Per material: per cell (by the centre of each triangle) the triangles that fall in it.
@@ -322,6 +327,12 @@ StaticBatchData MergeScenery(const std::vector<SceneryPiece>& pieces, float cell
                 Split(vertices, base + idx[t], base + idx[t + 1], base + idx[t + 2], 0, add);
             }
         }
+    }
+    if (glm::length(sun) > 0.0f) {
+        std::vector<std::vector<std::vector<std::uint32_t>*>> lists(data.materials.size());
+        for (std::size_t m = 0; m < data.materials.size(); ++m)
+            for (auto& [where, list] : cellsOf[m]) lists[m].push_back(&list);
+        BakeSunVisibility(data.materials, lists, sun);
     }
     std::map<std::pair<int, int>, int> cellIndex;
     for (std::size_t m = 0; m < data.materials.size(); ++m) {
@@ -399,11 +410,17 @@ SceneryParts FileParts(std::vector<std::unique_ptr<MeshData>>& keep) {
     };
 }
 
-ScenerySource SceneryOf(const std::vector<SceneryPiece>& pieces, float cellSize) {
+ScenerySource SceneryOf(const std::vector<SceneryPiece>& pieces, float cellSize, const glm::vec3& sun) {
     ScenerySource source;
     Fnv f;
     f.Int(kVersion);
-    for (float v : {std::max(4.0f, cellSize), kMaxEdge, kCoarseError, kOverdrawThreshold}) f.Real(v);
+    for (float v : {std::max(4.0f, cellSize), kMaxEdge, kCoarseError, kOverdrawThreshold, kShadowEdge, kShadowReach}) f.Real(v);
+    const bool sunny = glm::length(sun) > 0.0f;
+    f.Int(sunny);
+    if (sunny) {
+        const glm::vec3 d = glm::normalize(sun);
+        for (int i = 0; i < 3; ++i) source.placements.push_back(d[i]);
+    }
     f.Int(MESHOPTIMIZER_VERSION);
     f.Int(static_cast<std::int64_t>(pieces.size()));
     std::map<std::string, bool> meshes;
@@ -419,6 +436,12 @@ ScenerySource SceneryOf(const std::vector<SceneryPiece>& pieces, float cellSize)
     for (const auto& [name, used] : meshes) HashMesh(f, name);
     source.hash = f.h;
     return source;
+}
+
+glm::vec3 BakedSun() {
+    Light* light = FindObjectOfType<Light>();
+    if (!light || !(light->intensity > 0.0f)) return glm::vec3(0.0f);
+    return glm::normalize(light->transform().forward());
 }
 
 bool ScenerySource::Fits(const ScenerySource& baked) const {
@@ -494,7 +517,7 @@ std::vector<BakedBatchCheck> CheckBakedBatches(GameObject& object) {
             BakedBatchCheck check{o.Path(), g->baked, BakedBatchStatus::Unreadable};
             StaticBatchData data;
             if (std::filesystem::path file = BakedStaticBatchFile(g->baked); !file.empty())
-                check.status = LoadStaticBatch(file, SceneryOf(SceneryUnder(*g), g->cellSize), data);
+                check.status = LoadStaticBatch(file, SceneryOf(SceneryUnder(*g), g->cellSize, BakedSun()), data);
             out.push_back(std::move(check));
         }
         for (const auto& child : o.children()) self(self, *child);

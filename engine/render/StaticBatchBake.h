@@ -49,9 +49,11 @@ struct BatchVertex {
     glm::vec3 normal;
     glm::vec2 uv;
     std::uint8_t color[4];
+    std::uint8_t sun = 255;  ///< How much of the sun reaches the corner past the other scenery: 0 none, 255 all.
+    std::uint8_t unused[3] = {0, 0, 0};
 };
 // Written to baked files as it is, and compared byte for byte when corners are welded: no padding.
-static_assert(sizeof(BatchVertex) == 36);
+static_assert(sizeof(BatchVertex) == 40);
 
 /// What one buffer shares: a texture (named by the mesh and part it comes from, so the loader can find it) and
 /// lit or unlit shading.
@@ -84,7 +86,10 @@ struct StaticBatchData {
 };
 
 /// Merges `pieces` into cells of `cellSize` world units on the ground. [Limit: cellSize >= 4] Smaller are raised.
-StaticBatchData MergeScenery(const std::vector<SceneryPiece>& pieces, float cellSize, const SceneryParts& parts);
+/// With a `sun` (the direction its light travels; zero for none) the scenery's shadows are baked into its corners
+/// (BatchVertex::sun, see SunVisibility.h).
+StaticBatchData MergeScenery(const std::vector<SceneryPiece>& pieces, float cellSize, const SceneryParts& parts,
+                             const glm::vec3& sun = glm::vec3(0.0f));
 
 /// Parts read straight from the files, no GL needed (the asset tools): the built-in "Cube" and "Plane", glTF files
 /// and "FILE#NODE". `keep` holds the geometry the parts point into and must outlive them.
@@ -93,15 +98,20 @@ SceneryParts FileParts(std::vector<std::unique_ptr<MeshData>>& keep);
 /// What a merge is made from, as its baked file records it: a hash of everything that is read exactly (each piece's
 /// mesh name and shading, the content of each mesh: built-in geometry or the file's bytes, the cell size and the
 /// merge's own settings), and each piece's placement and colour, which are compared within a tolerance: the same
-/// scene placed by another compiler or processor differs in the last bits, and must still find its file.
+/// scene placed by another compiler or processor differs in the last bits, and must still find its file. The sun's
+/// direction, which the baked shadows follow, is compared as a placement.
 struct ScenerySource {
     std::uint64_t hash = 0;
-    std::vector<float> placements;  ///< kPlacementFloats per piece: the world matrix, then the colour.
+    std::vector<float> placements;  ///< The sun's direction when there is one, then kPlacementFloats per piece: the world matrix, then the colour.
     static constexpr int kPlacementFloats = 20;
     /// The same scenery as `baked`: equal hashes, and every placement within 1/1000 unit (or part in 100,000).
     bool Fits(const ScenerySource& baked) const;
 };
-ScenerySource SceneryOf(const std::vector<SceneryPiece>& pieces, float cellSize);
+ScenerySource SceneryOf(const std::vector<SceneryPiece>& pieces, float cellSize, const glm::vec3& sun = glm::vec3(0.0f));
+
+/// The sun the scenery of the live scenes is baked for: the direction the first Light's rays travel, or zero when
+/// there is none or it gives no light.
+glm::vec3 BakedSun();
 
 enum class BakedBatchStatus {
     Loaded,      ///< Read from the file.

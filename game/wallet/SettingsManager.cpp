@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Graphics.h"
 #include "engine/ui/Graphic.h"
 
 namespace game {
@@ -51,6 +52,15 @@ void SettingsManager::LoadOptions() {
     }
     TEXT_SIZE = size;
     engine::ui::Text::SetGlobalScale(static_cast<float>(TEXT_SIZE) / 100.0f);
+
+    const int graphics = engine::PlayerPrefs::GetInt("Graphics", -1);
+    if (graphics == 0 || graphics == 1) {
+        engine::render::Graphics::SetQuality(graphics ? engine::render::GraphicsQuality::High : engine::render::GraphicsQuality::Low);
+    } else {
+        if (graphics != -1)
+            engine::Log::Warning("SettingsManager: \"Graphics\" holds " + std::to_string(graphics) + "; the device's default is used");
+        engine::render::Graphics::UseDeviceDefault();
+    }
 }
 
 void SettingsManager::SetBloodStatus(bool isActive) {
@@ -88,6 +98,11 @@ void SettingsManager::SetTextSize(int percent) {
 void SettingsManager::SetColourSafePeople(bool safe) {
     engine::PlayerPrefs::SetInt("ColourSafePeople", safe ? 1 : 0);
     COLOUR_SAFE_PEOPLE = safe;
+}
+
+void SettingsManager::SetHighGraphics(bool high) {
+    engine::PlayerPrefs::SetInt("Graphics", high ? 1 : 0);
+    engine::render::Graphics::SetQuality(high ? engine::render::GraphicsQuality::High : engine::render::GraphicsQuality::Low);
 }
 
 void SettingsManager::Register(engine::TypeBuilder<SettingsManager>&) {}

@@ -17,6 +17,9 @@ public:
     /// "TextSize" (integer percent, 100): the canvas text scale. [Limit: one of kTextSizes]
     static inline int TEXT_SIZE = 100;
     static inline bool COLOUR_SAFE_PEOPLE = false;  ///< "ColourSafePeople" (integer, 0): the colour-blind-safe body pool.
+    // "Graphics" (integer, 0 Low, 1 High; absent until the player picks one, when the device's default is in force:
+    // Low on a phone and a software renderer, High on a desktop's graphics card) is applied to the renderer's
+    // engine::render::Graphics, which says what is in force.
 
     static constexpr float kMinLookSpeed = 0.5f;
     static constexpr float kMaxLookSpeed = 2.0f;
@@ -32,6 +35,8 @@ public:
     /// A size that is not one of kTextSizes falls back to 100.
     static void SetTextSize(int percent);
     static void SetColourSafePeople(bool safe);
+    /// Stores the player's pick under "Graphics" and puts it in force.
+    static void SetHighGraphics(bool high);
 
     /// Reads every option from the store; a stray stored value is logged and read as its default.
     static void LoadOptions();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Graphics.h"
 #include "engine/ui/Graphic.h"
 #include "game/wallet/SettingsManager.h"
 #include "tests/scenario/ScenarioFixture.h"
@@ -110,6 +112,48 @@ TEST_F(OptionsStore, StrayStoredValuesReadAsTheDefaults) {
     engine::PlayerPrefs::SetFloat("LookSpeed", std::numeric_limits<float>::quiet_NaN());
     SettingsManager::LoadOptions();
     EXPECT_EQ(SettingsManager::LOOK_SPEED, 1.0f);
+}
+
+// "Graphics": the device's default until the player picks; the pick is stored and put in force; a stray stored
+// value is logged and the default used. A headless run knows no GL, so its default is Low.
+TEST_F(OptionsStore, TheGraphicsQualityIsTheDevicesUntilPickedAndThenStored) {
+    using engine::render::Graphics;
+    using engine::render::GraphicsQuality;
+    Launch();
+    Run("wait-scene MainMenu 5");
+    EXPECT_TRUE(Pref("Graphics").is_null());
+    EXPECT_EQ(Graphics::Quality(), Graphics::DeviceDefault());
+    SettingsManager::SetHighGraphics(true);
+    EXPECT_EQ(Pref("Graphics"), 1);
+    EXPECT_EQ(Graphics::Quality(), GraphicsQuality::High);
+    SettingsManager::LoadOptions();
+    EXPECT_EQ(Graphics::Quality(), GraphicsQuality::High) << "read back as stored";
+    engine::LogCapture log;
+    engine::PlayerPrefs::SetInt("Graphics", 7);
+    SettingsManager::LoadOptions();
+    EXPECT_EQ(Graphics::Quality(), Graphics::DeviceDefault());
+    EXPECT_TRUE(log.Contains("\"Graphics\" holds 7"));
+    SettingsManager::SetHighGraphics(false);
+    EXPECT_EQ(Graphics::Quality(), GraphicsQuality::Low);
+    Graphics::UseDeviceDefault();
+}
+
+TEST(GraphicsDefault, LowOnASoftwareRendererHighOnAGraphicsCard) {
+    using engine::render::Graphics;
+    using engine::render::GraphicsQuality;
+    const struct { const char* renderer; GraphicsQuality quality; } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", GraphicsQuality::Low},
+        {"softpipe", GraphicsQuality::Low},
+        {"Google SwiftShader", GraphicsQuality::Low},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", GraphicsQuality::High},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", GraphicsQuality::High},
+    };
+    for (const auto& c : cases) {
+        Graphics::NoteRenderer(c.renderer);
+        EXPECT_EQ(Graphics::DeviceDefault(), c.quality) << c.renderer;
+    }
+    Graphics::Reset();
+    EXPECT_EQ(Graphics::DeviceDefault(), GraphicsQuality::Low) << "no GL known yet";
 }
 
 TEST(TextSize, EveryTextGrowsAndMayFallBackToItsDesignedSizeButNoSmaller) {

@@ -171,6 +171,55 @@ TEST_F(BakedFile, TheSourceFollowsEverythingTheMergeReads) {
     model[model.size() - 5] ^= 0x01;
     WriteAll(dir / "crate.glb", model);
     EXPECT_FALSE(render::SceneryOf(pieces(), 40.0f).Fits(base)) << "the model file's bytes";
+
+    const glm::vec3 sun = glm::normalize(glm::vec3(0.3f, -1.0f, 0.2f));
+    const render::ScenerySource sunny = render::SceneryOf(pieces(), 40.0f, sun);
+    EXPECT_FALSE(sunny.Fits(base)) << "a sun to bake shadows for";
+    EXPECT_TRUE(render::SceneryOf(pieces(), 40.0f, sun + glm::vec3(1e-6f)).Fits(sunny)) << "the same sun, to the last bits";
+    EXPECT_FALSE(render::SceneryOf(pieces(), 40.0f, glm::normalize(sun + glm::vec3(0.05f, 0, 0))).Fits(sunny)) << "another sun";
+}
+
+// The sun's shadow baked into the ground's corners: where a box stands between the ground and the sun the corners
+// are shaded, out in the open they are not; the edge between is split finer than the merge's long faces; and the
+// file keeps it.
+TEST_F(BakedFile, TheSunsShadowIsBakedWhereTheScenerySheltersTheGround) {
+    std::vector<render::SceneryPiece> pieces;
+    pieces.push_back({"Plane", glm::scale(glm::mat4(1.0f), glm::vec3(10.0f, 1.0f, 10.0f)), {0.5f, 0.5f, 0.5f, 1}, true});
+    // A tall box at the middle; the sun falls steeply from +x, so its shadow lies towards -x.
+    pieces.push_back({"Cube", glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 5.0f, 0.0f)) * glm::scale(glm::mat4(1.0f), glm::vec3(4.0f, 10.0f, 4.0f)),
+                      {0.8f, 0.2f, 0.1f, 1}, true});
+    const glm::vec3 sun = glm::normalize(glm::vec3(-1.0f, -1.0f, 0.0f));
+    std::vector<std::unique_ptr<render::MeshData>> keep;
+    const render::StaticBatchData plain = render::MergeScenery(pieces, 40.0f, render::FileParts(keep));
+    const render::StaticBatchData baked = render::MergeScenery(pieces, 40.0f, render::FileParts(keep), sun);
+    auto groundSun = [](const render::StaticBatchData& data, glm::vec3 lo, glm::vec3 hi, int& count) {
+        int shaded = 0;
+        count = 0;
+        for (const render::BatchMaterial& m : data.materials)
+            for (const render::BatchVertex& v : m.vertices)
+                if (v.normal.y > 0.9f && v.position.y < 0.01f && glm::all(glm::greaterThanEqual(v.position, lo)) &&
+                    glm::all(glm::lessThanEqual(v.position, hi)))
+                    ++count, shaded += v.sun < 128;
+        return shaded;
+    };
+    int count = 0;
+    EXPECT_EQ(groundSun(plain, glm::vec3(-50), glm::vec3(50), count), 0) << "no sun, no shadow";
+    // The shadow: from the box's foot at x = -2 out to x = -12 (10 high, at 45 degrees), between z = -2 and 2.
+    const int inShadow = groundSun(baked, {-11.0f, -1.0f, -1.5f}, {-3.0f, 1.0f, 1.5f}, count);
+    EXPECT_GT(count, 4) << "the ground is split finer along the shadow";
+    EXPECT_EQ(inShadow, count) << "every corner inside the shadow is shaded";
+    EXPECT_EQ(groundSun(baked, {5.0f, -1.0f, -40.0f}, {40.0f, 1.0f, 40.0f}, count), 0) << "the sunny side";
+    EXPECT_GT(count, 0);
+    EXPECT_GT(baked.Triangles(), plain.Triangles());
+
+    const fs::path file = dir / "sunny.batch";
+    const render::ScenerySource source = render::SceneryOf(pieces, 40.0f, sun);
+    ASSERT_TRUE(render::SaveStaticBatch(file, baked, source));
+    render::StaticBatchData loaded;
+    ASSERT_EQ(render::LoadStaticBatch(file, source, loaded), render::BakedBatchStatus::Loaded);
+    EXPECT_EQ(groundSun(loaded, {-11.0f, -1.0f, -1.5f}, {-3.0f, 1.0f, 1.5f}, count), inShadow);
+    EXPECT_EQ(render::LoadStaticBatch(file, render::SceneryOf(pieces, 40.0f), loaded), render::BakedBatchStatus::Stale)
+        << "baked for a sun, read without one";
 }
 
 class BakedCity : public render_testing::DrawnWorldTest {

@@ -1,7 +1,9 @@
 // Pictures of every city in the crowd test scene, from a rooftop and from the street, saved under
 // build/screenshots/ as city-<name>-vantage.png and city-<name>-street.png; each must show a city and its people.
 // Through the scope at full zoom (7 degrees) on a person about 150 units away, as city-<name>-scope.png, that person
-// must stand out of the fog.
+// must stand out of the fog. The rooftop and the scope are shot at both graphics qualities: Low (the scenery's baked
+// shadow, people's flat ones) as city-<name>-vantage.png and -scope.png, High (the shadow map) as -vantage-high.png
+// and -scope-high.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "RenderedGame.h"
 #include "engine/core/GameObject.h"
 #include "tests/render/ScopeTarget.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/SceneComponents.h"
 #include "game/sandbox/CrowdTestController.h"
 
@@ -29,6 +32,20 @@ int PeopleInView(const game::CrowdTestController& crowd, const engine::render::C
         if (c.w > 0 && std::abs(c.x) < c.w && std::abs(c.y) < c.w) ++n;
     }
     return n;
+}
+
+/// Shoots `file` at Low and, with `high`, the same frame at High beside it (FILE-high.png); gives the Low picture.
+Picture ShootBoth(render_testing::RenderedGame& run, const std::string& file, bool high) {
+    using engine::render::Graphics;
+    Graphics::SetQuality(engine::render::GraphicsQuality::Low);
+    Picture low = run.Shoot(file);
+    if (high) {
+        Graphics::SetQuality(engine::render::GraphicsQuality::High);
+        Picture other = run.Shoot(file.substr(0, file.size() - 4) + "-high.png");
+        EXPECT_GT(other.CountDifferentFromCorner(), run.size.x * run.size.y / 4) << "mostly sky at High: " << file;
+    }
+    Graphics::UseDeviceDefault();
+    return low;
 }
 
 TEST(CityScreenshots, EveryCityFromARooftopAndFromTheStreet) {
@@ -63,7 +80,7 @@ TEST(CityScreenshots, EveryCityFromARooftopAndFromTheStreet) {
             ASSERT_TRUE(driver.Execute(call, error)) << error;
             driver.Frames(1);
             std::string file = std::string("city-") + city.name + "-" + view + ".png";
-            Picture picture = run.Shoot(file);
+            Picture picture = ShootBoth(run, file, std::string(view) == "vantage");
             EXPECT_GT(picture.CountDifferentFromCorner(), size.x * size.y / 4) << "mostly sky: " << file;
             int inView = PeopleInView(*crowd, *camera, float(size.x) / float(size.y));
             ::testing::Test::RecordProperty(file, inView);
@@ -81,7 +98,7 @@ TEST(CityScreenshots, EveryCityFromARooftopAndFromTheStreet) {
         camera->fieldOfView = 7.0f;
         camera->transform().LookAt(target->transform().position() + glm::vec3(0, 0.9f, 0));
         std::string file = std::string("city-") + city.name + "-scope.png";
-        Picture picture = run.Shoot(file);
+        Picture picture = ShootBoth(run, file, true);
         camera->fieldOfView = fov;
         ::testing::Test::RecordProperty(file + "-distance", static_cast<int>(glm::distance(eye, target->transform().position())));
         // The person fills about 70 pixels of height in the middle; they must differ plainly from what is around

@@ -63,8 +63,10 @@ int main(int argc, char** argv) {
             auto start = std::chrono::steady_clock::now();
             std::vector<render::SceneryPiece> pieces = render::SceneryUnder(*geometry);
             std::vector<std::unique_ptr<render::MeshData>> keep;
-            render::StaticBatchData data = render::MergeScenery(pieces, geometry->cellSize, render::FileParts(keep));
-            const render::ScenerySource scenery = render::SceneryOf(pieces, geometry->cellSize);
+            // The shadows are baked for the city's own sun.
+            const glm::vec3 sun = render::BakedSun();
+            render::StaticBatchData data = render::MergeScenery(pieces, geometry->cellSize, render::FileParts(keep), sun);
+            const render::ScenerySource scenery = render::SceneryOf(pieces, geometry->cellSize, sun);
             if (!render::SaveStaticBatch(file, data, scenery)) {
                 ++failures;
                 continue;
