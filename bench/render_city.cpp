@@ -1,7 +1,9 @@
 // What a frame of the street costs on a GLES 3.0 context (Mesa's software renderer under SDL's offscreen driver,
-// on one thread, 1280x720, glFinish included; CPU time is the figure to read): the main menu left idle, the crowd scene in each city with 50 and 200 people from
-// its rooftop and through a 7 degree scope view on a person about 150 units away, and the draw calls of each; and the
-// first mission of each city as it is played.
+// on one thread, glFinish included; CPU time is the figure to read): the main menu left idle, the crowd scene in each
+// city with 50 and 200 people from its rooftop and through a 7 degree scope view on a person about 150 units away, and
+// the draw calls of each; the first mission of each city as it is played, through the scope and behind the kill
+// shot; the first frame of a mission and a redraw of the mission screen. Where an argument says so, at 1280x720 or
+// 2340x1080 and at each graphics quality (Low, High).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,8 +19,13 @@
 #include "app/GameApp.h"
 #include "bench/OffscreenGl.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "tests/render/ScopeTarget.h"
 #include "engine/render/Gl.h"
+#if __has_include("engine/render/Graphics.h")
+#include "engine/render/Graphics.h"
+#define LONGSHOT_HAS_GRAPHICS 1
+#endif
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneComponents.h"
 #include "engine/render/ScenePass.h"
@@ -72,6 +79,19 @@ double ThreadMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+/// The picture's size by a benchmark argument: 0 1280x720, 1 2340x1080 (a tall phone).
+glm::vec2 Screen(std::int64_t size) { return size ? glm::vec2(2340, 1080) : glm::vec2(1280, 720); }
+
+/// Puts graphics quality `quality` (0 Low, 1 High) in force where the build has one; a build without the choice
+/// draws its one look whatever is asked.
+void UseQuality(std::int64_t quality) {
+#ifdef LONGSHOT_HAS_GRAPHICS
+    engine::render::Graphics::SetQuality(quality ? engine::render::GraphicsQuality::High : engine::render::GraphicsQuality::Low);
+#else
+    (void)quality;
+#endif
 }
 
 void Count(benchmark::State& state, Game& game) {
@@ -185,16 +205,19 @@ BENCHMARK(BM_CrowdFrame)
 /// full picture over the others.
 void BM_ShadowShare(benchmark::State& state) {
     if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
+    UseQuality(state.range(4));
+    const glm::vec2 screen = Screen(state.range(3));
     Game game;
     CrowdView view = OpenCrowd(game, state);
     auto* settings = engine::FindObjectOfType<engine::render::RenderSettings>();
     if (!view || !settings) return state.SkipWithError("the crowd scene did not load with its render settings");
     auto* camera = view.camera;
     engine::GameObject* target = view.target;
+    engine::Input::SetScreenSize(screen);
     auto draw = [&] {
         double start = ThreadMs();
         game.renderer->Invalidate();
-        game.renderer->DrawFrame({1280, 720});
+        game.renderer->DrawFrame(screen);
         glFinish();
         return ThreadMs() - start;
     };
@@ -225,33 +248,115 @@ void BM_ShadowShare(benchmark::State& state) {
     state.counters["overBare"] = full / std::max(bare, 1e-9);
 }
 BENCHMARK(BM_ShadowShare)
-    ->ArgNames({"city", "people", "scope"})
-    ->ArgsProduct({{0, 1, 2}, {50, 200}, {0, 1}})
+    ->ArgNames({"city", "people", "scope", "size", "high"})
+    ->ArgsProduct({{0, 1, 2}, {50, 200}, {0, 1}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 
-/// A mission as it is played: the first mission of city `range(0)` (0 Port Calder, 1 Castelmora, 2 Meridian) in the
-/// play scene, after its briefing, unzoomed or (`range(1)`) at full zoom, with the target camera's picture, the
-/// hud and the crowd walking. Thread CPU ms per picture of the whole screen.
-void BM_MissionFrame(benchmark::State& state) {
-    if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
-    Game game;
+/// The play scene of the first mission of city `index` (0 Port Calder, 1 Castelmora, 2 Meridian) after its briefing,
+/// with play started; false when it did not open.
+bool OpenMission(Game& game, std::int64_t index, std::string& why) {
     auto* levels = game::LevelsManager::Instance;
-    if (!game.ok || !levels) return state.SkipWithError("the game did not start");
+    if (!game.ok || !levels) return why = "the game did not start", false;
     const int ids[] = {0, 2, 3};  // Ironridge (1) is still coming
-    game::CityPtr city = levels->GetCityWithId(ids[state.range(0)]);
+    game::CityPtr city = levels->GetCityWithId(ids[index]);
     if (!city || city->MissionGroups.empty() || city->MissionGroups.front()->Missions.empty())
-        return state.SkipWithError("the city has no mission");
+        return why = "the city has no mission", false;
     levels->SetActiveCity(city);
     levels->SetActiveMissionGroup(city->MissionGroups.front());
     levels->SetActiveMission(city->MissionGroups.front()->Missions.front());
-    if (!game.Run({"load", "PlayScene"})) return state.SkipWithError("the play scene did not load");
+    if (!game.Run({"load", "PlayScene"})) return why = "the play scene did not load", false;
     game.driver->Frames(90);
-    if (!game.Run({"tap", "Canvas/InfoPanel/Panel/PlayButton"})) return state.SkipWithError("no play button");
+    if (!game.Run({"tap", "Canvas/InfoPanel/Panel/PlayButton"})) return why = "no play button", false;
     game.driver->Frames(30);
-    if (state.range(1) && !game.Run({"slider", "Canvas/Hud/ZoomStrip/Slider", "1"}))
+    return true;
+}
+
+/// A mission as it is played: the first mission of city `range(0)` in the play scene, after its briefing, with the
+/// target camera's picture, the hud and the crowd walking; `range(1)` 0 unzoomed, 1 at full zoom, 2 behind the kill
+/// shot (the bullet camera on, over the zoom and target cameras, 20 units out along the aim); at size `range(2)` and
+/// quality `range(3)`. Thread CPU ms per picture of the whole screen.
+void BM_MissionFrame(benchmark::State& state) {
+    if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
+    UseQuality(state.range(3));
+    const glm::vec2 screen = Screen(state.range(2));
+    Game game;
+    engine::Input::SetScreenSize(screen);
+    std::string why;
+    if (!OpenMission(game, state.range(0), why)) return state.SkipWithError(why.c_str());
+    if (state.range(1) >= 1 && !game.Run({"slider", "Canvas/Hud/ZoomStrip/Slider", "1"}))
         return state.SkipWithError("no zoom strip");
     game.driver->Frames(60);
+    if (state.range(1) == 2) {
+        engine::GameObject* bullet = engine::GameObject::FindGameObjectWithTag("BulletCam");
+        engine::GameObject* aim = engine::GameObject::FindGameObjectWithTag("ZoomCam");
+        auto* camera = bullet ? bullet->GetComponent<engine::render::Camera>() : nullptr;
+        if (!camera || !aim) return state.SkipWithError("no bullet camera");
+        camera->SetEnabled(true);
+        const engine::Transform& from = aim->transform();
+        bullet->transform().SetPosition(from.position() + from.forward() * 20.0f);
+        bullet->transform().SetRotation(from.rotation());
+    }
+    double cpu = 0;
+    for (auto _ : state) {
+        game.app->Frame(app::GameApp::kHeadlessFrame);
+        double start = ThreadMs();
+        game.renderer->Invalidate();
+        game.renderer->DrawFrame(screen);
+        glFinish();
+        cpu += ThreadMs() - start;
+    }
+    state.counters["cpuMs"] = cpu / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    Count(state, game);
+}
+BENCHMARK(BM_MissionFrame)
+    ->ArgNames({"city", "view", "size", "high"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+/// Opening a mission: the thread CPU ms of the first frame the play scene is drawn in (its world step and its
+/// picture), beside a frame a second later; city `range(0)`, 1280x720, quality `range(1)`.
+void BM_FirstPlayFrame(benchmark::State& state) {
+    if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
+    UseQuality(state.range(1));
+    double first = 0, later = 0;
+    for (auto _ : state) {
+        Game game;
+        auto* levels = game::LevelsManager::Instance;
+        const int ids[] = {0, 2, 3};
+        game::CityPtr city = levels ? levels->GetCityWithId(ids[state.range(0)]) : nullptr;
+        if (!city || city->MissionGroups.empty()) return state.SkipWithError("the city has no mission");
+        levels->SetActiveCity(city);
+        levels->SetActiveMissionGroup(city->MissionGroups.front());
+        levels->SetActiveMission(city->MissionGroups.front()->Missions.front());
+        game.driver->Frames(10);
+        game.renderer->DrawFrame({1280, 720});
+        if (!game.Run({"load", "PlayScene"})) return state.SkipWithError("the play scene did not load");
+        auto frame = [&] {
+            double start = ThreadMs();
+            game.app->Frame(app::GameApp::kHeadlessFrame);
+            game.renderer->Invalidate();
+            game.renderer->DrawFrame({1280, 720});
+            glFinish();
+            return ThreadMs() - start;
+        };
+        first += frame();
+        game.driver->Frames(60);
+        later += frame();
+    }
+    const double n = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["firstMs"] = first / n;
+    state.counters["laterMs"] = later / n;
+    state.counters["firstOverLater"] = first / std::max(later, 1e-9);
+}
+BENCHMARK(BM_FirstPlayFrame)->ArgNames({"city", "high"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(2)->Unit(benchmark::kMillisecond);
+
+/// The mission screen drawn again though nothing changed (a forced redraw, as after the app returns): thread CPU ms.
+void BM_MissionScreenRedraw(benchmark::State& state) {
+    if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
+    Game game;
+    if (!game.ok || !game.Run({"load", "MissionScreen"})) return state.SkipWithError("the mission screen did not load");
+    game.driver->Frames(120);
     double cpu = 0;
     for (auto _ : state) {
         game.app->Frame(app::GameApp::kHeadlessFrame);
@@ -264,7 +369,7 @@ void BM_MissionFrame(benchmark::State& state) {
     state.counters["cpuMs"] = cpu / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     Count(state, game);
 }
-BENCHMARK(BM_MissionFrame)->ArgNames({"city", "zoom"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionScreenRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,12 +1,13 @@
 // The sun's shadow map keeps the scenery's depth between frames: the shadows on screen must still follow the view
 // moving to other scenery, scenery switched off, and casters that move (a mesh, a person) without leaving a shadow
-// where they were.
+// where they were. The map is drawn at the High graphics quality, which these tests put in force.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "DrawnWorldTest.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneComponents.h"
 #include "engine/render/ScenePass.h"
@@ -20,8 +21,13 @@ namespace render = engine::render;
 
 class ShadowCacheTest : public render_testing::DrawnWorldTest {
 protected:
+    void TearDown() override {
+        render::Graphics::UseDeviceDefault();
+        DrawnWorldTest::TearDown();
+    }
     void SetUp() override {
         DrawnWorldTest::SetUp();
+        render::Graphics::SetQuality(render::GraphicsQuality::High);
         GameObject* sun = GameObject::Create("Sun");
         sun->AddComponent<render::Light>()->color = {1, 1, 1, 1};
         sun->transform().LookAt(glm::vec3(0.4f, -1.0f, 0.6f));
