@@ -49,21 +49,26 @@ Buffer SlowMotion() {
     Noise noise(0x510e);
     // Every steady tone completes whole cycles in the loop, so the seam is not heard.
     auto cycles = [&](double hz) { return std::round(hz * loop) / loop; };
-    const double sub = cycles(41.0), fifth = cycles(61.5), swell = 1 / loop;
+    const double swell = 1 / loop;
     for (std::size_t i = 0; i < ring.size(); ++i) {
         double t = static_cast<double>(i) / kRate;
         double breathe = 0.75 + 0.25 * std::sin(2 * kPi * swell * t);
-        ring[i] += breathe * (0.32 * std::sin(2 * kPi * sub * t) + 0.12 * std::sin(2 * kPi * fifth * t));
+        // A deep drone, its overtones there so that a phone's small speaker still carries it.
+        double drone = 0;
+        for (int h = 1; h <= 5; ++h) drone += std::sin(2 * kPi * cycles(41.0 * h) * t) / (h * 1.6);
+        ring[i] += breathe * (0.16 * drone + 0.08 * std::sin(2 * kPi * cycles(61.5) * t));
     }
     for (int beat = 0; beat < 4; ++beat) {
         Thump(ring, beat * 1.2, 75, 42, 0.55, 0.09);          // lub
+        Thump(ring, beat * 1.2, 170, 95, 0.26, 0.05);
         Thump(ring, beat * 1.2 + 0.26, 70, 40, 0.35, 0.08);   // dub
+        Thump(ring, beat * 1.2 + 0.26, 160, 90, 0.18, 0.045);
     }
     // The air rushing past the bullet, slowed down: a low band of noise that swells twice a loop.
     Biquad air = Biquad::BandPass(420, 0.9), low = Biquad::LowPass(900);
     AddLoopedNoise(ring, [&](double t) {
         double gust = 0.6 + 0.4 * std::sin(2 * kPi * 2 / loop * t + 1.0);
-        return low.Run(air.Run(noise.Next())) * 0.5 * gust;
+        return low.Run(air.Run(noise.Next())) * 0.8 * gust;
     });
     Normalise(ring, 0.6);
     return ring;
