@@ -113,6 +113,7 @@ void AudioMixer::Mix(float* out, int frames) {
         const auto& samples = v->clip->Samples();
         std::size_t length = v->clip->Frames();
         for (int i = 0; i < frames && v->playing; ++i) {
+            if (v->rising && !v->stopping && (v->fade += fadeStep) >= 1.0f) v->fade = 1.0f, v->rising = false;
             if (v->stopping && (v->fade -= fadeStep) <= 0.0f) {
                 v->playing = false, v->stopping = false, v->frame = 0;
                 break;

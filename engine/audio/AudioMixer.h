@@ -19,7 +19,9 @@ struct Voice {
     bool held = false;
     /// Stopped on a real device: it fades out over kStopFade, then ends, so cutting it off never clicks.
     bool stopping = false;
-    float fade = 1.0f;  ///< 1 while playing; toward 0 while stopping.
+    /// A loop starts anywhere in its wave (its seam), so on a real device it rises over kStopFade instead.
+    bool rising = false;
+    float fade = 1.0f;  ///< 1 while playing; from 0 while rising, toward 0 while stopping.
 };
 
 /// Opens the SDL audio device on the first Play of a windowed run. Headless runs (Application::IsHeadless),
@@ -52,7 +54,7 @@ public:
     /// Those of them that can be heard now: not paused, not held, at a volume above 0.
     std::vector<std::string> HeardClips();
 
-    /// How long a stopped voice takes to fade out. [Limit: seconds of real time]
+    /// How long a stopped voice takes to fade out, and a started loop to fade in. [Limit: seconds of real time]
     static constexpr float kStopFade = 0.015f;
 
     /// Mixes every playing voice into `out` (interleaved stereo, `frames` frames) and moves them on.

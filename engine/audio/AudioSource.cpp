@@ -30,7 +30,8 @@ void AudioSource::Play() {
     voice->volume = volume_;
     voice->held = ClockStopped();
     voice->stopping = false;
-    voice->fade = 1.0f;
+    voice->rising = loop;
+    voice->fade = loop ? 0.0f : 1.0f;
     voice->playing = loaded && loaded->Frames() > 0;
 }
 

@@ -121,7 +121,7 @@ TEST_F(AudioTest, MissingOrBrokenClipIsLoggedAndPlaysNothing) {
 }
 
 TEST_F(AudioTest, MixerAddsVoicesAtTheirVolumeAndClampsTheSum) {
-    auto* a = Source(WriteTone(dir / "a.wav", 0.5), true);
+    auto* a = Source(WriteTone(dir / "a.wav", 0.5), false);
     a->SetVolume(0.5f);
     std::vector<float> out(2 * 64);
     AudioMixer::Get().Mix(out.data(), 64);
@@ -171,8 +171,19 @@ TEST_F(AudioTest, HeardLeavesOutWhatIsSilencedPausedOrStopped) {
     EXPECT_FALSE(s->isPlaying());
 }
 
-// On a device the mixer ends a stopped voice over a few milliseconds instead of cutting it mid-wave.
-TEST_F(AudioTest, AStoppedVoiceFadesOutInsteadOfClicking) {
+// On a device the mixer ends a stopped voice over a few milliseconds instead of cutting it mid-wave, and starts a
+// loop (which begins wherever its seam is) the same way.
+TEST_F(AudioTest, AStoppedVoiceFadesOutAndAStartedLoopFadesIn) {
+    auto* loop = Source(WriteTone(dir / "loop.wav", 0.5), true);
+    std::vector<float> rise(2 * 1024);
+    AudioMixer::Get().Mix(rise.data(), 1024);
+    const auto& samples = AudioClip::Load(loop->clip)->Samples();
+    const int riseFrames = static_cast<int>(AudioMixer::kStopFade * AudioClip::kRate);
+    for (int k : {riseFrames / 4 + 3, riseFrames / 2 + 3})  // (off the sine's zeros)
+        EXPECT_NEAR(rise[2 * k] / samples[2 * k], static_cast<float>(k) / riseFrames, 0.01f) << "rising, at " << k;
+    EXPECT_NEAR(rise[2 * (riseFrames + 10)], samples[2 * (riseFrames + 10)], 1e-6f) << "then at full volume";
+    loop->Stop();
+
     auto voice = std::make_shared<Voice>();
     voice->clip = std::make_shared<AudioClip>("dc", std::vector<float>(2 * 4096, 0.5f));
     voice->playing = true;
