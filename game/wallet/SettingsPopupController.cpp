@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/wallet/SettingsManager.h"
 #include "game/wallet/SoundManager.h"
@@ -163,7 +162,11 @@ void SettingsPopupController::SetTextSize(int percent) {
 void SettingsPopupController::ClosePopup() {
     // The rows sit inside the popup's own window; the whole popup goes, not just them.
     engine::GameObject* popup = &gameObject();
-    while (popup->parent() && !popup->parent()->GetComponent<engine::ui::Canvas>()) popup = popup->parent();
+    for (engine::GameObject* o = popup; o; o = o->parent())
+        if (o->GetComponent<SettingsPopupRoot>()) {
+            popup = o;
+            break;
+        }
     engine::Object::Destroy(popup);
 }
 

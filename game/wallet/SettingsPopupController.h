@@ -46,7 +46,7 @@ public:
     /// 100% -> 125% -> 150% -> 100%.
     void ChangeTextSize();
     void ChangeColourSafePeople();
-    /// Removes the popup it is part of: the object right under the canvas that holds it (its close button).
+    /// Removes the popup it is part of (its nearest SettingsPopupRoot; itself when it stands alone).
     void ClosePopup();
 
     void Start() override;
@@ -76,6 +76,12 @@ private:
     void ShowHelp(Help option);
     void ShowHelp();
     Help help = Help::InvertLook;
+};
+
+/// The settings popup's own object (Popups/SettingsPopup), which the rows' close removes as a whole.
+class SettingsPopupRoot : public engine::Component {
+public:
+    static void Register(engine::TypeBuilder<SettingsPopupRoot>&) {}
 };
 
 }  // namespace game

@@ -29,6 +29,7 @@ void RegisterWalletTypes() {
     engine::TypeRegistry::Register<SettingsManager>("SettingsManager");
     engine::TypeRegistry::Register<SoundManager>("SoundManager");
     engine::TypeRegistry::Register<SettingsPopupController>("SettingsPopupController");
+    engine::TypeRegistry::Register<SettingsPopupRoot>("SettingsPopupRoot");
 }
 
 void AddWalletState(nlohmann::json& state) {

@@ -100,6 +100,11 @@ TEST_F(WeaponScreenTest, PanelActionsAndTheThreeStates) {
     // Settings open the shared settings popup over the screen.
     Run("call Canvas WeaponsScreenController.BackClicked\nframes 40\ntap Canvas/BottomMenu/SettingsButton\nframes 2");
     EXPECT_TRUE(Shown("Canvas/Overlay/SettingsPopup"));
+    // Its close takes the popup away, and only the popup: the overlay keeps the store popup.
+    Run("tap Canvas/Overlay/SettingsPopup/Panel/CloseButton\nframes 2");
+    EXPECT_EQ(engine::GameObject::FindPath("Canvas/Overlay/SettingsPopup"), nullptr);
+    EXPECT_NE(engine::GameObject::FindPath("Canvas/Overlay/StorePopup"), nullptr);
+    Run("tap Canvas/BottomMenu/SettingsButton\nframes 2");
     Run("call Canvas WeaponsScreenController.OpenUpgradeScreen\nframes 2");
     // The phone's back key is the back button.
     Run("key down Escape\nframes 1\nkey up Escape\nframes 40");

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the settings dialog's rows (assets/Resources/Popups/SettingsRows.json): the sound column and the play
-options column, one row a line in ROWS below, and the help line under them. The main menu's settings window and
+options column, one row a line in ROWS below, and the help line under them, for a window 1220x600 (it fits the
+623 units a 21:9 screen leaves of the 720-high reference canvas). The main menu's settings window and
 the settings popup of the other screens both hold this one template, so a row added here shows everywhere.
 
 Run from the repository root: python3 tools/uigen/settings_dialog.py
@@ -16,7 +17,7 @@ HELP_TEXT = [0.85, 0.87, 0.9, 1]
 
 # Columns: x of the left edge in the window (1220 wide, centred on 0); a row is 560 wide.
 COLUMNS = {"sound": -580, "options": 20}
-ROW_Y = [134, 66, -2, -70, -138]  # five slots per column; the sound column has slots 3 and 4 free
+ROW_Y = [130, 66, 2, -62, -126]  # five slots per column; the sound column has slots 3 and 4 free
 ROW_HEIGHT = 56
 NAME_WIDTH = 290
 CONTROL_LEFT = 300  # from the column's left edge
@@ -102,7 +103,7 @@ def stepper(value_id):
 
 
 def column_title(name, column, word):
-    return {"name": name, "components": [rect(COLUMNS[column] + HALF, 200, 540, 44)] + text(word, 28, color=TITLE_ORANGE, word=word)}
+    return {"name": name, "components": [rect(COLUMNS[column] + HALF, 190, 540, 40)] + text(word, 28, color=TITLE_ORANGE, word=word)}
 
 
 # One line a row: name, column, slot, caption word, its controls.
@@ -147,11 +148,11 @@ def controller():
 
 
 def dialog():
-    help_box = {"name": "Help", "components": [rect(0, -218, 1160, 64), {"type": "Image", "imageType": "Sliced", "color": [1, 1, 1, 0.06]}],
+    help_box = {"name": "Help", "components": [rect(0, -200, 1160, 60), {"type": "Image", "imageType": "Sliced", "color": [1, 1, 1, 0.06]}],
                 "children": [{"name": word, "id": ref, "active": False,
-                              "components": [rect(0, 0, 1120, 60)] + text(word, 21, color=HELP_TEXT, word=word)}
+                              "components": [rect(0, 0, 1120, 56)] + text(word, 21, color=HELP_TEXT, word=word)}
                              for ref, word in HELP]}
-    divider = {"name": "Divider", "components": [rect(0, 0, 2, 340), {"type": "Image", "color": [1, 1, 1, 0.12]}]}
+    divider = {"name": "Divider", "components": [rect(0, 2, 2, 300), {"type": "Image", "color": [1, 1, 1, 0.12]}]}
     return {"name": "Rows", "id": "rows", "components": [fill(), controller()],
             "children": [column_title("SoundTitle", "sound", "Sound"), column_title("OptionsTitle", "options", "Options"), divider]
             + ROWS + [help_box]}
