@@ -128,13 +128,36 @@ void DesktopControls::Register(engine::TypeBuilder<DesktopControls>& t) {
     t.Method("TogglePointerCapture", &DesktopControls::TogglePointerCapture);
 }
 
-void OptionsHelpPanel::Open() { gameObject().SetActive(true); }
+void OptionsHelpPanel::Open() {
+    ShowPage(0);
+    gameObject().SetActive(true);
+}
+
+void OptionsHelpPanel::ShowPage(int shown) {
+    page = shown >= 0 && shown <= 2 ? shown : 0;
+    const engine::Ref<engine::GameObject>* pages[] = {&touchPage, &mousePage, &padPage};
+    const engine::Ref<engine::GameObject>* tabs[] = {&touchTab, &mouseTab, &padTab};
+    for (int i = 0; i < 3; ++i) {
+        if (engine::GameObject* o = pages[i]->Get()) o->SetActive(i == page);
+        if (engine::GameObject* o = tabs[i]->Get()) o->SetActive(i == page);
+    }
+}
 void OptionsHelpPanel::Close() { gameObject().SetActive(false); }
-void OptionsHelpPanel::Toggle() { gameObject().SetActive(!gameObject().activeSelf()); }
+void OptionsHelpPanel::Toggle() {
+    if (gameObject().activeSelf()) Close();
+    else Open();
+}
 bool OptionsHelpPanel::IsOpen() const { return gameObject().activeInHierarchy(); }
 
 void OptionsHelpPanel::Register(engine::TypeBuilder<OptionsHelpPanel>& t) {
+    t.Field("touchPage", &OptionsHelpPanel::touchPage);
+    t.Field("mousePage", &OptionsHelpPanel::mousePage);
+    t.Field("padPage", &OptionsHelpPanel::padPage);
+    t.Field("touchTab", &OptionsHelpPanel::touchTab);
+    t.Field("mouseTab", &OptionsHelpPanel::mouseTab);
+    t.Field("padTab", &OptionsHelpPanel::padTab);
     t.Method("Open", &OptionsHelpPanel::Open);
+    t.Method("ShowPage", &OptionsHelpPanel::ShowPage);
     t.Method("Close", &OptionsHelpPanel::Close);
     t.Method("Toggle", &OptionsHelpPanel::Toggle);
 }

@@ -45,15 +45,27 @@ private:
     void CallScreen(const char* method);
 };
 
-/// The panel that lists the keys; opened from the pause menu, closed by its own button.
+/// The controls help, one page at a time behind its tabs: touch first (what a phone's player has), then mouse
+/// and keyboard, then gamepad. Opened from the pause menu (and F1), closed by its own button.
 class OptionsHelpPanel : public engine::Component {
 public:
+    /// The pages in tab order, and each tab's highlight, shown while its page is.
+    engine::Ref<engine::GameObject> touchPage, mousePage, padPage;
+    engine::Ref<engine::GameObject> touchTab, mouseTab, padTab;
+
+    /// Opens on the touch page.
     void Open();
+    /// 0 touch, 1 mouse and keyboard, 2 gamepad; other values show the touch page.
+    void ShowPage(int page);
+    int Page() const { return page; }
     void Close();
     void Toggle();
     bool IsOpen() const;
 
     static void Register(engine::TypeBuilder<OptionsHelpPanel>& t);
+
+private:
+    int page = 0;
 };
 
 }  // namespace game
