@@ -7,6 +7,9 @@
 
 #include "DrawnWorldTest.h"
 #include "engine/content/Resources.h"
+#include "engine/content/SceneBuilder.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
@@ -152,6 +155,37 @@ TEST_F(CameraTest, ACameraLeavesOutTheLayersItsMaskDoes) {
     EXPECT_LT(masked.At(640, 360)[0], 60);
     EXPECT_GT(masked.At(640, 360)[2], 200) << "the street behind it instead";
     EXPECT_EQ(renderer.Scene().DrawCount(), 1);
+}
+
+// A scene file gives the mask as a number or as layer names; a name it cannot place is reported, the mask kept.
+TEST_F(CameraTest, AMaskIsReadFromANumberOrLayerNames) {
+    const int weapon = 1 << engine::Layers::kWeapon, dflt = 1 << engine::Layers::kDefault;
+    struct Case {
+        const char* json;
+        int mask;
+        int errors;
+    } cases[] = {
+        {"1024", 1024, 0},
+        {R"(["Everything", "-Weapon"])", ~weapon, 0},
+        {R"(["Default", "Weapon"])", dflt | weapon, 0},
+        {R"(["Everything", "-Nothing"])", ~0, 1},
+        {R"("Weapon")", ~0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        engine::LogCapture log;
+        engine::SceneBuilder builder(engine::SceneManager::GetActiveScene(), "mask-test");
+        nlohmann::json object = {{"name", "Eye"},
+                                 {"components", {{{"type", "Camera"}, {"cullingMask", nlohmann::json::parse(c.json)}}}}};
+        builder.AddObject(object, nullptr);
+        while (!builder.Step(16)) {}
+        builder.Finish();
+        EXPECT_EQ(builder.Errors(), c.errors);
+        auto* camera = builder.FirstRoot()->GetComponent<render::Camera>();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->cullingMask, c.mask);
+        EXPECT_EQ(log.Contains("cullingMask"), c.errors > 0);
+    }
 }
 
 TEST_F(CameraTest, FogHidesWhatIsFarAndSparesWhatIsNear) {
