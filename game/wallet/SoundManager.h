@@ -17,9 +17,9 @@ class SoundManager : public engine::Component {
 public:
     static inline SoundManager* Instance = nullptr;
 
-    engine::Ref<engine::AudioSource> Theme;  ///< The music.
-    engine::Ref<engine::AudioSource> City;   ///< The play scene's street sound.
-    engine::Ref<engine::AudioSource> Shoot;  ///< The shot.
+    engine::Ref<engine::AudioSource> Theme;         ///< The music.
+    engine::Ref<engine::AudioSource> City;          ///< The play scene's street sound.
+    engine::Ref<engine::AudioSource> Shoot;         ///< The shot.
     engine::Ref<engine::AudioSource> Bolt;          ///< The bolt worked after a shot.
     engine::Ref<engine::AudioSource> Reload;        ///< A new magazine when the clip ran empty.
     engine::Ref<engine::AudioSource> ImpactBody;    ///< A shot striking a person.
