@@ -8,6 +8,8 @@ build=$1
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "install test: $*"; exit 1; }
+# LONGSHOT_EMULATOR (qemu-user in a cross build) runs the installed binary when it is for another processor.
+read -ra emulator <<< "${LONGSHOT_EMULATOR:-}"
 
 cmake --install "$build" --prefix "$root/prefix" > "$root/install.log" 2>&1 || { cat "$root/install.log"; fail "cmake --install failed"; }
 game="$root/prefix/bin/longshot"
@@ -36,21 +38,21 @@ check_menu() {
   grep -q '"Sounds/theme.wav"' <<< "$out" || { cat "$root/err.log"; fail "$how: the theme does not play: $out"; }
 }
 
-out=$(play "$game") || { cat "$root/err.log"; fail "beside itself: exit status $?"; }
+out=$(play "${emulator[@]}" "$game") || { cat "$root/err.log"; fail "beside itself: exit status $?"; }
 check_menu "beside itself" "$out"
 
 # In a window (SDL's offscreen driver) the menu is drawn with the installed fonts and textures: nothing is missing.
-(cd "$root/elsewhere" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" --data-dir "$root/data" \
+(cd "$root/elsewhere" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "${emulator[@]}" "$game" --data-dir "$root/data" \
    --script - <<< $'wait-scene MainMenu 5\nframes 3' > /dev/null 2> "$root/err.log") \
   || { cat "$root/err.log"; fail "the installed game in a window: exit status $?"; }
 if grep -E "cannot read|not found|\[error\]" "$root/err.log"; then fail "the installed game in a window misses files"; fi
 
 # Moved away from the binary: found where LONGSHOT_ASSETS or --assets says, and nowhere else.
 mv "$share/longshot" "$root/moved-assets"
-if play "$game" > /dev/null; then fail "with no assets anywhere the game must fail"; fi
+if play "${emulator[@]}" "$game" > /dev/null; then fail "with no assets anywhere the game must fail"; fi
 grep -q "LONGSHOT_ASSETS" "$root/err.log" || fail "with no assets the log must say how to name them: $(cat "$root/err.log")"
-out=$(LONGSHOT_ASSETS="$root/moved-assets" play "$game") || { cat "$root/err.log"; fail "LONGSHOT_ASSETS: exit status $?"; }
+out=$(LONGSHOT_ASSETS="$root/moved-assets" play "${emulator[@]}" "$game") || { cat "$root/err.log"; fail "LONGSHOT_ASSETS: exit status $?"; }
 check_menu "LONGSHOT_ASSETS" "$out"
-out=$(play "$game" --assets "$root/moved-assets") || { cat "$root/err.log"; fail "--assets: exit status $?"; }
+out=$(play "${emulator[@]}" "$game" --assets "$root/moved-assets") || { cat "$root/err.log"; fail "--assets: exit status $?"; }
 check_menu "--assets" "$out"
 echo "installed into $root/prefix and reached the main menu from another folder three ways"

@@ -26,7 +26,12 @@ protected:
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             if (!freopen(out.c_str(), "w", stdout) || !freopen((folder / "err.txt").c_str(), "w", stderr)) _exit(127);
-            execl(binary.c_str(), binary.c_str(), "--script", s.c_str(), "--data-dir", d.c_str(), static_cast<char*>(nullptr));
+            std::string emulator = Emulator();  // one program name at most: qemu-user finds its libraries itself
+            if (emulator.empty())
+                execl(binary.c_str(), binary.c_str(), "--script", s.c_str(), "--data-dir", d.c_str(), static_cast<char*>(nullptr));
+            else
+                execlp(emulator.c_str(), emulator.c_str(), binary.c_str(), "--script", s.c_str(), "--data-dir", d.c_str(),
+                       static_cast<char*>(nullptr));
             _exit(127);
         }
         int status = 0;

@@ -33,11 +33,19 @@ protected:
     /// Runs the game on `script` (data in folder/data, output in out.txt and err.txt) and gives its exit status.
     int Run(const std::string& script) {
         std::ofstream(folder / "s.txt") << script;
-        std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary.string() + "' --script '" +
+        std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + Emulator() + " '" + binary.string() + "' --script '" +
                               (folder / "s.txt").string() + "' --data-dir '" + (folder / "data").string() + "' > '" +
                               (folder / "out.txt").string() + "' 2> '" + (folder / "err.txt").string() + "'";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    /// What runs the binary when it is built for another processor (qemu-user in a cross build), else nothing.
+    static std::string Emulator() {
+#ifdef LONGSHOT_EMULATOR
+        return LONGSHOT_EMULATOR;
+#else
+        return "";
+#endif
     }
     std::string Read(const char* name) {
         std::ifstream in(folder / name);

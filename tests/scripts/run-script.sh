@@ -5,6 +5,8 @@
 # Usage: run-script.sh LONGSHOT SCRIPT EXPECTED
 set -u
 longshot=$1 script=$2 expected=$3
+# LONGSHOT_EMULATOR (qemu-user in a cross build) runs the binary when it is for another processor.
+read -ra emulator <<< "${LONGSHOT_EMULATOR:-}"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 mkdir -p "$data/runs"
@@ -15,7 +17,7 @@ while IFS= read -r line || [[ -n "$line" ]]; do
 done < "$script"
 out=""
 for ((run = 0; run <= runs; run++)); do
-  part=$("$longshot" --headless --data-dir "$data/store" --clock "2026-12-22 18:00:00" --script "$data/runs/$run.txt" \
+  part=$("${emulator[@]}" "$longshot" --headless --data-dir "$data/store" --clock "2026-12-22 18:00:00" --script "$data/runs/$run.txt" \
          2>"$data/stderr")
   status=$?
   if [[ $status -ne 0 ]]; then
