@@ -2,6 +2,7 @@
 #include "engine/core/Fnv.h"
 #include "engine/nav/NavMeshBake.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -38,6 +39,11 @@ struct Header {
     std::uint64_t sourceHash;
     std::uint64_t dataHash;  ///< Detour trusts the counts inside a tile, so a damaged file must not reach it.
 };
+// The file is this header, then the tile as Detour lays it out in memory: 32-, 16- and 8-bit fields and floats,
+// 4-byte aligned sections, 32-bit polygon references. That layout is the same on x86-64 and on a phone's arm64 or
+// 32-bit arm processor, all little-endian; a big-endian machine would have to swap every field and is stopped here.
+static_assert(std::endian::native == std::endian::little, "baked navigation meshes are little-endian");
+static_assert(sizeof(Header) == 32, "the header is written as it is: no padding, on every processor");
 
 glm::vec3 Vec3(const nlohmann::json& j, glm::vec3 fallback) {
     if (!j.is_array() || j.size() != 3) return fallback;

@@ -5,6 +5,7 @@
 #include "engine/render/StaticBatchBake.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -52,6 +53,10 @@ struct Header {
     std::uint64_t dataSize;
     std::uint64_t dataHash;
 };
+// The payload is written as it lies in memory (counts, 36-byte vertices, 32-bit indices), so the same bytes serve
+// x86-64 and a phone's arm64 or 32-bit arm processor, all little-endian; a big-endian machine is stopped here.
+static_assert(std::endian::native == std::endian::little, "baked batches are little-endian");
+static_assert(sizeof(Header) == 40, "the header is written as it is: no padding, on every processor");
 
 /// The payload's checksum: eight bytes a step, as a baked batch runs to megabytes and is read on every load.
 std::uint64_t Checksum(const char* p, std::size_t n) {
