@@ -501,7 +501,7 @@ BakedBatchStatus LoadStaticBatch(const std::filesystem::path& file, const Scener
     if (bytes->size() != sizeof header + header.dataSize) return BakedBatchStatus::Unreadable;
     const char* payload = bytes->data() + sizeof header;
     if (Checksum(payload, header.dataSize) != header.dataHash) return BakedBatchStatus::Unreadable;
-    Reader in{payload, header.dataSize};
+    Reader in{payload, static_cast<std::size_t>(header.dataSize)};  // at most kMaxDataSize: fits a 32-bit size
     ScenerySource baked{header.sourceHash, {}};
     std::uint32_t placements = 0;
     if (!in.Get(placements) || !in.Array(baked.placements, placements)) return BakedBatchStatus::Unreadable;
