@@ -9,6 +9,8 @@
 # holds a plain file DATA/a-file. MESSAGE must appear in what the run printed or logged.
 set -u
 longshot=$1 table=$2
+# LONGSHOT_EMULATOR (qemu-user in a cross build) runs the binary when it is for another processor.
+read -ra emulator <<< "${LONGSHOT_EMULATOR:-}"
 failed=0 rows=0
 while IFS= read -r row || [[ -n "$row" ]]; do
   [[ -z "${row// }" || "$row" == \#* ]] && continue
@@ -21,7 +23,7 @@ while IFS= read -r row || [[ -n "$row" ]]; do
   # shellcheck disable=SC2059  # the script is a format on purpose
   printf -- "$script\n" > "$data/script.txt"
   # The player's own folder is the scratch folder's: nothing may ever be written there.
-  HOME="$data/home" XDG_DATA_HOME="$data/xdg" timeout 60 "$longshot" --headless \
+  HOME="$data/home" XDG_DATA_HOME="$data/xdg" timeout 60 "${emulator[@]}" "$longshot" --headless \
     --data-dir "$data/store" --script "$data/script.txt" "${args[@]}" >"$data/out" 2>"$data/err"
   status=$?
   problem=""
