@@ -5,8 +5,10 @@
 
 #include "engine/anim/SkinnedMesh.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/SceneComponents.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 namespace game {
@@ -64,11 +66,13 @@ BoneAttachment* BoneAttachment::Attach(engine::GameObject& object, engine::rende
     auto* attachment = object.AddComponent<BoneAttachment>();
     attachment->Body = &body;
     attachment->Joint = joint;
+    attachment->MadeAt = engine::Time::GameTime();
     glm::mat4 world;
     if (!attachment->JointWorld(world)) return attachment;
     const engine::Transform& t = object.transform();
     attachment->OffsetPosition = glm::vec3(glm::inverse(world) * glm::vec4(t.position(), 1.0f));
     attachment->OffsetRotation = glm::inverse(RotationOf(world)) * t.rotation();
+    attachment->LateUpdate();  // hidden from this frame on until game time moves
     return attachment;
 }
 
@@ -83,6 +87,9 @@ bool BoneAttachment::JointWorld(glm::mat4& out) {
 }
 
 void BoneAttachment::LateUpdate() {
+    const bool shown = engine::Time::GameTime() > MadeAt;
+    for (auto* mesh : gameObject().GetComponents<engine::render::MeshRenderer>())
+        if (mesh->enabled() != shown) mesh->SetEnabled(shown);
     glm::mat4 world;
     if (!JointWorld(world)) return;
     transform().SetPosition(glm::vec3(world * glm::vec4(OffsetPosition, 1.0f)));
@@ -94,6 +101,7 @@ void BoneAttachment::Register(engine::TypeBuilder<BoneAttachment>& t) {
     t.Field("Joint", &BoneAttachment::Joint);
     t.Field("OffsetPosition", &BoneAttachment::OffsetPosition);
     t.Field("OffsetRotation", &BoneAttachment::OffsetRotation);
+    t.Field("MadeAt", &BoneAttachment::MadeAt);
 }
 
 }  // namespace game

@@ -25,6 +25,9 @@ public:
     int Joint = -1;                       ///< The joint of the body's rig the object rides on.
     glm::vec3 OffsetPosition{0.0f};       ///< The object's place in the joint's space.
     glm::quat OffsetRotation{1, 0, 0, 0};  ///< Its rotation relative to the joint's.
+    /// Game time when it was made: its renderers show once game time has moved on, so the mark of the kill shot,
+    /// whose flight runs while game time stands still, appears when the bullet lands. [Limit: seconds of game time]
+    float MadeAt = 0.0f;
 
     /// Puts a BoneAttachment on `object` that keeps it, where it stands now, on the joint of `body` whose part of
     /// the body in its current pose lies nearest the world point `at`; nullptr when the body has no rig.

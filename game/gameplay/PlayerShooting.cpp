@@ -303,9 +303,17 @@ bool PlayerShooting::ResolveVictim(std::vector<HitData>& records) {
         return false;
     }
     screen->isSlowMotionActivated = true;
-    bulletCam->FireBullet(transform().position(), records.front().Point, transform().rotation());
+    bulletCam->FireBullet(MuzzlePosition(), records.front().Point, transform().rotation());
     lastKillShot = true;
     return true;
+}
+
+glm::vec3 PlayerShooting::MuzzlePosition() const {
+    // The kill shot's bullet leaves the rifle the player sees: from the muzzle part of the model in his hands.
+    if (engine::GameObject* rifle = engine::GameObject::FindGameObjectWithTag("Weapon"))
+        if (engine::GameObject* muzzle = rifle->FindChild("Muzzle"); muzzle && muzzle->activeInHierarchy())
+            return muzzle->transform().position();
+    return transform().position();
 }
 
 void PlayerShooting::Alarm() {

@@ -87,6 +87,8 @@ private:
     bool ResolveVictim(std::vector<HitData>& records);
     /// The bolt after the shot and the impact where it struck, each when it is heard.
     void PlayAftermath();
+    /// Where the kill shot's bullet starts: the muzzle of the rifle in view, else the barrel's line.
+    glm::vec3 MuzzlePosition() const;
     void Alarm();
     void StartReload();
     void CreateIcons();

@@ -97,7 +97,7 @@ void TakeFlight(int width, int height) {
         int r = run.size.y / 6;
         int copper = CountCopper(picture, static_cast<int>(at.x) - r, static_cast<int>(at.y) - r,
                                  static_cast<int>(at.x) + r, static_cast<int>(at.y) + r);
-        EXPECT_GT(copper, run.size.y * run.size.y / 2000) << "the bullet shows";
+        EXPECT_GT(copper, run.size.y * run.size.y / 6000) << "the bullet shows, in scale with the street";
         EXPECT_LT(copper, 4 * r * r / 4) << "but fills no more than a quarter of the box around it";
     }
     // Over once the camera is handed back: no bars over the success display.

@@ -1,10 +1,11 @@
 // Pictures of the whole kill sequence on the first mission of every city, played by the autoplayer at 1280x720:
-// the bullet out of the muzzle, half way, the close-up of the hit, the fallen target in the scope and the success
-// panel. Saved as build/screenshots/killseq-CITY-MOMENT.png.
+// the bullet out of the muzzle, half way, closing in, the close-up of the hit, the fallen target in the scope and the
+// success panel. Saved as build/screenshots/killseq-CITY-MOMENT.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "RenderedGame.h"
@@ -13,6 +14,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/SceneComponents.h"
 #include "game/data/LevelsManager.h"
+#include "engine/anim/Humanoid.h"
+#include "game/gameplay/Citizen.h"
 #include "game/gameplay/CreateBullet.h"
 #include "game/screens/MissionScreenController.h"
 
@@ -20,6 +23,19 @@ namespace {
 
 using engine::GameObject;
 using render_testing::Picture;
+
+/// Where a world point shows on a camera's picture, in pixels from the bottom-left; (-1, -1) behind it.
+glm::vec2 OnScreen(const engine::render::Camera& camera, glm::vec3 world, glm::ivec2 size) {
+    glm::vec4 clip = camera.ProjectionMatrix(static_cast<float>(size.x) / static_cast<float>(size.y)) *
+                     camera.ViewMatrix() * glm::vec4(world, 1.0f);
+    if (clip.w <= 0) return glm::vec2(-1.0f);
+    return (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(size);
+}
+
+/// Pixels an upright length shows as at `distance` from the camera.
+float PixelsOf(const engine::render::Camera& camera, float length, float distance, int height) {
+    return length / distance * static_cast<float>(height) / (2.0f * std::tan(glm::radians(camera.fieldOfView) / 2.0f));
+}
 
 std::string FileName(std::string city) {
     std::erase_if(city, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
@@ -48,22 +64,56 @@ TEST(KillSequenceShots, TheFirstMissionOfEveryCityFromTheMuzzleToTheSuccessPanel
         GameObject* bulletCam = GameObject::FindGameObjectWithTag("BulletCam");
         ASSERT_TRUE(flight && bulletCam);
 
+        auto* camera = bulletCam->GetComponent<engine::render::Camera>();
         // The moments, in real time from the start of the flight phase or from the end of the flight.
-        bool muzzle = false, halfway = false, hit = false, fallen = false;
+        bool muzzle = false, halfway = false, closeUp = false, hit = false, fallen = false;
         double flightStart = -1.0, landed = -1.0;
+        float largest = 0.0f, nearHead = 0.0f;  // the bullet's most pixels, and its most beside a near head's
+        glm::vec3 victim{0.0f};
         app::Autoplay player(
             [&] {
                 run.game->Frame(app::GameApp::kHeadlessFrame);
                 const double now = run.game->World().realTime;
+                if ((flight->State == 1 || flight->State == 2) && flight->Model) {
+                    // The bullet's length on screen: in scale with the street, and never more than the head of the
+                    // target once that is near.
+                    const engine::Transform& model = flight->Model->transform();
+                    const glm::vec3 eye = bulletCam->transform().position();
+                    const float bullet = PixelsOf(*camera, 0.12f * model.lossyScale().z,
+                                                  glm::distance(eye, model.position()), run.size.y);
+                    largest = std::max(largest, bullet);
+                    if (victim == glm::vec3(0.0f))
+                        for (GameObject* t : GameObject::FindGameObjectsWithTag("Target"))
+                            if (t->GetComponent<game::Citizen>()->IsDead) victim = t->transform().position();
+                    const glm::vec3 head = victim + glm::vec3(0.0f, 1.72f, 0.0f);
+                    if (glm::distance(eye, head) < 5.0f) {
+                        const float headPixels = PixelsOf(*camera, engine::Humanoid::kHeight - engine::Humanoid::kHeadBottom,
+                                                          glm::distance(eye, head), run.size.y);
+                        nearHead = std::max(nearHead, bullet / headPixels);
+                    }
+                }
                 if (flight->State == 1 && !muzzle) {
                     muzzle = true;
                     run.Run("frames 20");  // out of the muzzle
                     run.Shoot(name + "muzzle.png");
+                    GameObject* rifle = GameObject::FindGameObjectWithTag("Weapon");
+                    GameObject* tip = rifle ? rifle->FindChild("Muzzle") : nullptr;
+                    ASSERT_NE(tip, nullptr) << "a rifle in view";
+                    const glm::vec2 at = OnScreen(*camera, tip->transform().position(), run.size);
+                    const glm::vec2 bullet = OnScreen(*camera, flight->Model->transform().position(), run.size);
+                    EXPECT_TRUE(at.x > 0 && at.x < run.size.x && at.y > 0 && at.y < run.size.y) << "the muzzle in view";
+                    EXPECT_LT(glm::distance(at, bullet), run.size.y / 4.0f) << "the bullet just out of the muzzle";
                 }
                 if (flight->State == 2 && flightStart < 0.0) flightStart = now;
                 if (flight->State == 2 && !halfway && now - flightStart >= 0.5 * flight->StartToTargetTime) {
                     halfway = true;
                     run.Shoot(name + "halfway.png");
+                }
+                if (flight->State == 2 && !closeUp && now - flightStart >= flight->StartToTargetTime - 0.15) {
+                    closeUp = true;
+                    run.Shoot(name + "closeup.png");
+                    EXPECT_LT(glm::distance(bulletCam->transform().position(), flight->TargetPos), 3.0f)
+                        << "the camera has come to the hit";
                 }
                 if (flight->State == 3 && landed < 0.0) landed = now;
                 if (landed >= 0.0 && !hit && now - landed >= 0.2) {
@@ -79,7 +129,10 @@ TEST(KillSequenceShots, TheFirstMissionOfEveryCityFromTheMuzzleToTheSuccessPanel
             app::GameApp::kHeadlessFrame);
         app::AutoplayResult result = player.Run(240.0);
         ASSERT_EQ(result.outcome, "won");
-        EXPECT_TRUE(muzzle && halfway && hit && fallen) << "every moment of the flight was filmed";
+        EXPECT_TRUE(muzzle && halfway && closeUp && hit && fallen) << "every moment of the flight was filmed";
+        EXPECT_LT(largest, run.size.y / 6.0f) << "the bullet is never drawn larger than life asks";
+        EXPECT_LE(nearHead, 1.0f) << "the bullet is never larger than the head it comes to";
+        RecordProperty(name + "bullet-pixels", static_cast<int>(largest));
         run.Run("frames 30");
         run.Shoot(name + "success.png");
         ++cities;

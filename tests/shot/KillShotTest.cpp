@@ -150,7 +150,7 @@ TEST_F(KillShotTest, TheBulletCameraFliesToTheVictimsOwnHitPoint) {
     }
 }
 
-TEST_F(KillShotTest, TheFlightRunsOnRealTimeWithTheCameraInBulletSpace) {
+TEST_F(KillShotTest, TheFlightRunsOnRealTimeFromTheMuzzleIntoACloseUpOfTheHit) {
     struct Row {
         float distance;
         double flight;  // seconds of real time after the 2 s approach
@@ -171,20 +171,22 @@ TEST_F(KillShotTest, TheFlightRunsOnRealTimeWithTheCameraInBulletSpace) {
         ASSERT_NE(copy, nullptr);
         Transform& cam = bullet->BulletCam->transform();
         auto inBullet = [&](glm::vec3 p) { return copy->transform().TransformPoint(p); };
-        EXPECT_NEAR(glm::distance(copy->transform().position(), S - forward * 0.8f), 0.0f, 1e-4f);
-        EXPECT_NEAR(glm::distance(cam.position(), inBullet({-0.3f, 0, -0.35f})), 0.0f, 1e-4f);
-        EXPECT_NEAR(glm::distance(bullet->StartPos, S + forward * 0.6f), 0.0f, 1e-4f);
+        // In the muzzle, the camera beside and behind it looking along the barrel.
+        EXPECT_NEAR(glm::distance(copy->transform().position(), S), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::distance(cam.position(), inBullet(CreateBullet::kCameraAtMuzzle)), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::distance(bullet->StartPos, S + forward * 1.4f), 0.0f, 1e-4f);
 
-        // Approach: 1.4 units out of the muzzle in 2 s, the camera at A, the model spinning 2 degrees a frame.
+        // Approach: 1.4 units out of the muzzle in 2 s, the camera half way to its place behind the bullet, the
+        // model spinning 2 degrees a frame.
         GameObject* model = bullet->Model.Get();
         ASSERT_NE(model, nullptr);
         // The copy goes at the end of the frame that ends the flight; only a handle may look at it after that.
         const Ref<GameObject> modelHandle(model);
+        const glm::vec3 muzzleCamera = cam.position();
         Frames(60);
         EXPECT_EQ(bullet->State, 1);
-        EXPECT_NEAR(glm::distance(copy->transform().position(), glm::mix(S - forward * 0.8f, S + forward * 0.6f, 0.5f)),
-                    0.0f, 0.02f);
-        EXPECT_NEAR(glm::distance(cam.position(), inBullet({-0.15f, 0, -0.35f})), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::distance(copy->transform().position(), S + forward * 0.7f), 0.0f, 0.02f);
+        EXPECT_NEAR(glm::distance(cam.position(), glm::mix(muzzleCamera, inBullet(CreateBullet::kChase), 0.5f)), 0.0f, 0.03f);
         float spun = glm::degrees(glm::angle(model->transform().localRotation));
         EXPECT_NEAR(spun, 120.0f, 2.5f) << "60 frames at 2 degrees";
         EXPECT_EQ(Time::TimeScale(), 0.0f);
@@ -192,30 +194,28 @@ TEST_F(KillShotTest, TheFlightRunsOnRealTimeWithTheCameraInBulletSpace) {
 
         double start = world->realTime - 60 * kFrame;
         int frames = 0;
-        glm::vec3 camAtFlight{0};
         double flightStart = -1;
         while (bullet->State != 3 && frames < 2000) {
             Frames(1);
             ++frames;
-            if (bullet->State == 2 && flightStart < 0) {
-                flightStart = world->realTime;
-                camAtFlight = cam.position();
-            }
-            if (bullet->State == 2 && row.flight < 0.2) {
-                EXPECT_NEAR(glm::distance(cam.position(), camAtFlight), 0.0f, 1e-5f) << "a short flight keeps the camera put";
-            }
+            if (bullet->State == 2 && flightStart < 0) flightStart = world->realTime;
             if (bullet->State == 2 && row.flight > 1.0 && std::abs(world->realTime - flightStart - 2.5) < kFrame / 2) {
-                float f = static_cast<float>((world->realTime - bullet->StartTime) / bullet->StartToTargetTime);
-                EXPECT_NEAR(glm::distance(cam.position(), inBullet(glm::mix(glm::vec3(-0.15f, 0, -0.35f),
-                                                                        glm::vec3(0.06f, 0, -0.15f), f * 0.9f))),
-                            0.0f, 1e-3f);
-                EXPECT_NEAR(glm::distance(copy->transform().position(), glm::mix(bullet->StartPos, T, f)), 0.0f, 1e-3f);
+                const float e = static_cast<float>(world->realTime - bullet->StartTime);
+                const float path = glm::distance(bullet->StartPos, T);
+                const float travelled = CreateBullet::FlightTravel(e, bullet->StartToTargetTime, path);
+                EXPECT_NEAR(glm::distance(copy->transform().position(), bullet->StartPos + forward * travelled), 0.0f, 1e-3f);
+                EXPECT_NEAR(glm::distance(cam.position(), inBullet(CreateBullet::kChase)), 0.0f, 1e-3f) << "chasing it";
             }
         }
         ASSERT_EQ(bullet->State, 3);
-        EXPECT_NEAR(world->realTime - start, 2.0 + row.flight, 2 * kFrame);
+        EXPECT_NEAR(world->realTime - start, 2.0 + row.flight, 2 * kFrame) << "the flight keeps its length";
         if (row.distance == 0.0f) {
             EXPECT_LE(world->realTime - flightStart, kFrame + 1e-6) << "over on the first frame";
+        }
+        if (row.distance > 10.0f) {
+            // The close-up: back from the hit along the shot, turned to it.
+            EXPECT_NEAR(glm::distance(cam.position(), T), CreateBullet::kCloseUpDistance, 0.5f);
+            EXPECT_GT(glm::dot(cam.forward(), glm::normalize(T - cam.position())), 0.999f);
         }
         EXPECT_EQ(Time::TimeScale(), 1.0f);
         EXPECT_FALSE(modelHandle) << "the spinning model is gone with the flight";
@@ -228,6 +228,39 @@ TEST_F(KillShotTest, TheFlightRunsOnRealTimeWithTheCameraInBulletSpace) {
         EXPECT_EQ(log.camDeactivated, 1) << "0.5 s of game time after the end";
         Time::SetTimeScale(1.0f);
     }
+}
+
+// The bullet keeps the flight's length but slows into the hit; the camera falls back from it as it nears the
+// target and stops short of the hit, never coming nearer the bullet than the chase.
+TEST(BulletFlight, SlowsIntoTheHitWithTheCameraFallingBack) {
+    const struct {
+        float length, path;
+    } flights[] = {{5.0f, 48.6f}, {12.0f, 118.6f}, {0.15f, 0.1f}};
+    for (const auto& f : flights) {
+        SCOPED_TRACE(f.length);
+        EXPECT_FLOAT_EQ(CreateBullet::FlightTravel(0.0f, f.length, f.path), 0.0f);
+        EXPECT_NEAR(CreateBullet::FlightTravel(f.length, f.length, f.path), f.path, 1e-3f);
+        float last = 0.0f, lastStep = 1e9f;
+        const float dt = f.length / 200.0f;
+        for (int i = 1; i <= 200; ++i) {
+            const float at = CreateBullet::FlightTravel(dt * static_cast<float>(i), f.length, f.path);
+            EXPECT_GE(at, last - 1e-4f) << "it never goes back";
+            EXPECT_LE(at - last, lastStep + 1e-3f) << "it never speeds up";
+            lastStep = at - last;
+            last = at;
+        }
+        const float average = f.path / f.length * dt;
+        EXPECT_LT(lastStep, 0.5f * average) << "slow at the hit";
+    }
+    float previous = 1e9f;
+    for (float remaining = 20.0f; remaining >= 0.0f; remaining -= 0.05f) {
+        const float back = CreateBullet::CameraBack(remaining);
+        EXPECT_LE(back, previous + 1e-4f) << "the camera only moves on";
+        EXPECT_GE(back - remaining, -CreateBullet::kChase.z - 1e-3f) << "never nearer the bullet than the chase";
+        if (back < 5.0f) EXPECT_GE(back, 2.0f * remaining) << "twice as far from the hit as the bullet, near it";
+        previous = back;
+    }
+    EXPECT_FLOAT_EQ(CreateBullet::CameraBack(0.0f), CreateBullet::kCloseUpDistance);
 }
 
 TEST_F(KillShotTest, SucceedMissionRunsBeforeTheCameraIsHandedBack) {
