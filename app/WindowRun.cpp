@@ -62,6 +62,9 @@ int RunWindowed(const Options& options) {
         }
     };
 
+    // A phone may take the GL context away while the app is out of sight; back, everything is built again.
+    window.onGraphicsReset = [&renderer] { renderer.Rebuild(); };
+
     std::unique_ptr<Driver> driver;
     ScriptReader script;
     std::string scriptName = options.script == "-" ? "stdin" : options.script;

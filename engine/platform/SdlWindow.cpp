@@ -83,6 +83,21 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
     return true;
 }
 
+bool SdlWindow::ReplaceContext() {
+    if (!window) return false;
+    SDL_GL_MakeCurrent(window, nullptr);
+    if (context) SDL_GL_DeleteContext(context);
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        Log::Error(std::string("cannot make a new OpenGL ES 3.0 context: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetSwapInterval(0);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    return SDL_PushEvent(&reset) == 1;
+}
+
 glm::ivec2 SdlWindow::DrawableSize() const {
     int w = 0, h = 0;
     if (window) SDL_GL_GetDrawableSize(window, &w, &h);
@@ -124,6 +139,9 @@ void SdlWindow::Handle(const SDL_Event& e) {
     sdl::HandleDeviceEvent(e);  // mouse buttons, wheel, game controllers
     switch (e.type) {
         case SDL_QUIT: closeRequested = true; break;
+        case SDL_RENDER_DEVICE_RESET:
+            if (onGraphicsReset) onGraphicsReset();
+            break;
         // A phone says "will enter background" while the app may still save; after that it may be killed
         // without another word, so that is the moment to pause. SDL also sends the "did" halves; they add nothing.
         case SDL_APP_WILLENTERBACKGROUND: ChangeAppState(AppEvent::Background); break;

@@ -49,6 +49,14 @@ public:
     /// Posts the window-manager event of the window being minimised (true) or restored (false).
     bool PostMinimised(bool minimised);
 
+    /// Called when the platform reports that the GL context was lost and made anew (SDL_RENDER_DEVICE_RESET:
+    /// Android, back from the background): every GL object is gone, and whatever drew must build its own again.
+    std::function<void()> onGraphicsReset;
+    /// Does to the GL context what a phone may do while the app is away: destroys it, makes a new one current and
+    /// posts SDL_RENDER_DEVICE_RESET, which the next PollEvents reports. False (logged) when no new context can be
+    /// had. For tests.
+    bool ReplaceContext();
+
     /// The drawable size in pixels (what the renderer draws and the input reports).
     glm::ivec2 DrawableSize() const;
 

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/ShippedFiles.h"
 #include "engine/render/Gl.h"
+#include "engine/render/GlErrors.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ScenePass.h"
 #include "engine/render/Theme.h"
@@ -24,6 +25,7 @@ namespace engine::render {
 
 Renderer::Renderer() : scene(std::make_unique<ScenePass>()), ui(std::make_unique<UiPass>()) {
     if (const GLubyte* name = glGetString(GL_RENDERER)) Graphics::NoteRenderer(reinterpret_cast<const char*>(name));
+    ReportGlErrors("building the renderer");
     const char* driver = SDL_GetCurrentVideoDriver();
     offscreen = driver && std::string_view(driver) == "offscreen";
 }
@@ -33,6 +35,23 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Ready() const { return scene->Ready() && ui->Ready(); }
+
+void Renderer::Rebuild() {
+    // The old objects go first: in a new context their names mean nothing, and deleting them there touches
+    // nothing of the new ones, which do not exist yet.
+    const bool checks = scene->CheckingErrors();
+    scene.reset();
+    ui.reset();
+    while (glGetError() != GL_NO_ERROR) {}
+    scene = std::make_unique<ScenePass>();
+    ui = std::make_unique<UiPass>();
+    scene->CheckErrors(checks);
+    if (const GLubyte* name = glGetString(GL_RENDERER)) Graphics::NoteRenderer(reinterpret_cast<const char*>(name));
+    Log::Info("renderer: every GL object was built again");
+    Invalidate();
+}
+
+void Renderer::CheckErrors(bool on) { scene->CheckErrors(on); }
 
 void Renderer::Install(World& w) {
     if (world && hook) world->RemoveFrameHook(hook);
@@ -49,7 +68,9 @@ bool Renderer::DrawFrame(glm::vec2 screenSize) {
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene->Submit(screenSize);
+    if (scene->CheckingErrors()) ReportGlErrors("the scene pass");
     ui->Submit(screenSize);
+    if (scene->CheckingErrors()) ReportGlErrors("the UI pass");
     // Each picture is handed to the GL at once. One that follows a picture nobody presented (a script running
     // many frames between presents, a test, a benchmark) is finished too, and so is every picture on SDL's
     // offscreen driver, whose present neither shows nor waits for anything: nothing else would ever wait for that

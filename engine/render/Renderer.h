@@ -35,6 +35,12 @@ public:
     bool DrawFrame(glm::vec2 screenSize);
     /// The next DrawFrame draws even an unchanged picture: for a back buffer that no longer holds the last one.
     void Invalidate() { last = 0; }
+    /// Drops every GL object (programs, buffers, textures, the batches, the shadow map) and builds them again from
+    /// the assets, in the GL context now current: for a context that was lost and made anew. The next DrawFrame
+    /// draws.
+    void Rebuild();
+    /// With checks on, GL errors are looked for after each pass and logged as errors naming the pass (tests).
+    void CheckErrors(bool on);
     /// True once after a new picture was drawn, until the next call: whether there is anything new to present.
     bool TakeNewPicture() { return std::exchange(fresh, false); }
     /// Draw calls of the last picture drawn (3D and UI).

@@ -11,6 +11,7 @@
 #include "engine/render/FrameSignature.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Gl.h"
+#include "engine/render/GlErrors.h"
 #include "engine/render/SceneComponents.h"
 #include "engine/render/Shader.h"
 
@@ -373,6 +374,7 @@ int ScenePass::Submit(glm::vec2) {
     for (auto& row : programs)
         for (Program& p : row) p.view = -1;
     if (shadowsOn) DrawShadowMap();
+    if (checkErrors) ReportGlErrors("the shadow map");
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsOn ? sampling.texture : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -444,6 +446,7 @@ int ScenePass::Submit(glm::vec2) {
         if (sky) DrawSky(v);
         // Translucent, so over everything solid and the sky.
         draws += streaks->Draw(v.viewProj, v.eye);
+        if (checkErrors) ReportGlErrors(("the picture of camera " + camera->gameObject().Path()).c_str());
         ++drawn;
     }
     glBindVertexArray(0);

@@ -40,6 +40,9 @@ public:
     int DrawCount() const { return draws; }
     const StaticBatch& Batch() const { return batch; }
     const ShadowMap& Shadow() const { return shadow; }
+    /// With checks on, GL errors are logged after the shadow map and after each camera's picture (tests).
+    void CheckErrors(bool on) { checkErrors = on; }
+    bool CheckingErrors() const { return checkErrors; }
 
 private:
     struct Program {
@@ -79,7 +82,8 @@ private:
     SceneLighting lighting;
     ShadowSampling sampling;
     bool shadowsOn = false;
-    bool pictureAlpha = false;  ///< The frame buffer has an alpha channel, which people's flat shadows need.
+    bool pictureAlpha = false;
+    bool checkErrors = false;  ///< The frame buffer has an alpha channel, which people's flat shadows need.
     std::vector<View> views;
     std::vector<MeshRenderer*> dynamic;
     std::vector<MeshRenderer*> shadowMeshes;
