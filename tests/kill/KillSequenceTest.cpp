@@ -1,5 +1,6 @@
 // The kill shot as a player sees it through, on the first mission of every city: the autoplayer wins it headless,
-// and what the street shows afterwards is read off the world: where the fallen target's body lies.
+// and what the street shows afterwards is read off the world: where the fallen body lies (and one on a roof), where
+// the blood mark is, what the scope frames before the success panel, and whether a headshot was paid.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,6 +122,41 @@ TEST_F(KillSequence, ATargetKilledOnTheStreetLiesOnThePavement) {
             EXPECT_LT(highest, ground.y + 0.6f) << "lying down, not standing";
         }
     });
+}
+
+// Above the street a body rests on the floor it fell on: Meridian's directors, shot on a roof terrace 20 units up,
+// lie on the roof and not inside the building under it.
+TEST_F(KillSequence, ATargetKilledOnARoofTerraceLiesOnTheRoof) {
+    Launch();
+    Run("wait-scene MainMenu 10");
+    game::LevelsManager* levels = game::LevelsManager::Instance;
+    ASSERT_NE(levels, nullptr);
+    game::CityPtr city = levels->GetCityWithId(3);
+    ASSERT_TRUE(city && !city->MissionGroups.empty() && city->MissionGroups.front()->Missions.size() > 2);
+    levels->SetActiveCity(city);
+    levels->SetActiveMissionGroup(city->MissionGroups.front());
+    levels->SetActiveMission(city->MissionGroups.front()->Missions[2]);
+    Run("load PlayScene\nframes 2\ntap Canvas/InfoPanel/Panel/PlayButton\nframes 120");
+    int fallen = 0;
+    for (GameObject* o : GameObject::FindGameObjectsWithTag("Target")) {
+        auto* person = o->GetComponent<game::Citizen>();
+        if (!person || person->IsDead) continue;
+        // Struck where it stands, with a blow that kills whatever the rifle.
+        person->Health = 1;
+        person->Hit(false, false);
+        ASSERT_TRUE(person->IsDead);
+        Run("frames 150");
+        ++fallen;
+        const glm::vec3 at = o->transform().position();
+        EXPECT_GT(at.y, 15.0f) << "still up on the roof";
+        EXPECT_FLOAT_EQ(person->DeathEndPos.y, person->DeathStartPos.y) << "no slide down through the building";
+        glm::vec3 floor;
+        ASSERT_TRUE(engine::NavMesh::SamplePosition(at, floor, 2.0f));
+        float lowest = std::numeric_limits<float>::max();
+        for (const glm::vec3& p : BodyInWorld(*person)) lowest = std::min(lowest, p.y);
+        EXPECT_GT(lowest, floor.y - 0.1f) << "lying on the roof, not sunk into it";
+    }
+    EXPECT_EQ(fallen, 2) << "both directors";
 }
 
 // The mark of the shot rides on the bone it struck: after the fall it still lies on the body (or, where that part
