@@ -132,6 +132,10 @@ class Level:
             self.problem("%s: a route starts with Spawn" % target["name"])
         if steps and not steps[-1]["can_die"]:
             self.problem("%s: the last step must allow death" % target["name"])
+        # A moment that forbids death is fair only after one that allows it: a wait in plain view to shoot in.
+        for i, s in enumerate(steps):
+            if not s["can_die"] and not any(e["kind"] == "Wait" and e["can_die"] for e in steps[:i]):
+                self.problem("%s: step %d forbids death before any wait allows it" % (target["name"], i))
         for s in steps:
             p = s["pos"]
             chest = (p[0], p[1] + CHEST, p[2])
@@ -140,6 +144,9 @@ class Level:
                 self.problem("%s: %s at (%.1f, %.1f) is %.1f from the eye, not %d-%d" %
                              (target["name"], s["kind"], p[0], p[2], d, NEAR, FAR))
             s["visible"] = self.city.sight(self.eye, chest)
+            if not s["can_die"] and not s["visible"]:
+                self.problem("%s must not die at (%.1f, %.1f), out of sight: a player cannot see the moment pass" %
+                             (target["name"], p[0], p[2]))
             if s["kind"] == "Wait" and not s["visible"]:
                 b = self.city.blocker(self.eye, chest)
                 self.problem("%s waits at (%.1f, %.1f) out of sight behind %s at (%.1f, %.1f, %.1f)" %
