@@ -79,7 +79,8 @@ TEST(LevelScreenshots, OneLevelOfEachCityFromItsVantage) {
     ASSERT_TRUE(person);
     const float aspect = float(run.size.x) / float(run.size.y);
 
-    const struct { int city, group, mission; } levels[] = {{0, 0, 0}, {2, 0, 3}, {3, 1, 2}};
+    // The first city's opening level and two older ones, then one level of each city's newest group.
+    const struct { int city, group, mission; } levels[] = {{0, 0, 0}, {2, 0, 3}, {3, 1, 2}, {0, 2, 3}, {2, 2, 3}, {3, 2, 3}};
     for (const auto& l : levels) {
         std::string name = std::to_string(l.city) + "-" + std::to_string(l.group) + "-" + std::to_string(l.mission);
         SCOPED_TRACE(name);
