@@ -28,7 +28,7 @@ int BodyMaterialCount(const std::filesystem::path& assetsRoot);
 
 /// One level template, named `file` in the report: exactly one "PlayerPos" with its look limits (0 to 180
 /// degrees); street points and targets; every target's route starting with a Spawn, ending where death is
-/// allowed, every point on the city's navigation mesh, reachable from the first and 40 to 150 units from the
+/// allowed, forbidding death only after a wait that allows it, every point on the city's navigation mesh, reachable from the first and 40 to 150 units from the
 /// vantage; material indices unique and below `materials`, with
 /// more materials than targets; the city's baked navigation mesh present and fresh. Resolves templates and
 /// baked meshes through the engine's resources as they stand.

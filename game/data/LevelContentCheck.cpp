@@ -250,6 +250,18 @@ private:
             At(points.back().pointer).Problem(who + ": the last route point \"" + points.back().name +
                                               "\" forbids death; every shot sends the target running to it, so any kill "
                                               "would fail the mission");
+        // A moment that forbids death is fair only after a wait that allows it: one still moment to shoot in first.
+        bool allowedWait = false;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            auto can = actions[i]->find("CanDie");
+            const bool forbids = can != actions[i]->end() && can->is_boolean() && !can->get<bool>();
+            if (forbids && !allowedWait) {
+                At(points[i].pointer).Problem(who + ": the route point \"" + points[i].name +
+                                              "\" forbids death before any wait allows it; a player has no moment to shoot in");
+                break;
+            }
+            allowedWait = allowedWait || (type(actions[i]) == 3 && !forbids);
+        }
         if (!hasMesh) return;
         // A Wait or Speak stays where the last move ended: only the places the target is sent to must be walkable.
         const LevelObject* first = nullptr;

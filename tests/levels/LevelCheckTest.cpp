@@ -59,6 +59,7 @@ TEST(LevelCheck, EveryBrokenInvariantNamesTheFileAndTheObject) {
         {"material-shared", "/children/3/children/1", "MaterialIndex 2 is taken by \"The lookout\""},
         {"two-targets", "", "2 targets and 2 body materials: none would be left", 2},
         {"last-point-forbids-death", "/children/3/children/0/children/3", "the last route point \"3 Walk\" forbids death"},
+        {"forbidden-before-any-allowed-wait", "/children/3/children/0/children/2", "\"2 Wait\" forbids death before any wait allows it"},
         {"stale-baked-mesh", "/components", "\"NavMeshes/Castelmora\" is stale for Environments/PortCalder"},
     };
     for (const auto& c : cases) {

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Economy model of the campaign: a player who plays the missions in order and wins each the first time,
-buying the cheapest rifle and upgrades that kill the next mission's targets with one hit, and replaying won
-missions for their replay reward when the coins fall short. Reads the shipped JSON; prints one line per mission.
+buying the cheapest rifle and upgrades that kill the next mission's targets with one hit (a diamond rifle when
+the diamonds earned so far pay for it), and replaying won missions for their replay reward when the coins fall
+short. Reads the shipped JSON; prints one line per mission. tools/balance/campaign.py plays the same in the game.
 
     tools/balance/economy.py [--assets DIR] [--headshots | --no-headshots] [--check]
 
---check exits with status 1 when the curve is not good: a replay on the headshot path, or more than
-MAX_GROUP_REPLAYS replays in a group without headshots. The numbers come from Resources/campaign.json, where they
+--check exits with status 1 when the curve is not good, without headshots: fewer than MIN_REPLAYS or more than
+MAX_REPLAYS replays in all, more than MAX_GROUP_REPLAYS in a group, more than MAX_UNSPENT of the coins earned
+left unspent at the end, or a rifle that is never the cheapest way past a mission. The numbers come from Resources/campaign.json, where they
 are kept once for every language.
 """
 import argparse
@@ -18,6 +20,10 @@ import sys
 START_COINS = 1000      # the coin balance of a fresh install
 HEADSHOT_BONUS = 25     # paid on top of the mission reward for a headshot kill
 MAX_GROUP_REPLAYS = 2   # most replays a group may ask of a player who never takes a headshot
+MIN_REPLAYS, MAX_REPLAYS = 2, 8  # replays in all: coins that matter, but a handful of replays, not a grind
+MAX_UNSPENT = 0.25      # share of the coins earned a player may end with
+START_DIAMONDS = 10
+HEADSHOT_DIAMONDS = 1   # a headshot kill on a first win
 SLOTS = ("Muzzle", "Ammo", "Body", "Grip", "Scope", "Clip")
 
 
@@ -31,6 +37,7 @@ class Rifle:
         self.name = entry["Name"]
         self.price = int(entry["Price"])
         self.gold = int(entry.get("PriceType", 0)) == 0
+        self.bought_for = None  # the mission it was first bought for
         self.base = int(entry["BaseDamage"])
         self.owned = bool(entry.get("Purchased", False))
         # steps[slot] = list of (level, price, damage), ordered by level
@@ -77,17 +84,18 @@ class Rifle:
         return None if best is None else (best[0][0], best[1])
 
 
-def plan_purchase(rifles, selected, need):
-    """The cheapest way to reach `need` damage: (cost, rifle, new levels, rifle price paid) or None."""
+def plan_purchase(rifles, selected, need, diamonds=0):
+    """The cheapest way in coins to reach `need` damage: (cost, rifle, new levels, rifle price paid) or None. A
+    diamond rifle costs no coins, only when the diamonds pay for it."""
     best = None
     for r in rifles:
-        if not r.owned and not r.gold:
-            continue  # diamonds are kept for energy; the model pays in coins only
+        if not r.owned and not r.gold and r.price > diamonds:
+            continue
         start = r.levels if r.owned else [0] * len(SLOTS)
         up = r.cheapest_upgrades(need, start)
         if up is None:
             continue
-        price = 0 if r.owned else r.price
+        price = 0 if r.owned or not r.gold else r.price
         total = price + up[0]
         key = (total, r is not selected)
         if best is None or key < best[0]:
@@ -107,11 +115,15 @@ def describe(rifle, old, new, price):
 
 def simulate(assets, headshots, out):
     campaign = load(os.path.join(assets, "Resources", "campaign.json"))
+    diamonds = START_DIAMONDS
+    earned = 0
     rifles = [Rifle(w) for w in load(os.path.join(assets, "Resources", "weapons.json"))["Weapons"]]
     selected = next(r for r in rifles if r.name == "Dragunov SVD")
     coins = START_COINS
     bonus = HEADSHOT_BONUS if headshots else 0
     won = []  # missions won so far: (health, replay coin)
+    for r in rifles:
+        r.bought_for = "start" if r.owned else None
     group_replays = {}
     total_replays = 0
     stuck = False
@@ -127,13 +139,14 @@ def simulate(assets, headshots, out):
                 before = coins
                 replays, bought, spent = 0, "-", 0
                 if selected.damage() < need:
-                    plan = plan_purchase(rifles, selected, need)
+                    plan = plan_purchase(rifles, selected, need, diamonds)
                     while plan is not None and coins < plan[0]:
                         # Replay the best-paying mission this rifle still kills with one hit.
                         can = [c for h, c in won if h <= selected.damage()]
                         if not can:
                             break
                         coins += max(can) + bonus
+                        earned += max(can) + bonus
                         replays += 1
                     if plan is None or coins < plan[0]:
                         stuck = True
@@ -141,18 +154,28 @@ def simulate(assets, headshots, out):
                         return total_replays, group_replays, stuck
                     cost, rifle, levels, price = plan
                     bought = describe(rifle, rifle.levels if rifle.owned else [0] * len(SLOTS), levels, price)
+                    if not rifle.owned:
+                        rifle.bought_for = f"{key}/{m['Id']}"
+                        if not rifle.gold:
+                            diamonds -= rifle.price
+                            bought = bought.replace(f"({rifle.price})", f"({rifle.price} diamonds)")
                     rifle.owned = True
                     rifle.levels = levels
                     selected = rifle
                     coins -= cost
                     spent = cost
                 coins += int(m["Rewards"]["First"]["Coin"]) + bonus
+                earned += int(m["Rewards"]["First"]["Coin"]) + bonus
+                diamonds += int(m["Rewards"]["First"].get("Diamond", 0)) + (HEADSHOT_DIAMONDS if headshots else 0)
                 won.append((need, int(m["Rewards"]["Replay"]["Coin"])))
                 total_replays += replays
                 group_replays[key] = group_replays.get(key, 0) + replays
                 out.write(f"{key}/{m['Id']:<4}{need:>7}{selected.damage():>5}{before:>7}{spent:>7}{replays:>8}{coins:>7}  {bought}\n")
-    out.write(f"end: {coins} coins, {selected.name} at {selected.damage()} damage, {total_replays} replays\n")
-    return total_replays, group_replays, stuck
+    out.write(f"end: {coins} coins unspent of {earned} earned, {diamonds} diamonds, {selected.name} at "
+              f"{selected.damage()} damage, {total_replays} replays\n")
+    out.write("rifles: " + ", ".join(f"{r.name} {r.bought_for or 'never'}" for r in rifles) + "\n")
+    never = [r.name for r in rifles if r.bought_for is None]
+    return total_replays, group_replays, stuck, coins / earned if earned else 0.0, never
 
 
 def main():
@@ -169,17 +192,20 @@ def main():
     for mode in ([args.mode] if args.mode else ["head", "body"]):
         headshots = mode == "head"
         print(f"== {'every win a headshot' if headshots else 'no headshots'} ==")
-        total, groups, stuck = simulate(args.assets, headshots, sys.stdout)
+        total, groups, stuck, unspent, never = simulate(args.assets, headshots, sys.stdout)
         if stuck:
             ok = False
-        elif headshots and total:
-            print(f"curve: {total} replays needed even with headshots")
-            ok = False
         elif not headshots:
+            if not MIN_REPLAYS <= total <= MAX_REPLAYS:
+                print(f"curve: {total} replays in all, not {MIN_REPLAYS}-{MAX_REPLAYS}")
+                ok = False
             for g, n in groups.items():
                 if n > MAX_GROUP_REPLAYS:
                     print(f"curve: group {g} needs {n} replays")
                     ok = False
+            if unspent > MAX_UNSPENT:
+                print(f"curve: {unspent:.0%} of the coins earned left unspent, more than {MAX_UNSPENT:.0%}")
+                ok = False
     return 0 if ok or not args.check else 1
 
 

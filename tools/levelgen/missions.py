@@ -10,8 +10,9 @@
 # A target killed outright keeps the step it died in: a wait that forbids death is a moment the player must let
 # pass, and each city has a mission that says so in its goal (an allowed wait always comes before it).
 #
-# From the second city on, a target's last point (its car, its door) stands a few steps from its first wait: a hit
-# that does not kill sends it on a short, fast run there, so a rifle that needs three hits is too weak.
+# From the second city on, a lone target appears where it first waits, beside its car or door, which is also the
+# last point of its route: a hit that does not kill sends it there at once, so a rifle that needs two hits is too
+# weak. A pair's last points stand some eighteen steps from their first waits, time to turn to the second.
 #
 # Difficulty rises through the campaign: the first levels put a lone target 45-85 units away with long waits
 # and a thin crowd; the last ones put armoured targets up to 120 units away, with waits of a few seconds, two
@@ -83,13 +84,13 @@ MISSIONS = [
          exits=[(-46, -32), (17.5, -42), (-14, -42), (50, -30), (-42, 40), (44, 40)],
          crowd=[((-20, -20), (20, 20), 8)],
          targets=[dict(name="Tullio Neri", material=ORANGE, route=[
-             ("Spawn", -46, -32), ("Walk", -20, -24), ("Wait", 8), ("Walk", -19, -5), ("Wait", 9), ("Walk", -5, -18),
-             ("Wait", 7), ("Walk", -18.8, -24)])]),
+             ("Spawn", -20, -24), ("Wait", 8), ("Walk", -19, -5), ("Wait", 9), ("Walk", -5, -18),
+             ("Wait", 7), ("Walk", -20, -24)])]),
     dict(city=2, group=0, mission=1, vantage=2, look=(6, 1, 8),
          exits=[(-46, -32), (50, -30), (-42, 40), (44, 40), (0, 58), (2.5, -42)],
          crowd=[((-18, -16), (18, 18), 10)],
          targets=[dict(name="The spotter", material=PURPLE, route=[
-             ("Spawn", 16, 21), ("Walk", 6, 3), ("Wait", 8), ("Walk", 0, 24), ("Wait", 6), ("Walk", 7.2, 3)])]),
+             ("Spawn", 6, 3), ("Wait", 8), ("Walk", 0, 24), ("Wait", 6), ("Walk", 6, 3)])]),
     dict(city=2, group=0, mission=2, vantage=3, look=(0, 1, 20),
          exits=[(-42, 30), (44, 40), (-46, -32), (50, -30), (0, 58)],
          crowd=[((-14, 14), (14, 24), 12), ((-20, -10), (20, 12), 4)],
@@ -101,15 +102,15 @@ MISSIONS = [
          exits=[(-46, -32), (17.5, -42), (-14, -42), (50, -30), (-42, 40)],
          crowd=[((-20, -20), (20, 10), 14)],
          targets=[dict(name="Matteo Sala", material=TEAL, route=[
-             ("Spawn", -46, -32), ("Walk", -18, -22), ("Walk", 1.6, -15.6), ("Wait", 14), ("Walk", 10, -22),
-             ("Walk", 2.8, -15.6)])]),
+             ("Spawn", 1.6, -15.6), ("Wait", 14), ("Walk", 10, -22),
+             ("Walk", 1.6, -15.6)])]),
     # ---------------------------------------------------------------- Castelmora, The Old Bazaar
     dict(city=2, group=1, mission=0, vantage=1, look=(-19, 1, -2),
          exits=[(-46, -32), (-42, 40), (-14, -42), (2.5, -42), (0, 58), (44, 40)],
          crowd=[((-20, -18), (0, 18), 14)],
          targets=[dict(name="Rafi Haddad", material=YELLOW, route=[
-             ("Spawn", -42, -24), ("Walk", -19, -16), ("Wait", 7), ("Walk", -19, -4), ("Wait", 7), ("Walk", -19, 8),
-             ("Wait", 6), ("Walk", -17.8, -16)])]),
+             ("Spawn", -19, -16), ("Wait", 8), ("Walk", -19, -4), ("Wait", 7), ("Walk", -19, 8),
+             ("Wait", 6), ("Walk", -19, -16)])]),
     dict(city=2, group=1, mission=1, vantage=(13.2, 30, 26), look=(-28, 1, 28),
          exits=[(-42, 58), (-20, 58), (-46, -32), (0, 58), (44, 40), (-42, 10)],
          crowd=[((-45, 20), (-16, 50), 12)],
@@ -121,25 +122,25 @@ MISSIONS = [
          exits=[(50, -24), (44, 30), (17.5, -42), (34, -42), (-46, -32), (0, 58)],
          crowd=[((4, -18), (20, 18), 16)],
          targets=[dict(name="Serafina Cardona", material=PURPLE, route=[
-             ("Spawn", 44, -24), ("Walk", 19, -14), ("Wait", 6), ("Walk", 19, 0), ("Wait", 6), ("Walk", 19, 12),
-             ("Wait", 5), ("Walk", 20.2, -14)])]),
+             ("Spawn", 19, -14), ("Wait", 8), ("Walk", 19, 0), ("Wait", 6), ("Walk", 19, 12),
+             ("Wait", 5), ("Walk", 19, -14)])]),
     dict(city=2, group=1, mission=3, vantage=1, look=(-18, 1, 22),
          exits=[(-46, 60), (-46, -32), (0, 58), (44, 40), (-14, -42)],
          crowd=[((-35, 17), (0, 26), 18), ((-20, -10), (10, 12), 6)],
          targets=[dict(name="Don Aurelio Cardona", material=CHARCOAL, route=[
-             ("Spawn", -6, 24), ("Walk", -12, 21), ("Wait", 6), ("Walk", -30, 22), ("Wait", 4), ("Walk", -42, 42),
-             ("Walk", -10.8, 21)])]),
+             ("Spawn", -12, 21), ("Wait", 8), ("Walk", -30, 22), ("Wait", 4), ("Walk", -42, 42),
+             ("Walk", -12, 21)])]),
     # ---------------------------------------------------------------- Meridian City, Financial District
     dict(city=3, group=0, mission=0, vantage=0, look=(12, 1, -2),
          exits=[(4, -100), (5, 100), (100, 4), (60, -40), (60, 40), (-5, -60)],
          crowd=[((-28, -28), (28, 28), 14)],
          targets=[dict(name="Owen Pike", material=BLUE, route=[
-             ("Spawn", 4, -60), ("Walk", 8, -20), ("Walk", 18, -3), ("Wait", 9), ("Walk", 19.2, -3)])]),
+             ("Spawn", 18, -3), ("Wait", 9), ("Walk", 18, -3)])]),
     dict(city=3, group=0, mission=1, vantage=1, look=(55, 1, -5),
          exits=[(60, -100), (60, 100), (100, -5), (5, -60), (5, 60)],
          crowd=[((51, -30), (58, 30), 12), ((10, -15), (30, 15), 4)],
          targets=[dict(name="The security chief", material=WHITE, route=[
-             ("Spawn", 56, -14), ("Walk", 55, -4), ("Wait", 5), ("Walk", 57, 3), ("Wait", 4), ("Walk", 56.2, -4)])]),
+             ("Spawn", 55, -4), ("Wait", 8), ("Walk", 57, 3), ("Wait", 4), ("Walk", 55, -4)])]),
     dict(city=3, group=0, mission=2, vantage=1, look=(42, 20, -19),
          exits=[(5, -100), (5, 100), (100, 4), (-100, -5)],
          crowd=[((-28, -28), (28, 28), 10)],
@@ -151,19 +152,19 @@ MISSIONS = [
          exits=[(-60, -100), (-60, 100), (5, 100), (100, 4), (-100, 5)],
          crowd=[((-28, -20), (28, 28), 16)],
          targets=[dict(name="Mira Sandoval", material=RED, route=[
-             ("Spawn", 30, 14), ("Walk", 10, 10), ("Wait", 3), ("Walk", -20, 5), ("Run", 11.2, 10)])]),
+             ("Spawn", 10, 10), ("Wait", 8), ("Walk", -20, 5), ("Run", 10, 10)])]),
     # ---------------------------------------------------------------- Meridian City, The Skyline
     dict(city=3, group=1, mission=0, vantage=5, look=(41, 20, -41),
          exits=[(5, -100), (100, 4), (-100, -5), (5, 100)],
          crowd=[((-28, -28), (28, 28), 12)],
          targets=[dict(name="Dane Holloway", material=ORANGE, y=20, route=[
-             ("Spawn", 46, -46), ("Walk", 36, -36), ("Wait", 6), ("Walk", 46, -36), ("Wait", 5), ("Walk", 36, -46),
-             ("Wait", 4), ("Walk", 37.2, -36)])]),
+             ("Spawn", 36, -36), ("Wait", 8), ("Walk", 46, -36), ("Wait", 5), ("Walk", 36, -46),
+             ("Wait", 4), ("Walk", 36, -36)])]),
     dict(city=3, group=1, mission=1, vantage=5, look=(8, 1, -10),
          exits=[(100, 0), (-100, 5), (5, -100), (60, -100), (60, 100)],
          crowd=[((-28, -28), (28, 20), 16)],
          targets=[dict(name="The lawyer", material=SKY, route=[
-             ("Spawn", 56, 20), ("Walk", 30, 2), ("Walk", 6, -14), ("Wait", 3), ("Run", 7.2, -14)])]),
+             ("Spawn", 6, -14), ("Wait", 8), ("Run", 6, -14)])]),
     dict(city=3, group=1, mission=2, vantage=1, look=(10, 1, -4),
          exits=[(0, -100), (0, 100), (100, -5), (-100, 5), (60, -40)],
          crowd=[((-20, -20), (25, 20), 24)],
@@ -175,14 +176,14 @@ MISSIONS = [
          exits=[(40, 30), (60, 100), (60, -100), (5, 100), (5, -100)],
          crowd=[((20, 5), (30, 30), 14), ((-20, -20), (20, 20), 6)],
          targets=[dict(name="Viktor Sorel", material=CHARCOAL, route=[
-             ("Spawn", 30, 12), ("Walk", 30, 20), ("Wait", 5), ("Walk", 30, 12), ("Wait", 5), ("Walk", 30, 20),
-             ("Wait", 4), ("Walk", 31.1, 20.5)])]),
+             ("Spawn", 30, 12), ("Wait", 8), ("Walk", 30, 20), ("Wait", 5), ("Walk", 30, 12),
+             ("Wait", 4), ("Walk", 30, 12)])]),
     dict(city=3, group=1, mission=4, vantage=1, look=(6, 1, -6),
          exits=[(-6, -100), (5, 100), (100, 4), (60, -40), (30, 30)],
          crowd=[((-20, -28), (28, 20), 26)],
          targets=[dict(name="Adrian Kessler", material=PURPLE, route=[
-             ("Spawn", 30, 16), ("Walk", 14, 2), ("Wait", 3), ("Walk", -4, -24), ("Walk", -6, -60),
-             ("Run", 15.2, 2)])]),
+             ("Spawn", 14, 2), ("Wait", 8), ("Walk", -4, -24), ("Walk", -6, -60),
+             ("Run", 14, 2)])]),
     # ---------------------------------------------------------------- Port Calder, The Night Market
     dict(city=0, group=2, mission=0, vantage=0, look=(0, 1, 8),
          exits=[(-95, 4), (95, 4), (-20, 50), (-95, -18), (11, -40)],
@@ -219,14 +220,14 @@ MISSIONS = [
          exits=[(-46, -32), (-42, 40), (-14, -42), (2.5, -42), (0, 58), (44, 40)],
          crowd=[((-20, -18), (0, 18), 14)],
          targets=[dict(name="The cardinal's driver", material=BLUE, route=[
-             ("Spawn", -42, -24), ("Walk", -19, -16), ("Wait", 9), ("Walk", -19, -4), ("Wait", 7), ("Walk", -19, 8),
-             ("Wait", 6), ("Walk", -17.8, -16)])]),
+             ("Spawn", -19, -16), ("Wait", 9), ("Walk", -19, -4), ("Wait", 7), ("Walk", -19, 8),
+             ("Wait", 6), ("Walk", -19, -16)])]),
     dict(city=2, group=2, mission=1, vantage=2, look=(19, 1, -2),
          exits=[(50, -24), (44, 30), (17.5, -42), (34, -42), (-46, -32), (0, 58)],
          crowd=[((4, -18), (20, 18), 16)],
          targets=[dict(name="The relic thief", material=YELLOW, route=[
-             ("Spawn", 44, -24), ("Walk", 19, -14), ("Wait", 8), ("Walk", 19, 0), ("Wait", 7), ("Walk", 19, 12),
-             ("Wait", 5), ("Run", 20.2, -14)])]),
+             ("Spawn", 19, -14), ("Wait", 8), ("Walk", 19, 0), ("Wait", 7), ("Walk", 19, 12),
+             ("Wait", 5), ("Run", 19, -14)])]),
     dict(city=2, group=2, mission=2, vantage=3, look=(0, 1, 20),
          exits=[(-42, 30), (44, 40), (-46, -32), (50, -30), (0, 58)],
          crowd=[((-14, 14), (14, 24), 12), ((-20, -10), (20, 12), 4)],
@@ -238,24 +239,24 @@ MISSIONS = [
          exits=[(-46, -32), (17.5, -42), (-14, -42), (50, -30), (-42, 40)],
          crowd=[((-20, -20), (20, 10), 14)],
          targets=[dict(name="The bell ringer", material=GREEN, route=[
-             ("Spawn", -46, -32), ("Walk", -18, -22), ("Wait", 9), ("Walk", 1.6, -15.6), ("Wait", 8, {"CanDie": False}),
-             ("Walk", 10, -22), ("Wait", 6), ("Walk", -16.8, -22)])]),
+             ("Spawn", -18, -22), ("Wait", 9), ("Walk", 1.6, -15.6), ("Wait", 8, {"CanDie": False}),
+             ("Walk", 10, -22), ("Wait", 6), ("Walk", -18, -22)])]),
     dict(city=2, group=2, mission=4, vantage=1, look=(-18, 1, 22),
          exits=[(-46, 60), (-46, -32), (0, 58), (44, 40), (-14, -42)],
          crowd=[((-35, 17), (0, 26), 18), ((-20, -10), (10, 12), 6)],
          targets=[dict(name="Livia Cardona", material=PINK, route=[
-             ("Spawn", -6, 24), ("Walk", -12, 21), ("Wait", 7), ("Walk", -30, 22), ("Wait", 5), ("Run", -10.8, 21)])]),
+             ("Spawn", -12, 21), ("Wait", 8), ("Walk", -30, 22), ("Wait", 5), ("Run", -12, 21)])]),
     # ---------------------------------------------------------------- Meridian City, Gold Street
     dict(city=3, group=2, mission=0, vantage=0, look=(12, 1, -2),
          exits=[(4, -100), (5, 100), (100, 4), (60, -40), (60, 40), (-5, -60)],
          crowd=[((-28, -28), (28, 28), 16)],
          targets=[dict(name="The shell company's director", material=ORANGE, route=[
-             ("Spawn", 4, -60), ("Walk", 8, -20), ("Wait", 8), ("Walk", 18, -3), ("Wait", 6), ("Walk", 9.2, -20)])]),
+             ("Spawn", 8, -20), ("Wait", 8), ("Walk", 18, -3), ("Wait", 6), ("Walk", 8, -20)])]),
     dict(city=3, group=2, mission=1, vantage=2, look=(-10, 1, 8),
          exits=[(-60, -100), (-60, 100), (5, 100), (100, 4), (-100, 5)],
          crowd=[((-28, -20), (28, 28), 18)],
          targets=[dict(name="The auditor", material=SKY, route=[
-             ("Spawn", 30, 14), ("Walk", 10, 10), ("Wait", 6), ("Walk", -20, 5), ("Wait", 5), ("Run", 11.2, 10)])]),
+             ("Spawn", 10, 10), ("Wait", 8), ("Walk", -20, 5), ("Wait", 5), ("Run", 10, 10)])]),
     dict(city=3, group=2, mission=2, vantage=1, look=(10, 1, -4),
          exits=[(0, -100), (0, 100), (100, -5), (-100, 5), (60, -40)],
          crowd=[((-20, -20), (25, 20), 24)],
@@ -267,11 +268,11 @@ MISSIONS = [
          exits=[(-6, -100), (5, 100), (100, 4), (60, -40), (30, 30)],
          crowd=[((-20, -28), (28, 20), 22)],
          targets=[dict(name="The courier with the black car", material=YELLOW, route=[
-             ("Spawn", 30, 16), ("Walk", 14, 2), ("Wait", 7), ("Walk", -4, -24), ("Wait", 6, {"CanDie": False}),
-             ("Walk", 10, -10), ("Wait", 5), ("Walk", 15.2, 2)])]),
+             ("Spawn", 14, 2), ("Wait", 8), ("Walk", -4, -24), ("Wait", 6, {"CanDie": False}),
+             ("Walk", 10, -10), ("Wait", 5), ("Walk", 14, 2)])]),
     dict(city=3, group=2, mission=4, vantage=5, look=(8, 1, -10),
          exits=[(100, 0), (-100, 5), (5, -100), (60, -100), (60, 100)],
          crowd=[((-28, -28), (28, 20), 24)],
          targets=[dict(name="The chairman", material=PURPLE, route=[
-             ("Spawn", 56, 20), ("Walk", 30, 2), ("Wait", 6), ("Walk", 6, -14), ("Wait", 4), ("Run", 31.2, 2)])]),
+             ("Spawn", 30, 2), ("Wait", 8), ("Walk", 6, -14), ("Wait", 4), ("Run", 30, 2)])]),
 ]
