@@ -95,9 +95,9 @@ MISSIONS = [
          exits=[(-42, 30), (44, 40), (-46, -32), (50, -30), (0, 58)],
          crowd=[((-14, 14), (14, 24), 12), ((-20, -10), (20, 12), 4)],
          targets=[dict(name="The first enforcer", material=CHARCOAL, route=[
-             ("Spawn", -40, 40), ("Walk", -6, 23), ("Wait", 12), ("Walk", -4, 14), ("Wait", 6), ("Walk", -24, 23)]),
+             ("Spawn", -40, 40), ("Walk", -6, 23), ("Wait", 12), ("Walk", -4, 14), ("Wait", 6), ("Walk", -19, 23)]),
                   dict(name="The second enforcer", material=BROWN, route=[
-             ("Spawn", 40, 40), ("Walk", 6, 23), ("Wait", 10), ("Walk", 10, 16), ("Wait", 8), ("Walk", 24, 23)])]),
+             ("Spawn", 40, 40), ("Walk", 6, 23), ("Wait", 10), ("Walk", 10, 16), ("Wait", 8), ("Walk", 18, 18)])]),
     dict(city=2, group=0, mission=3, vantage=0, look=(-4, 1, -14),
          exits=[(-46, -32), (17.5, -42), (-14, -42), (50, -30), (-42, 40)],
          crowd=[((-20, -20), (20, 10), 14)],
@@ -115,9 +115,9 @@ MISSIONS = [
          exits=[(-42, 58), (-20, 58), (-46, -32), (0, 58), (44, 40), (-42, 10)],
          crowd=[((-45, 20), (-16, 50), 12)],
          targets=[dict(name="The lieutenant", material=GREEN, route=[
-             ("Spawn", -42, 45), ("Walk", -32, 24), ("Wait", 10), ("Walk", -50, 24)]),
+             ("Spawn", -42, 45), ("Walk", -32, 24), ("Wait", 10), ("Walk", -44, 19)]),
                   dict(name="The arms dealer", material=WHITE, route=[
-             ("Spawn", -20, 58), ("Walk", -28, 25), ("Wait", 12), ("Walk", -21.1, 41.6)])]),
+             ("Spawn", -20, 58), ("Walk", -28, 25), ("Wait", 12), ("Walk", -16, 30)])]),
     dict(city=2, group=1, mission=2, vantage=2, look=(19, 1, -2),
          exits=[(50, -24), (44, 30), (17.5, -42), (34, -42), (-46, -32), (0, 58)],
          crowd=[((4, -18), (20, 18), 16)],
@@ -232,9 +232,9 @@ MISSIONS = [
          exits=[(-42, 30), (44, 40), (-46, -32), (50, -30), (0, 58)],
          crowd=[((-14, 14), (14, 24), 12), ((-20, -10), (20, 12), 4)],
          targets=[dict(name="The notary", material=PURPLE, route=[
-             ("Spawn", -40, 40), ("Walk", -6, 23), ("Wait", 12), ("Walk", -4, 14), ("Wait", 6), ("Walk", -24, 23)]),
+             ("Spawn", -40, 40), ("Walk", -6, 23), ("Wait", 12), ("Walk", -4, 14), ("Wait", 6), ("Walk", -19, 23)]),
                   dict(name="The magistrate", material=ORANGE, route=[
-             ("Spawn", 40, 40), ("Walk", 6, 23), ("Wait", 12), ("Walk", 10, 16), ("Wait", 8), ("Walk", 24, 23)])]),
+             ("Spawn", 40, 40), ("Walk", 6, 23), ("Wait", 12), ("Walk", 10, 16), ("Wait", 8), ("Walk", 18, 18)])]),
     dict(city=2, group=2, mission=3, vantage=0, look=(-4, 1, -14),
          exits=[(-46, -32), (17.5, -42), (-14, -42), (50, -30), (-42, 40)],
          crowd=[((-20, -20), (20, 10), 14)],
