@@ -10,6 +10,7 @@
 #include "game/wallet/CoinManager.h"
 #include "game/wallet/SettingsManager.h"
 #include "tests/scenario/ScenarioFixture.h"
+#include "tests/scenario/WarnedRifle.h"
 
 namespace scenario {
 namespace {
@@ -39,6 +40,7 @@ TEST_F(AutoplayCampaign, WinsTheFirstMissionOfEveryCity) {
         levels->SetActiveCity(city);
         levels->SetActiveMissionGroup(group);
         levels->SetActiveMission(mission);
+        ArmFor(*mission);
         const int before = coins->Coin();
 
         Run("load PlayScene\nframes 2\nautoplay 240");

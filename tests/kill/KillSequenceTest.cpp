@@ -21,6 +21,7 @@
 #include "game/gameplay/SuccessHud.h"
 #include "game/screens/MissionScreenController.h"
 #include "tests/scenario/ScenarioFixture.h"
+#include "tests/scenario/WarnedRifle.h"
 
 namespace scenario {
 namespace {
@@ -88,6 +89,7 @@ protected:
             levels->SetActiveCity(city);
             levels->SetActiveMissionGroup(group);
             levels->SetActiveMission(group->Missions.front());
+            ArmFor(*group->Missions.front());
             Run("load PlayScene\nframes 2\nautoplay 240");
             auto lines = Printed();
             ASSERT_FALSE(lines.empty());

@@ -18,6 +18,7 @@
 #include "game/gameplay/Citizen.h"
 #include "game/gameplay/CreateBullet.h"
 #include "game/screens/MissionScreenController.h"
+#include "tests/scenario/WarnedRifle.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ TEST(KillSequenceShots, TheFirstMissionOfEveryCityFromTheMuzzleToTheSuccessPanel
         levels->SetActiveCity(city);
         levels->SetActiveMissionGroup(city->MissionGroups.front());
         levels->SetActiveMission(city->MissionGroups.front()->Missions.front());
+        scenario::ArmFor(*city->MissionGroups.front()->Missions.front());
         run.Run("load PlayScene\nframes 2");
         GameObject* script = GameObject::FindGameObjectWithTag("BulletScript");
         ASSERT_NE(script, nullptr);

@@ -169,9 +169,9 @@ MISSIONS = [
          exits=[(0, -100), (0, 100), (100, -5), (-100, 5), (60, -40)],
          crowd=[((-20, -20), (25, 20), 24)],
          targets=[dict(name="The first banker", material=PINK, route=[
-             ("Spawn", 0, 32), ("Walk", 8, 8), ("Wait", 8), ("Walk", 16, -8), ("Wait", 6), ("Walk", 8, 26)]),
+             ("Spawn", 0, 32), ("Walk", 8, 8), ("Wait", 8), ("Walk", 16, -8), ("Wait", 6), ("Walk", 0, -60)]),
                   dict(name="The second banker", material=TEAL, route=[
-             ("Spawn", 30, -2), ("Walk", 10, -10), ("Wait", 6), ("Walk", -4, -16), ("Wait", 8), ("Walk", 10, -28)])]),
+             ("Spawn", 30, -2), ("Walk", 10, -10), ("Wait", 8), ("Walk", -4, -16), ("Wait", 6), ("Walk", 58, -20)])]),
     dict(city=3, group=1, mission=3, vantage=0, look=(30, 1, 19),
          exits=[(40, 30), (60, 100), (60, -100), (5, 100), (5, -100)],
          crowd=[((20, 5), (30, 30), 14), ((-20, -20), (20, 20), 6)],
@@ -261,9 +261,9 @@ MISSIONS = [
          exits=[(0, -100), (0, 100), (100, -5), (-100, 5), (60, -40)],
          crowd=[((-20, -20), (25, 20), 24)],
          targets=[dict(name="The first partner", material=RED, route=[
-             ("Spawn", 0, 32), ("Walk", 8, 8), ("Wait", 8), ("Walk", 16, -8), ("Wait", 5), ("Walk", 8, 26)]),
+             ("Spawn", 0, 32), ("Walk", 8, 8), ("Wait", 8), ("Walk", 16, -8), ("Wait", 5), ("Walk", 0, -60)]),
                   dict(name="The second partner", material=WHITE, route=[
-             ("Spawn", 30, -2), ("Walk", 10, -10), ("Wait", 8), ("Walk", -4, -16), ("Wait", 5), ("Walk", 10, -28)])]),
+             ("Spawn", 30, -2), ("Walk", 10, -10), ("Wait", 8), ("Walk", -4, -16), ("Wait", 5), ("Walk", 58, -20)])]),
     dict(city=3, group=2, mission=3, vantage=1, look=(6, 1, -6),
          exits=[(-6, -100), (5, 100), (100, 4), (60, -40), (30, 30)],
          crowd=[((-20, -28), (28, 20), 22)],
