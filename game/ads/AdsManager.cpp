@@ -394,13 +394,14 @@ void AdsManager::onVideoCompleted() {
 }
 
 void AdsManager::HandleShowResult(ShowResult result) {
+    // Each at the level of what it is: a skip is the viewer's choice and a finished video a success, not errors.
     switch (result) {
         case ShowResult::Failed:
-            return Log::Error("The ad failed to be shown.");
+            return Log::Warning("The ad failed to be shown.");
         case ShowResult::Skipped:
-            return Log::Error("The ad was skipped before reaching the end.");
+            return Log::Info("The ad was skipped before reaching the end.");
         case ShowResult::Finished:
-            Log::Error("The Pelmar Rewarded Vedio ad was successfully shown.");
+            Log::Info("The Pelmar Rewarded Vedio ad was successfully shown.");
             _rewardedVedioResult = RewardedVedioResult::Completed;
             if (onRewardedVedioCallBack.Count() == 0) return;
             onRewardedVedioCallBack.Raise(RewardedVedioResult::Completed, _rewardType, _valueOfReward);

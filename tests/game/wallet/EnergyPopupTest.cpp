@@ -144,6 +144,8 @@ TEST_F(EnergyPopupTest, PelmarReportsOnlyAFinishedVideo) {
         [&](RewardedVedioResult r, RewardType t, std::int32_t v) { heard.emplace_back(r, t, v); });
     ads->ShowPelmarAdsRewardedVedio(RewardType::Energy, 1);
     engine::LogCapture log;
+    int errors = 0;  // a skip and a finished video are no errors
+    const int listener = engine::Log::AddListener([&](engine::LogLevel level, const std::string&) { errors += level == engine::LogLevel::Error; });
     ads->HandleShowResult(AdsManager::ShowResult::Skipped);
     ads->HandleShowResult(AdsManager::ShowResult::Failed);
     EXPECT_TRUE(heard.empty());
@@ -153,6 +155,8 @@ TEST_F(EnergyPopupTest, PelmarReportsOnlyAFinishedVideo) {
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], std::make_tuple(RewardedVedioResult::Completed, RewardType::Energy, 1));
     EXPECT_TRUE(log.Contains("Pelmar Rewarded Video Call Back ---- In Ads Manager"));
+    engine::Log::RemoveListener(listener);
+    EXPECT_EQ(errors, 0);
 }
 
 TEST_F(EnergyPopupTest, WithoutAnAdManagerTheVideoButtonIsHarmless) {
