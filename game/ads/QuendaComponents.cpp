@@ -7,11 +7,13 @@
 #include "engine/reflect/FieldCodec.h"
 #include "game/ads/AdNetworks.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/PrivacyConsent.h"
 
 namespace game {
 namespace {
 
-ads::QuendaNetwork* Quenda() { return ads::AdNetworks::Current().quenda.get(); }
+/// The network, once the player has accepted the privacy policy: before it the companions ask nothing of it.
+ads::QuendaNetwork* Quenda() { return PrivacyConsent::Given() ? ads::AdNetworks::Current().quenda.get() : nullptr; }
 
 }  // namespace
 

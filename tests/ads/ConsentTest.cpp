@@ -43,7 +43,13 @@ TEST_F(Consent, NoAdvertIsAskedForBeforeThePrivacyPolicyIsAccepted) {
             ads->OnMainMenu();
             ads->ShowRewardedVedioAd_Quenda(game::RewardType::Energy, 1);
             ads->ShowPelmarAdsRewardedVedio(game::RewardType::Energy, 1);
+            // Nor do the Quenda companions: the stand-alone manager and the back plugin stay away from it.
+            auto* alone = engine::GameObject::Create("QuendaOnly");
+            alone->AddComponent<game::QuendaAdsManager>();
+            alone->AddComponent<game::QuendaBackPlugin>();
             Run("wait 1");
+            EXPECT_EQ(net->quenda->bannersAdded, 0);
+            engine::Object::Destroy(alone);
             EXPECT_EQ(Requests(), 0);
             EXPECT_TRUE(Shown(true).empty());
             EXPECT_TRUE(engine::GameObject::FindPath("Canvas/PrivacyPolicy")->activeInHierarchy());
