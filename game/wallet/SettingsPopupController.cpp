@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Graphics.h"
 #include "engine/ui/Graphic.h"
 #include "game/wallet/SettingsManager.h"
 #include "game/wallet/SoundManager.h"
@@ -22,6 +23,8 @@ void SetMusic(float v) {
     if (SoundManager::Instance) SoundManager::Instance->SetMusicVolume(v);
     else engine::Log::Warning("SettingsPopupController: no SoundManager");
 }
+/// What is in force: the player's pick, or the device's default until there is one.
+bool HighGraphics() { return engine::render::Graphics::Quality() == engine::render::GraphicsQuality::High; }
 void SetOther(float v) {
     if (SoundManager::Instance) SoundManager::Instance->SetOtherVolume(v);
     else engine::Log::Warning("SettingsPopupController: no SoundManager");
@@ -53,6 +56,7 @@ SettingsPopupController::Shown SettingsPopupController::Stored() {
     now.invertLook = SettingsManager::INVERT_LOOK;
     now.leftHanded = SettingsManager::LEFT_HANDED;
     now.colourSafe = SettingsManager::COLOUR_SAFE_PEOPLE;
+    now.highGraphics = HighGraphics();
     now.lookSpeed = SettingsManager::LOOK_SPEED;
     now.textSize = SettingsManager::TEXT_SIZE;
     return now;
@@ -83,6 +87,8 @@ void SettingsPopupController::ShowOptions() {
     Show(leftHandedOff, !SettingsManager::LEFT_HANDED);
     Show(colourSafeOn, SettingsManager::COLOUR_SAFE_PEOPLE);
     Show(colourSafeOff, !SettingsManager::COLOUR_SAFE_PEOPLE);
+    Show(graphicsLow, !HighGraphics());
+    Show(graphicsHigh, HighGraphics());
     char buffer[16];
     if (engine::ui::Text* text = lookSpeedValue.Get()) {
         std::snprintf(buffer, sizeof buffer, "%gx", static_cast<double>(SettingsManager::LOOK_SPEED));
@@ -111,9 +117,10 @@ void SettingsPopupController::ShowHelp() {
         case Help::LeftHanded: line = (SettingsManager::LEFT_HANDED ? leftHandedHelp : leftHandedHelpOff).Get(); break;
         case Help::TextSize: line = textSizeHelp.Get(); break;
         case Help::ColourSafe: line = (SettingsManager::COLOUR_SAFE_PEOPLE ? colourSafeHelp : colourSafeHelpOff).Get(); break;
+        case Help::Graphics: line = (HighGraphics() ? graphicsHelpHigh : graphicsHelp).Get(); break;
     }
     for (const auto* each : {&invertLookHelp, &invertLookHelpOff, &lookSpeedHelp, &leftHandedHelp, &leftHandedHelpOff,
-                             &textSizeHelp, &colourSafeHelp, &colourSafeHelpOff})
+                             &textSizeHelp, &colourSafeHelp, &colourSafeHelpOff, &graphicsHelp, &graphicsHelpHigh})
         if (each->Get()) Show(*each, each->Get() == line);
 }
 
@@ -168,6 +175,12 @@ void SettingsPopupController::ClosePopup() {
             break;
         }
     engine::Object::Destroy(popup);
+}
+
+void SettingsPopupController::SetGraphics(bool high) {
+    SettingsManager::SetHighGraphics(high);
+    ShowOptions();
+    ShowHelp(Help::Graphics);
 }
 
 void SettingsPopupController::ChangeColourSafePeople() { SetColourSafePeople(!SettingsManager::COLOUR_SAFE_PEOPLE); }
@@ -241,6 +254,10 @@ void SettingsPopupController::Register(engine::TypeBuilder<SettingsPopupControll
     t.Field("leftHandedOn", &SettingsPopupController::leftHandedOn);
     t.Field("leftHandedOff", &SettingsPopupController::leftHandedOff);
     t.Field("colourSafeOn", &SettingsPopupController::colourSafeOn);
+    t.Field("graphicsLow", &SettingsPopupController::graphicsLow);
+    t.Field("graphicsHigh", &SettingsPopupController::graphicsHigh);
+    t.Field("graphicsHelp", &SettingsPopupController::graphicsHelp);
+    t.Field("graphicsHelpHigh", &SettingsPopupController::graphicsHelpHigh);
     t.Field("colourSafeOff", &SettingsPopupController::colourSafeOff);
     t.Field("lookSpeedValue", &SettingsPopupController::lookSpeedValue);
     t.Field("textSizeValue", &SettingsPopupController::textSizeValue);
@@ -265,6 +282,7 @@ void SettingsPopupController::Register(engine::TypeBuilder<SettingsPopupControll
     t.Method("SetLeftHanded", &SettingsPopupController::SetLeftHanded);
     t.Method("SetTextSize", &SettingsPopupController::SetTextSize);
     t.Method("SetColourSafePeople", &SettingsPopupController::SetColourSafePeople);
+    t.Method("SetGraphics", &SettingsPopupController::SetGraphics);
     t.Method("ClosePopup", &SettingsPopupController::ClosePopup);
 }
 

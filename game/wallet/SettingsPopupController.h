@@ -1,5 +1,5 @@
 // The settings dialog (one template, Popups/SettingsRows, wherever it is shown): music, other sounds and blood,
-// and the play options (look, layout, text size, people colours), each choice highlighted while it is the current
+// the graphics quality, and the play options (look, layout, text size, people colours), each choice highlighted while it is the current
 // state, with a help line that describes the option last touched as it now stands.
 #pragma once
 #include "engine/core/Component.h"
@@ -26,6 +26,8 @@ public:
     engine::Ref<engine::GameObject> textSize100, textSize125, textSize150;  ///< Shown while that size is in force.
     engine::Ref<engine::GameObject> invertLookHelp, lookSpeedHelp, leftHandedHelp, textSizeHelp, colourSafeHelp;
     engine::Ref<engine::GameObject> invertLookHelpOff, leftHandedHelpOff, colourSafeHelpOff;
+    /// The graphics quality row: what is shown while Low or High is in force, and its help at each.
+    engine::Ref<engine::GameObject> graphicsLow, graphicsHigh, graphicsHelp, graphicsHelpHigh;
 
     void MusicOn();
     void MusicOFF();
@@ -37,6 +39,8 @@ public:
     void SetInvertLook(bool invert);
     void SetLeftHanded(bool leftHanded);
     void SetColourSafePeople(bool safe);
+    /// The graphics row's Low (false) and High (true).
+    void SetGraphics(bool high);
     /// One of SettingsManager::kTextSizes.
     void SetTextSize(int percent);
     void ChangeInvertLook();
@@ -59,6 +63,7 @@ private:
     /// What the switches show, as read from the sound and settings managers.
     struct Shown {
         bool music = false, sound = false, blood = false, invertLook = false, leftHanded = false, colourSafe = false;
+        bool highGraphics = false;
         float lookSpeed = 0.0f;
         int textSize = 0;
         bool operator==(const Shown&) const = default;
@@ -72,7 +77,7 @@ private:
     void ShowBlood(bool on);
     void ShowOptions();
     /// The options a help line can describe; the line shown follows the option's state.
-    enum class Help { InvertLook, LookSpeed, LeftHanded, TextSize, ColourSafe };
+    enum class Help { InvertLook, LookSpeed, LeftHanded, TextSize, ColourSafe, Graphics };
     void ShowHelp(Help option);
     void ShowHelp();
     Help help = Help::InvertLook;

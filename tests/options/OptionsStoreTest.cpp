@@ -123,9 +123,15 @@ TEST_F(OptionsStore, TheGraphicsQualityIsTheDevicesUntilPickedAndThenStored) {
     Run("wait-scene MainMenu 5");
     EXPECT_TRUE(Pref("Graphics").is_null());
     EXPECT_EQ(Graphics::Quality(), Graphics::DeviceDefault());
-    SettingsManager::SetHighGraphics(true);
+    OpenPopup();
+    EXPECT_TRUE(engine::GameObject::FindPath("Canvas/SettingsPopup/Panel/Rows/GraphicsRow/LowButton/Selected")->activeSelf())
+        << "the dialog shows the default in force";
+    Tap("GraphicsRow/HighButton");
     EXPECT_EQ(Pref("Graphics"), 1);
     EXPECT_EQ(Graphics::Quality(), GraphicsQuality::High);
+    EXPECT_TRUE(engine::GameObject::FindPath("Canvas/SettingsPopup/Panel/Rows/GraphicsRow/HighButton/Selected")->activeSelf());
+    EXPECT_TRUE(engine::GameObject::FindPath("Canvas/SettingsPopup/Panel/Rows/Help/GraphicsHelpHigh")->activeSelf())
+        << "the help line says what High does";
     SettingsManager::LoadOptions();
     EXPECT_EQ(Graphics::Quality(), GraphicsQuality::High) << "read back as stored";
     engine::LogCapture log;

@@ -17,7 +17,7 @@ HELP_TEXT = [0.85, 0.87, 0.9, 1]
 
 # Columns: x of the left edge in the window (1220 wide, centred on 0); a row is 560 wide.
 COLUMNS = {"sound": -580, "options": 20}
-ROW_Y = [130, 66, 2, -62, -126]  # five slots per column; the sound column has slots 3 and 4 free
+ROW_Y = [130, 66, 2, -62, -126]  # five slots per column; the sound column has slot 4 free
 ROW_HEIGHT = 56
 NAME_WIDTH = 290
 CONTROL_LEFT = 300  # from the column's left edge
@@ -111,6 +111,9 @@ ROWS = [
     row("MusicRow", "sound", 0, "Music", on_off(call("MusicOn"), call("MusicOFF"), "musicOn", "musicOff")),
     row("SoundRow", "sound", 1, "Sound", on_off(call("SoundOn"), call("SoundOFF"), "soundOn", "soundOff")),
     row("BloodRow", "sound", 2, "Blood", on_off(call("SetBlood", True), call("SetBlood", False), "bloodOn", "bloodOff")),
+    row("GraphicsRow", "sound", 3, "Graphics",
+        choices([("LowButton", "Low", "GraphicsLow", call("SetGraphics", False), "graphicsLow"),
+                 ("HighButton", "High", "GraphicsHigh", call("SetGraphics", True), "graphicsHigh")])),
     row("InvertLookRow", "options", 0, "InvertLook",
         on_off(call("SetInvertLook", True), call("SetInvertLook", False), "invertLookOn", "invertLookOff")),
     row("LookSpeedRow", "options", 1, "LookSpeed", stepper("lookSpeedValue")),
@@ -129,7 +132,8 @@ HELP = [("invertLookHelp", "InvertLookHelp"), ("invertLookHelpOff", "InvertLookH
         ("lookSpeedHelp", "LookSpeedHelp"),
         ("leftHandedHelp", "LeftHandedHelp"), ("leftHandedHelpOff", "LeftHandedHelpOff"),
         ("textSizeHelp", "TextSizeHelp"),
-        ("colourSafeHelp", "ColourSafePeopleHelp"), ("colourSafeHelpOff", "ColourSafePeopleHelpOff")]
+        ("colourSafeHelp", "ColourSafePeopleHelp"), ("colourSafeHelpOff", "ColourSafePeopleHelpOff"),
+        ("graphicsHelp", "GraphicsHelp"), ("graphicsHelpHigh", "GraphicsHelpHigh")]
 
 
 def controller():
@@ -139,6 +143,7 @@ def controller():
                        ("invertLookOn", "invertLookOn"), ("invertLookOff", "invertLookOff"),
                        ("leftHandedOn", "leftHandedOn"), ("leftHandedOff", "leftHandedOff"),
                        ("colourSafeOn", "colourSafeOn"), ("colourSafeOff", "colourSafeOff"),
+                       ("graphicsLow", "graphicsLow"), ("graphicsHigh", "graphicsHigh"),
                        ("lookSpeedValue", "lookSpeedValue"),
                        ("textSize100", "textSize100"), ("textSize125", "textSize125"), ("textSize150", "textSize150")]:
         c[field] = "@" + ref
