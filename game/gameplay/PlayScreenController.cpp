@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/SceneComponents.h"
 #include "engine/ui/Slider.h"
 #include "game/ads/AdsManager.h"
@@ -321,22 +322,27 @@ engine::Routine PlayScreenController::SuccessPanel(float time) {
     SetShown(InfoPanel, false);
     SuccessHud* hud = SucceedPanel ? SucceedPanel->GetComponent<SuccessHud>() : nullptr;
     if (!hud) engine::Log::Warning("PlayScreenController: the success panel has no SuccessHud; nothing is paid");
-    if (CoinManager* coins = CoinMngr.Get(); coins && hud) {
-        std::int32_t balance = coins->Coin() + hud->GetTotalReward();
-        coins->SetCoin(balance);
-        engine::Log::Debug("Mission Completed    ::" + std::to_string(balance));
-        // The top bar is optional here: the payment, the mark and the save never depend on it.
-        if (auto* topBar = engine::FindObjectOfType<TopBarController>()) topBar->CoinChanged(balance);
-    }
-    // Read before the mission is marked won below: a first win's diamonds, stored by the setter at once.
-    if (DiamondManager* wallet = DiamondMngr.Get(); wallet && hud && hud->GetDiamondReward() > 0)
-        wallet->SetDiamond(wallet->Diamond() + hud->GetDiamondReward());
-    if (LevelsManager* levels = LevelMngr.Get()) {
-        if (levels->ActiveMission()) levels->ActiveMission()->Completed = true;
-        else engine::Log::Warning("PlayScreenController: no active mission to mark as won");
-        levels->SaveGame();
-    } else {
-        engine::Log::Warning("PlayScreenController: no LevelsManager; the win is not saved");
+    {
+        // The payout, the diamonds and the won mission are one commit: a kill in between would either lose the
+        // reward or, with the mission still unwon, pay its first reward again on the replay.
+        engine::PrefStore::Batch together(engine::PlayerPrefs::Store());
+        if (CoinManager* coins = CoinMngr.Get(); coins && hud) {
+            coins->AddCoin(hud->GetTotalReward());
+            const std::int32_t balance = coins->Coin();
+            engine::Log::Debug("Mission Completed    ::" + std::to_string(balance));
+            // The top bar is optional here: the payment, the mark and the save never depend on it.
+            if (auto* topBar = engine::FindObjectOfType<TopBarController>()) topBar->CoinChanged(balance);
+        }
+        // Read before the mission is marked won below: a first win's diamonds.
+        if (DiamondManager* wallet = DiamondMngr.Get(); wallet && hud && hud->GetDiamondReward() > 0)
+            wallet->AddDiamond(hud->GetDiamondReward());
+        if (LevelsManager* levels = LevelMngr.Get()) {
+            if (levels->ActiveMission()) levels->ActiveMission()->Completed = true;
+            else engine::Log::Warning("PlayScreenController: no active mission to mark as won");
+            levels->SaveGame();
+        } else {
+            engine::Log::Warning("PlayScreenController: no LevelsManager; the win is not saved");
+        }
     }
     if (AdsManager::Instance) AdsManager::Instance->OnGameComplete();
 }

@@ -72,11 +72,11 @@ void SuccessHud::UpdateHeadshot(std::int32_t point) {
     headshot = point;
     ++headshotKills;
     SetText(HeadShotRewardText, std::to_string(point));
-    SetText(TotalRewardText, std::to_string(point + reward));
+    SetText(TotalRewardText, std::to_string(GetTotalReward()));
     ShowDiamonds();
 }
 
-std::int32_t SuccessHud::GetTotalReward() const { return reward + headshot; }
+std::int64_t SuccessHud::GetTotalReward() const { return std::int64_t{reward} + headshot; }
 
 std::int32_t SuccessHud::GetDiamondReward() const {
     if (!firstWin) return 0;

@@ -25,7 +25,7 @@ public:
     void UpdateText();
     /// Sets (does not add) the headshot bonus.
     void UpdateHeadshot(std::int32_t point);
-    std::int32_t GetTotalReward() const;
+    std::int64_t GetTotalReward() const;
     /// Diamonds the win pays: nothing on a replay.
     std::int32_t GetDiamondReward() const;
     std::int32_t Reward() const { return reward; }

@@ -18,7 +18,6 @@
 #include "game/screens/TopBarController.h"
 #include "game/wallet/CoinManager.h"
 #include "game/wallet/EnergyManager.h"
-#include "game/wallet/WalletMath.h"
 
 namespace game {
 
@@ -217,7 +216,7 @@ void MissionScreenController::OnRewardedVedioCompletedQuenda(RewardedVedioResult
 void MissionScreenController::PayVideoCoins(std::int32_t amount) {
     CoinManager* coins = CoinMngr.Get();
     if (!coins) return engine::Log::Warning("MissionScreenController: no CoinManager, the video's coins are lost");
-    coins->SetCoin(SaturatingAdd(coins->Coin(), amount));
+    coins->AddCoin(amount);
     engine::Log::Debug("Mission Screen Reward Video Called ::");
     engine::Log::Debug("Mission Completed    ::" + std::to_string(coins->Coin()));
     // The bar already follows CoinChanged; without one in the scene there is nothing more to show.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/LanguageManager.h"
@@ -127,8 +128,12 @@ void UpgradeMenuControler::BuyUpgrade() {
     WeaponsManager* manager = WeaponMngr.Get();
     if (!SelectedUpgrade || !coins || !manager) return;
     if (coins->Coin() >= SelectedUpgrade->Price) {
-        coins->SetCoin(coins->Coin() - SelectedUpgrade->Price);
-        manager->UpgradePurchased(*SelectedUpgrade);
+        {
+            // The price and the step are one commit: a kill in between must not take the one without the other.
+            engine::PrefStore::Batch together(engine::PlayerPrefs::Store());
+            coins->AddCoin(-std::int64_t{SelectedUpgrade->Price});
+            manager->UpgradePurchased(*SelectedUpgrade);
+        }
         if (WeaponStatHudController* stats = StatController.Get()) stats->ResetWeaponData();
         CheckAvailableUpdates();
         Hide(BuyBtn);

@@ -2,6 +2,7 @@
 #include "game/screens/WeaponListController.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/LanguageManager.h"
@@ -101,9 +102,13 @@ void WeaponListController::BuySelectedWeapon() {
     DiamondManager* gems = DiamondMngr.Get();
     bool affordable = diamonds ? gems && gems->Diamond() >= selected->Price : coins && coins->Coin() >= selected->Price;
     if (affordable) {
-        if (diamonds) gems->SetDiamond(gems->Diamond() - selected->Price);
-        else coins->SetCoin(coins->Coin() - selected->Price);
-        manager->WeaponPurchased(selected->Name);
+        {
+            // The price and the rifle are one commit: a kill in between must not take the one without the other.
+            engine::PrefStore::Batch together(engine::PlayerPrefs::Store());
+            if (diamonds) gems->AddDiamond(-std::int64_t{selected->Price});
+            else coins->AddCoin(-std::int64_t{selected->Price});
+            manager->WeaponPurchased(selected->Name);
+        }
         Show(BuyBtn, false);
         RefreshEntries();
         return;

@@ -333,7 +333,7 @@ void WeaponsScreenController::OnRewardedVedioCompletedQuenda(RewardedVedioResult
 void WeaponsScreenController::PayVideoCoins(std::int32_t amount) {
     CoinManager* coins = CoinMngr.Get();
     if (!coins) return engine::Log::Warning("WeaponsScreenController: no coin manager; the video's coins cannot be paid");
-    coins->SetCoin(coins->Coin() + amount);
+    coins->AddCoin(amount);
     engine::Log::Debug("Mission Completed    ::" + std::to_string(coins->Coin()));
     // The top bar is optional on this screen; the coins are paid whether or not one shows them.
     if (TopBarController* bar = engine::FindObjectOfType<TopBarController>()) bar->CoinChanged(coins->Coin());

@@ -3,6 +3,7 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "game/wallet/StoredBalance.h"
+#include "game/wallet/WalletMath.h"
 
 namespace game {
 
@@ -13,6 +14,8 @@ void CoinManager::SetCoin(std::int32_t value) {
     WriteStoredBalance("UserCoin", coin);
     CoinChanged.Raise(coin);
 }
+
+void CoinManager::AddCoin(std::int64_t amount) { SetCoin(AddToBalance(coin, amount)); }
 
 void CoinManager::Register(engine::TypeBuilder<CoinManager>&) {}
 

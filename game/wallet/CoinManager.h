@@ -17,6 +17,9 @@ public:
     std::int32_t Coin() const { return coin; }
     /// Stores the balance under "UserCoin", then raises CoinChanged. No bounds: spenders check first.
     void SetCoin(std::int32_t value);
+    /// Adds `amount` (takes it, when negative) through SetCoin, kept within 0..2^31-1: every payout and spend
+    /// goes through here, so the balance can neither wrap nor go below 0.
+    void AddCoin(std::int64_t amount);
 
     void Awake() override;
 

@@ -3,6 +3,7 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "game/wallet/StoredBalance.h"
+#include "game/wallet/WalletMath.h"
 
 namespace game {
 
@@ -13,6 +14,8 @@ void DiamondManager::SetDiamond(std::int32_t value) {
     WriteStoredBalance("UserDiamond", diamond);
     DiamondChanged.Raise(diamond);
 }
+
+void DiamondManager::AddDiamond(std::int64_t amount) { SetDiamond(AddToBalance(diamond, amount)); }
 
 void DiamondManager::Register(engine::TypeBuilder<DiamondManager>&) {}
 

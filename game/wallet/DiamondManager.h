@@ -17,6 +17,9 @@ public:
     std::int32_t Diamond() const { return diamond; }
     /// Stores the balance under "UserDiamond", then raises DiamondChanged. No bounds: spenders check first.
     void SetDiamond(std::int32_t value);
+    /// Adds `amount` (takes it, when negative) through SetDiamond, kept within 0..2^31-1: every payout and spend
+    /// goes through here, so the balance can neither wrap nor go below 0.
+    void AddDiamond(std::int64_t amount);
 
     void Awake() override;
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
@@ -62,8 +63,12 @@ void EnergyBuyPopupController::BuyEnergyClicked() {
     // A video started in place of the refill the player pressed would be a purchase nobody asked for.
     if (DiamondMngr->Diamond() < kRefillPrice) return Refresh();
     if (EnergyMngr->Energy() >= EnergyMngr->MaxEnergy) return;
-    DiamondMngr->SetDiamond(DiamondMngr->Diamond() - kRefillPrice);
-    EnergyMngr->SetEnergy(EnergyMngr->MaxEnergy);
+    {
+        // The price and the refill are one commit: a kill in between must not take the diamonds for nothing.
+        engine::PrefStore::Batch together(engine::PlayerPrefs::Store());
+        DiamondMngr->AddDiamond(-kRefillPrice);
+        EnergyMngr->SetEnergy(EnergyMngr->MaxEnergy);
+    }
     DisposePopup();
 }
 

@@ -29,11 +29,13 @@ void WriteStamp(const engine::DateTime& t) {
         engine::Log::Warning("the clock reads the year " + std::to_string(t.year) + "; no refill stamp is written");
         return;
     }
+    engine::PrefStore::Batch together(engine::PlayerPrefs::Store());
     engine::PlayerPrefs::SetString(kStampKey, engine::Culture::Device().FormatDateTime(t));
     engine::PlayerPrefs::SetString(kNeutralStampKey, t.ToIso());
 }
 
 void ClearStamp() {
+    engine::PrefStore::Batch together(engine::PlayerPrefs::Store());
     engine::PlayerPrefs::DeleteKey(kStampKey);
     engine::PlayerPrefs::DeleteKey(kNeutralStampKey);
 }
@@ -66,7 +68,10 @@ std::optional<engine::DateTime> ReadStamp(const std::string& text, double nowSec
 std::string Number(double value) { return engine::Culture::Device().FormatNumber(static_cast<float>(value)); }
 }  // namespace
 
+// Each change of the energy is one commit with the stamp that goes with it: a kill between a credited unit and
+// its moved stamp would credit the same time again at the next start.
 void EnergyManager::Awake() {
+    engine::PrefStore::Batch together(engine::PlayerPrefs::Store());
     std::int32_t stored = engine::PlayerPrefs::GetInt(kEnergyKey, MaxEnergy);
     if (stored < 0) {
         engine::Log::Warning("UserEnergy " + std::to_string(stored) + " is below 0; taken as 0");
@@ -81,6 +86,7 @@ void EnergyManager::OnApplicationPause(bool paused) {
 }
 
 void EnergyManager::SetEnergy(std::int32_t value) {
+    engine::PrefStore::Batch together(engine::PlayerPrefs::Store());
     energy = value;
     if (value >= MaxEnergy) {
         CancelInvoke(&EnergyManager::AddEnergy);
@@ -98,12 +104,14 @@ void EnergyManager::PlayGame() {
         engine::Log::Warning("PlayGame with no energy left: nothing spent");
         return;
     }
+    engine::PrefStore::Batch together(engine::PlayerPrefs::Store());
     SetEnergy(energy - 1);
     CheckRefill();
 }
 
 void EnergyManager::CheckRefill() {
     if (energy >= MaxEnergy) return ClearStamp();
+    engine::PrefStore::Batch together(engine::PlayerPrefs::Store());
 
     const double nowSeconds = engine::WallClock::NowSeconds();
     const engine::DateTime now = engine::DateTime::FromSeconds(static_cast<std::int64_t>(std::floor(nowSeconds)));
@@ -161,6 +169,7 @@ void EnergyManager::CheckRefill() {
 }
 
 void EnergyManager::AddEnergy() {
+    engine::PrefStore::Batch together(engine::PlayerPrefs::Store());
     SetEnergy(energy + 1);
     const engine::DateTime now = engine::WallClock::Now();
     engine::Log::Debug("added on: " + engine::Culture::Device().FormatDateTime(now));

@@ -55,8 +55,8 @@ void ExchangePopup::Exchange() {
     const std::int64_t coins = static_cast<std::int64_t>(diamonds) * kCoinsPerDiamond;
     {
         engine::PrefStore::Batch together(engine::PlayerPrefs::Store());
-        if (DiamondMngr) DiamondMngr->SetDiamond(DiamondMngr->Diamond() - diamonds);
-        if (CoinMngr) CoinMngr->SetCoin(SaturatingAdd(CoinMngr->Coin(), coins));
+        if (DiamondMngr) DiamondMngr->AddDiamond(-diamonds);
+        if (CoinMngr) CoinMngr->AddCoin(coins);
     }
     DisposePopup();
 }

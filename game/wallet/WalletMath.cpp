@@ -1,4 +1,4 @@
-// Saturating arithmetic for balances, so a huge typed number can only hit a limit, never wrap.
+// Saturating arithmetic for balances, so a huge typed number or payout can only hit a limit, never wrap.
 #include "game/wallet/WalletMath.h"
 
 #include <algorithm>
@@ -25,8 +25,9 @@ std::optional<std::int64_t> ParseWholeNumber(std::string_view text) {
     return std::clamp<std::int64_t>(negative ? -value : value, kMin, kMax);
 }
 
-std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(a + std::clamp(b, kMin * 2, kMax * 2), kMin, kMax));
+std::int32_t AddToBalance(std::int32_t balance, std::int64_t amount) {
+    // Both sides are bounded first, so the sum itself cannot overflow 64 bits.
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(balance + std::clamp(amount, -2 * kMax, 2 * kMax), 0, kMax));
 }
 
 }  // namespace game

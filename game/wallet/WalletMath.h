@@ -10,7 +10,8 @@ namespace game {
 /// anything else. The empty text is 0.
 std::optional<std::int64_t> ParseWholeNumber(std::string_view text);
 
-/// a + b, kept within the 32-bit range.
-std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b);
+/// A balance (coins, diamonds) after `amount` is added to it (taken, when negative): kept within 0..2^31-1, so
+/// a payout at the top stops there and a spend can never leave a debt. [Limit: 2,147,483,647, the stored int]
+std::int32_t AddToBalance(std::int32_t balance, std::int64_t amount);
 
 }  // namespace game

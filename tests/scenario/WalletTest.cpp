@@ -1,9 +1,19 @@
 // The wallet played through the driver: energy spent and refilled on the wall clock across a pause and a
-// restart, and the music setting taking effect at once and staying after a restart.
+// restart, balances that stop at their limits whatever pays into them, and the music setting taking effect at
+// once and staying after a restart.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "game/gameplay/PlayScreenController.h"
+#include "game/screens/MissionScreenController.h"
+#include "game/screens/WeaponsScreenController.h"
+#include "game/wallet/CoinManager.h"
+#include "game/wallet/DiamondManager.h"
 #include "game/wallet/SoundManager.h"
 #include "tests/scenario/ScenarioFixture.h"
 
@@ -37,6 +47,64 @@ TEST_F(Wallet, EnergyRefillsOnTheWallClockAcrossPauseAndRestart) {
     EXPECT_EQ(restarted["energy"], 4);
     EXPECT_GT(restarted["remainingTime"].get<double>(), 200);
     EXPECT_LT(restarted["remainingTime"].get<double>(), 300);
+}
+
+// 2,147,483,647 is the most a balance holds: a payout there stops at it (it once wrapped to -2,147,483,449 and
+// showed 0 at the next start), and the balance reads back the same after a restart.
+TEST_F(Wallet, BalancesStopAtTheirLimitWhateverPaysIntoThem) {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    auto main = [] { return engine::GameObject::FindGameObjectWithTag("MainScripts"); };
+    auto coins = [&] { return main()->GetComponent<game::CoinManager>(); };
+    const struct {
+        const char* what;
+        std::int32_t coins;
+        std::function<void()> pay;
+    } cases[] = {
+        {"a win at the limit", kMost,
+         [&] {
+             Run("load PlayScene\nframes 1\ntap Canvas/InfoPanel/Panel/PlayButton\nwait 0.5");
+             engine::FindObjectOfType<game::PlayScreenController>()->BulletCamActivated();
+             Run("wait 4");
+         }},
+        {"a win just under it", kMost - 10,
+         [&] {
+             Run("load PlayScene\nframes 1\ntap Canvas/InfoPanel/Panel/PlayButton\nwait 0.5");
+             engine::FindObjectOfType<game::PlayScreenController>()->BulletCamActivated();
+             Run("wait 4");
+         }},
+        {"the weapon screen's video", kMost,
+         [&] {
+             Run("load WeaponScreen\nframes 2");
+             engine::FindObjectOfType<game::WeaponsScreenController>()->OnRewardedVedioCompletedEnergy(
+                 game::RewardedVedioResult::Completed, game::RewardType::Cash, 100);
+         }},
+        {"the mission screen's video", kMost - 1,
+         [&] {
+             Run("load MissionScreen\nframes 2");
+             engine::FindObjectOfType<game::MissionScreenController>()->OnRewardedVedioCompletedEnergy(
+                 game::RewardedVedioResult::Completed, game::RewardType::Cash, 100);
+         }},
+        {"an exchange", kMost - 5,
+         [&] {
+             Run("spawn Popups/ExchangePopup Canvas\nframes 1\ntext Canvas/ExchangePopup/Panel/DiamondInput 10\n"
+                 "tap Canvas/ExchangePopup/Panel/ExchangeButton");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Launch();
+        Run("wait-scene MainMenu 6");
+        coins()->SetCoin(c.coins);
+        c.pay();
+        EXPECT_EQ(coins()->Coin(), kMost);
+        Run("print pref UserCoin");
+        EXPECT_EQ(Printed().back()["value"], kMost);
+        Launch();
+        Run("wait-scene MainMenu 6");
+        EXPECT_EQ(State()["coin"], kMost) << "read back as it was stored";
+    }
 }
 
 TEST_F(Wallet, MusicOffSilencesTheThemeAtOnceAndStaysOffAfterARestart) {

@@ -1,5 +1,7 @@
 // Coins and diamonds persist and notify on every assignment; the exchange clamps what was typed.
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include <sys/wait.h>
@@ -10,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "game/wallet/ExchangePopup.h"
+#include "game/wallet/WalletMath.h"
 #include "WalletFixture.h"
 
 namespace game::test {
@@ -32,6 +35,43 @@ TEST_F(WalletTest, FreshInstallHoldsDefaultBalancesAndEverySetRaises) {
     Restart();
     EXPECT_EQ(coins->Coin(), 1250);
     EXPECT_EQ(diamonds->Diamond(), 3);
+}
+
+// Every payout and spend goes through one helper for both balances: at either end it stops, and each addition
+// still writes and raises like any assignment.
+TEST_F(WalletTest, AddingToABalanceStopsAtZeroAndAtTheMostAnIntHolds) {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        std::int32_t balance;
+        std::int64_t amount;
+        std::int32_t after;
+    } cases[] = {
+        {1000, 250, 1250},
+        {1000, -1000, 0},
+        {10, -15, 0},  // a spend the caller should have refused leaves no debt
+        {0, std::numeric_limits<std::int64_t>::min(), 0},
+        {static_cast<std::int32_t>(kMost), 1, static_cast<std::int32_t>(kMost)},
+        {static_cast<std::int32_t>(kMost - 100), 175, static_cast<std::int32_t>(kMost)},
+        {5, std::numeric_limits<std::int64_t>::max(), static_cast<std::int32_t>(kMost)},
+        {static_cast<std::int32_t>(kMost), -kMost, 0},
+    };
+    Launch();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.amount));
+        EXPECT_EQ(AddToBalance(c.balance, c.amount), c.after);
+        std::vector<int> seen;
+        coins->SetCoin(c.balance);
+        diamonds->SetDiamond(c.balance);
+        int coinToken = coins->CoinChanged.Subscribe([&](int v) { seen.push_back(v); });
+        int diamondToken = diamonds->DiamondChanged.Subscribe([&](int v) { seen.push_back(v); });
+        coins->AddCoin(c.amount);
+        diamonds->AddDiamond(c.amount);
+        coins->CoinChanged.Unsubscribe(coinToken);
+        diamonds->DiamondChanged.Unsubscribe(diamondToken);
+        EXPECT_EQ(seen, (std::vector<int>{c.after, c.after}));
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("UserCoin"), c.after);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("UserDiamond"), c.after);
+    }
 }
 
 TEST_F(WalletTest, ANegativeStoredBalanceIsUsedAsZeroAndKeptUntilTheNextChange) {
