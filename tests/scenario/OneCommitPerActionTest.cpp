@@ -154,6 +154,7 @@ TEST_F(OneCommitPerAction, AKillAnywhereInAnActionLeavesAllOfItOrNone) {
          }},
         {"a first win with a headshot",
          [&] {
+             Main()->GetComponent<game::DiamondManager>()->SetDiamond(10);
              Run("load PlayScene\nframes 1\ntap Canvas/InfoPanel/Panel/PlayButton\nwait 0.5");
              auto* play = engine::FindObjectOfType<game::PlayScreenController>();
              play->SucceedPanel->GetComponent<game::SuccessHud>()->UpdateHeadshot(25);
