@@ -1,4 +1,4 @@
-// The preference store on SQLite: opening with recovery from broken files, typed reads, durable writes.
+// The preference store on SQLite: opening with recovery from broken files, typed reads, writes synced to disk.
 #include "engine/prefs/PrefStore.h"
 
 #include "engine/core/Log.h"
@@ -176,9 +176,10 @@ Attempt TryOpen(const fs::path& file) {
     rc = d.Run("PRAGMA journal_mode=WAL", [&](const char* value) { mode = value; });
     if (rc != SQLITE_OK) return Failed(FaultOf(rc), SqliteError(d.db, rc));
     if (mode != "wal") Log::Warning("Preferences file " + file.string() + " runs in journal mode " + mode + ", not wal");
-    // With WAL, NORMAL still has every committed write in the file when the call returns; only a power
-    // cut can take back the last ones, and the database stays intact either way.
-    if ((rc = d.Run("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return Failed(FaultOf(rc), SqliteError(d.db, rc));
+    // FULL syncs the log at every commit, so a commit that has returned survives a power cut, not only a kill;
+    // with one commit per player action that is one sync per action. (NORMAL synced only at checkpoints,
+    // which a whole session could pass without.)
+    if ((rc = d.Run("PRAGMA synchronous=FULL")) != SQLITE_OK) return Failed(FaultOf(rc), SqliteError(d.db, rc));
 
     return {std::move(database), Fault::None, {}};
 }

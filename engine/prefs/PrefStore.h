@@ -11,8 +11,8 @@
 namespace engine {
 
 /// One SQLite database of typed values (int, float, text) by key.
-/// Reads come from a copy held in memory; every write reaches the database before the call returns,
-/// so a crash of the process right after a Set loses nothing.
+/// Reads come from a copy held in memory; every write reaches the database before the call returns, synced to
+/// the disk itself, so neither a crash of the process nor a power cut right after a Set loses it.
 class PrefStore {
 public:
     /// Opens or creates the database file (new parent folders get mode 0700, the file mode 0600).
