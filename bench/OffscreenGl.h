@@ -1,4 +1,5 @@
-// The benchmarks' GLES 3.0 context: a 1280x720 window on SDL's offscreen driver, opened once per program.
+// The benchmarks' GLES 3.0 context: a 2340x1080 window on SDL's offscreen driver (the largest picture a benchmark
+// draws; a smaller one is drawn in its corner), opened once per program.
 #pragma once
 #include <cstdlib>
 
@@ -16,7 +17,7 @@ struct OffscreenGl {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         if (oneThread) setenv("LP_NUM_THREADS", "0", 0);
-        ok = window.Open("Longshot bench", 1280, 720);
+        ok = window.Open("Longshot bench", 2340, 1080);
         engine::Input::SetScreenSize({1280, 720});
     }
 };
