@@ -23,7 +23,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
-#include "game/screens/SceneFlow.h"
+#include "game/data/MainScripts.h"
+#include "game/ui/SceneFlow.h"
 
 namespace app {
 
@@ -114,9 +115,8 @@ nlohmann::json GameApp::State() {
     if (auto seed = engine::Random::Seed()) state["seed"] = *seed;
     else state["seed"] = nullptr;
     state["screen"] = nullptr;
-    if (engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts"))
-        if (auto* screens = main->GetComponent<game::ScreenManager>())
-            state["screen"] = game::Enums::ToString(screens->ActiveScreen);
+    if (auto* screens = game::FindManager<game::ScreenManager>())
+        state["screen"] = game::Enums::ToString(screens->ActiveScreen);
     game::AddGameState(state);
     return state;
 }

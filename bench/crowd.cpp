@@ -1,5 +1,5 @@
 // One frame of a walking crowd on a town grid: through the engine's NavMeshAgent, and on Detour's crowd
-// directly with the same mesh and agent settings. The ratio of the two is the engine's overhead.
+// directly with the same mesh and the engine's own crowd tuning. The ratio of the two is the engine's overhead.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/nav/CrowdTuning.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavSystem.h"
@@ -71,22 +72,11 @@ void BM_CrowdFrameDetour(benchmark::State& state) {
     dtNavMeshQuery* query = engine::NavSystem::Get().query();
     dtCrowd* crowd = dtAllocCrowd();
     crowd->init(count, 1.0f, mesh);
-    dtObstacleAvoidanceParams oa = *crowd->getObstacleAvoidanceParams(0);
-    oa.velBias = 0.5f;
-    oa.adaptiveDivs = 5;
-    oa.adaptiveRings = 2;
-    oa.adaptiveDepth = 1;
+    const dtObstacleAvoidanceParams oa = engine::CrowdAvoidance(*crowd->getObstacleAvoidanceParams(0));
     crowd->setObstacleAvoidanceParams(0, &oa);
-    dtCrowdAgentParams p{};
-    p.radius = 0.3f;
-    p.height = 1.8f;
-    p.maxAcceleration = 8;
-    p.maxSpeed = 1.5f;
-    p.collisionQueryRange = p.radius * 12;
-    p.pathOptimizationRange = p.radius * 30;
-    p.separationWeight = 2;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    engine::NavMeshAgent walker;  // never enabled: its defaults and the engine benchmark's speed
+    walker.speed = 1.5f;
+    const dtCrowdAgentParams p = engine::CrowdAgentParams(walker);
     std::mt19937 rng(7);
     std::vector<glm::vec3> targets(count);
     auto request = [&](int i) {

@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/nav/LevelNavigation.h"
 #include "engine/nav/NavMesh.h"
+#include "game/data/LevelPath.h"
 #include "game/data/LevelsManager.h"
 
 namespace {
@@ -95,7 +96,7 @@ void BM_OpenPlayScene(benchmark::State& state, int city, int group, int mission)
             for (const auto& m : g->Missions)
                 if (m->Id == mission) levels->SetActiveMission(m);
         }
-    const std::string path = "Levels/" + std::to_string(city) + "/" + std::to_string(group) + "/" + std::to_string(mission);
+    const std::string path = game::LevelPath(city, group, mission);
     bool byScene = false;
     for (auto _ : state) {
         engine::Resources::ClearCache();

@@ -6,12 +6,14 @@
 #include "game/screens/ScreensTypes.h"
 #include "game/sandbox/CrowdTestController.h"
 #include "game/ads/AdsManager.h"
+#include "game/ui/SceneFlow.h"
 #include "game/wallet/WalletTypes.h"
 
 namespace game {
 
 void RegisterGameTypes() {
     RegisterDataTypes();
+    RegisterSceneFlowTypes();
     RegisterScreensTypes();
     RegisterWalletTypes();
     RegisterGameplayTypes();

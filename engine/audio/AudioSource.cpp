@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 

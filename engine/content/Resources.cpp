@@ -39,7 +39,7 @@ void Resources::SetAssetsRoot(std::filesystem::path root) {
     State().templates.clear();
 }
 
-const std::filesystem::path& Resources::AssetsRoot() { return AssetFiles::Root(); }
+std::filesystem::path Resources::AssetsRoot() { return AssetFiles::Root(); }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     Cache& cache = State();

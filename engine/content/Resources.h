@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/reflect/FieldCodecFwd.h"
+#include "engine/core/FieldCodecFwd.h"
 
 namespace engine {
 
@@ -37,7 +37,7 @@ public:
     /// The assets folder (AssetFiles::SetRoot): set by the app (platform::FindAssetsFolder) or by tests;
     /// forgets what was cached from the previous one.
     static void SetAssetsRoot(std::filesystem::path root);
-    static const std::filesystem::path& AssetsRoot();
+    static std::filesystem::path AssetsRoot();
 
     /// Text resource by path without extension ("levels-en" -> Resources/levels-en.json or .txt); nullopt and
     /// a logged error when missing. Cached.

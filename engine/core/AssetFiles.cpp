@@ -32,7 +32,7 @@ RootState& State() {
 }
 
 std::string Location(std::string_view assetPath) {
-    const std::filesystem::path& root = AssetFiles::Root();
+    const std::filesystem::path root = AssetFiles::Root();
     return root.empty() ? std::string(assetPath) : (root / std::string(assetPath)).string();
 }
 
@@ -45,7 +45,10 @@ void AssetFiles::SetRoot(std::filesystem::path root) {
     State().root = std::move(root);
 }
 
-const std::filesystem::path& AssetFiles::Root() { return State().root; }
+std::filesystem::path AssetFiles::Root() {
+    std::lock_guard lock(State().mutex);
+    return State().root;
+}
 
 bool AssetFiles::IsAssetPath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;

@@ -19,9 +19,10 @@ public:
     static void InstallReader(Reader reader);
 
     /// The assets folder asset paths are relative to. Empty: asset paths are used as they are (a phone's
-    /// package, where the reader resolves them).
+    /// package, where the reader resolves them). Root() is a copy taken under the lock: a reference would
+    /// outlive the lock while another thread sets the root.
     static void SetRoot(std::filesystem::path root);
-    static const std::filesystem::path& Root();
+    static std::filesystem::path Root();
 
     /// A shipped file by asset path ("Scenes/MainMenu.json", "Fonts/DejaVuSans.ttf"). Absolute paths, ".."
     /// and backslashes are refused (logged): content names files inside the assets only.

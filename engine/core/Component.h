@@ -5,9 +5,9 @@
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MemberKey.h"
 #include "engine/core/Object.h"
-#include "engine/reflect/MemberKey.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
@@ -85,4 +85,4 @@ std::string_view Component::NameOf(void (T::*method)()) {
 
 }  // namespace engine
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"

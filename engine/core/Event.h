@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/MemberKey.h"
 #include "engine/core/Object.h"
-#include "engine/reflect/MemberKey.h"
 
 namespace engine {
 

@@ -204,9 +204,10 @@ bool NavMesh::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings&
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) return Fail("the Detour data could not be created");
     dtNavMesh* mesh = dtAllocNavMesh();
-    if (dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        // A refused tile was never taken, so the data is still ours.
+        if (mesh) dtFreeNavMesh(mesh);
         dtFree(data);
-        dtFreeNavMesh(mesh);
         return Fail("the Detour mesh could not be created");
     }
     NavSystem::Get().SetMesh(mesh);

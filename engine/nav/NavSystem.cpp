@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/nav/CrowdTuning.h"
 #include "engine/nav/NavMeshAgent.h"
 
 namespace engine {
@@ -19,6 +20,15 @@ namespace {
 glm::vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
 void Zero(float* p) { p[0] = p[1] = p[2] = 0.0f; }
 constexpr float kWarpEpsilon = 1e-4f;
+
+/// Field by field: the struct has padding after its flags, whose bytes a memcmp would compare too.
+bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
+    return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
+           a.maxSpeed == b.maxSpeed && a.collisionQueryRange == b.collisionQueryRange &&
+           a.pathOptimizationRange == b.pathOptimizationRange && a.separationWeight == b.separationWeight &&
+           a.updateFlags == b.updateFlags && a.obstacleAvoidanceType == b.obstacleAvoidanceType &&
+           a.queryFilterType == b.queryFilterType && a.userData == b.userData;
+}
 }  // namespace
 
 NavSystem& NavSystem::Get() {
@@ -49,26 +59,13 @@ void NavSystem::SetMesh(dtNavMesh* mesh) {
     navMesh.reset(mesh);
     if (mesh) {
         navQuery.reset(dtAllocNavMeshQuery());
-        navQuery->init(mesh, 4096);
+        if (!navQuery || dtStatusFailed(navQuery->init(mesh, 4096))) {
+            Log::Error("navigation: the path query could not be created");
+            navQuery.reset();
+        }
     }
     // A new level starts with a crowd of the first size again (or what its waiting agents need).
     RebuildCrowd(kInitialCrowdSlots);
-}
-
-dtCrowdAgentParams NavSystem::ParamsOf(const NavMeshAgent& a) const {
-    dtCrowdAgentParams p{};
-    p.radius = std::max(a.radius, 0.01f);
-    p.height = std::max(a.height, 0.01f);
-    p.maxAcceleration = std::max(a.acceleration, 0.0f);
-    p.maxSpeed = std::max(a.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12.0f;
-    p.pathOptimizationRange = p.radius * 30.0f;
-    p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    p.obstacleAvoidanceType = 0;
-    p.queryFilterType = 0;
-    return p;
 }
 
 void NavSystem::RebuildCrowd(int newCapacity) {
@@ -83,19 +80,15 @@ void NavSystem::RebuildCrowd(int newCapacity) {
     // Room for every enabled agent at once, so placing them below never has to grow the crowd again.
     while (newCapacity < static_cast<int>(agents.size())) newCapacity *= 2;
     capacity = newCapacity;
-    if (!navMesh) return;
+    if (!navMesh || !navQuery) return;  // agents wait, as they do for a mesh
     for (NavMeshAgent* a : agents) crowdRadius = std::max(crowdRadius, a->radius);
     crowd.reset(dtAllocCrowd());
-    if (!crowd->init(capacity, crowdRadius, navMesh.get())) {
+    if (!crowd || !crowd->init(capacity, crowdRadius, navMesh.get())) {
         Log::Error("navigation: the crowd could not be created for " + std::to_string(capacity) + " agents");
         crowd.reset();
         return;
     }
-    dtObstacleAvoidanceParams oa = *crowd->getObstacleAvoidanceParams(0);
-    oa.velBias = 0.5f;
-    oa.adaptiveDivs = 5;
-    oa.adaptiveRings = 2;
-    oa.adaptiveDepth = 1;
+    const dtObstacleAvoidanceParams oa = CrowdAvoidance(*crowd->getObstacleAvoidanceParams(0));
     crowd->setObstacleAvoidanceParams(0, &oa);
     bySlot.assign(capacity, nullptr);
     for (NavMeshAgent* a : agents) Place(*a);
@@ -111,7 +104,7 @@ void NavSystem::Place(NavMeshAgent& a) {
         return;
     }
     glm::vec3 pos = a.transform().position();
-    dtCrowdAgentParams params = ParamsOf(a);
+    dtCrowdAgentParams params = CrowdAgentParams(a);
     int idx = crowd->addAgent(&pos.x, &params);
     if (idx < 0) {
         RebuildCrowd(capacity * 2);
@@ -203,8 +196,8 @@ void NavSystem::Update(float dt) {
             if (a->slot < 0) continue;
             ca = crowd->getEditableAgent(a->slot);
         }
-        dtCrowdAgentParams p = ParamsOf(*a);
-        if (std::memcmp(&p, &ca->params, sizeof(p)) != 0) crowd->updateAgentParameters(a->slot, &p);
+        dtCrowdAgentParams p = CrowdAgentParams(*a);
+        if (!SameParams(p, ca->params)) crowd->updateAgentParameters(a->slot, &p);
     }
     if (dt > 0) {
         crowd->update(dt, nullptr);

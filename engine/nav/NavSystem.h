@@ -47,7 +47,6 @@ private:
     void HookInto(World& world);
     void Place(NavMeshAgent& agent);
     void RebuildCrowd(int newCapacity);
-    dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent) const;
     void Arrive(NavMeshAgent& agent, dtCrowdAgent& ca);
 
     std::unique_ptr<dtNavMesh, DetourDeleter> navMesh;

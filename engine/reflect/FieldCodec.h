@@ -8,10 +8,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FieldCodecFwd.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/FieldCodecFwd.h"
 #include "engine/reflect/LoadContext.h"
 
 namespace engine {

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/FieldCodecFwd.h"
 #include "engine/core/Object.h"
-#include "engine/reflect/FieldCodecFwd.h"
-#include "engine/reflect/TypeRegistry.h"
-#include "engine/reflect/Value.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/Value.h"
 
 namespace engine {
 

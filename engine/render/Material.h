@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/reflect/FieldCodecFwd.h"
+#include "engine/core/FieldCodecFwd.h"
 
 namespace engine::render {
 

@@ -7,12 +7,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
-#include "engine/reflect/LoadContext.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/LoadContext.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Streak.h"
-#include "engine/reflect/TypeRegistry.h"
 
 namespace engine::render {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/reflect/FieldCodecFwd.h"
+#include "engine/core/FieldCodecFwd.h"
 
 namespace engine {
 

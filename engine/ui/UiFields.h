@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "engine/reflect/FieldCodecFwd.h"
+#include "engine/core/FieldCodecFwd.h"
 
 namespace engine::ui::detail {
 

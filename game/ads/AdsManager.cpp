@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "game/ads/AdsManagerFields.h"
 #include "game/ads/AdsSettings.h"
 #include "game/ads/PrivacyConsent.h"

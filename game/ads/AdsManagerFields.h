@@ -1,7 +1,7 @@
 // The ad manager's fields that a scene file may set: one list for the build with adverts and the one without,
 // so that the same scenes load in both.
 #pragma once
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/ads/AdsManager.h"
 
 namespace game {

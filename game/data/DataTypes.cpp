@@ -1,7 +1,7 @@
 // The game data components by name, and the campaign position, rifle and language for state prints.
 #include "game/data/DataTypes.h"
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/data/LanguageDropdown.h"
 #include "game/data/LanguageItem.h"
 #include "game/data/LanguageManager.h"

@@ -1,6 +1,6 @@
 // The aim's component types by name: look, limits and weapon motion.
+#include "engine/core/TypeBuilder.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/PlayerAnimations.h"
 #include "game/gameplay/PlayerLook.h"

@@ -2,17 +2,17 @@
 #include "game/gameplay/BeforeGameInfoHud.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/LevelsManager.h"
+#include "game/data/MainScripts.h"
 
 namespace game {
 
 void BeforeGameInfoHud::Start() {
-    if (engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts"))
-        LevelsMngr = main->GetComponent<LevelsManager>();
+    LevelsMngr = FindManager<LevelsManager>();
     if (LanguageManager::Instance && !subscribed) {
         LanguageManager::Instance->LanguageChanged.Subscribe(this, &BeforeGameInfoHud::UpdateText);
         subscribed = true;

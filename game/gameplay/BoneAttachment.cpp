@@ -6,8 +6,8 @@
 #include "engine/anim/SkinnedMesh.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/SceneComponents.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 

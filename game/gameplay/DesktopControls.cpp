@@ -6,11 +6,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/input/Devices.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "game/gameplay/PlayScreenController.h"

@@ -3,17 +3,17 @@
 #include "game/gameplay/FailHud.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/LevelsManager.h"
+#include "game/data/MainScripts.h"
 
 namespace game {
 
 void FailHud::Awake() {
-    if (engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts"))
-        LevelsMngr = main->GetComponent<LevelsManager>();
+    LevelsMngr = FindManager<LevelsManager>();
     if (LanguageManager::Instance) {
         LanguageManager::Instance->LanguageChanged.Subscribe(this, &FailHud::UpdateText);
         subscribed = true;

@@ -8,10 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "game/data/LevelPath.h"
 #include "game/data/LevelsManager.h"
+#include "game/data/MainScripts.h"
 #include "game/gameplay/Citizen.h"
 #include "game/gameplay/PeoplePalette.h"
 #include "game/gameplay/TargetScript.h"
@@ -26,12 +28,6 @@ std::vector<engine::Ref<engine::GameObject>> Tagged(std::string_view tag) {
     std::vector<engine::Ref<engine::GameObject>> out;
     for (engine::GameObject* o : engine::GameObject::FindGameObjectsWithTag(tag)) out.emplace_back(o);
     return out;
-}
-
-template <class T>
-T* Manager() {
-    engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
-    return main ? main->GetComponent<T>() : nullptr;
 }
 }  // namespace
 
@@ -76,12 +72,11 @@ std::vector<engine::render::MaterialRef> MaterialsLeft(const std::vector<engine:
 }
 
 void GameController::Awake() {
-    auto* levels = Manager<LevelsManager>();
+    auto* levels = FindManager<LevelsManager>();
     if (!levels || !levels->ActiveCity() || !levels->ActiveMissionGroup() || !levels->ActiveMission())
         return Abandon("no active mission to build");
-    const std::string path = "Levels/" + std::to_string(levels->ActiveCity()->Id) + "/" +
-                             std::to_string(levels->ActiveMissionGroup()->Id) + "/" +
-                             std::to_string(levels->ActiveMission()->Id);
+    const std::string path =
+        LevelPath(levels->ActiveCity()->Id, levels->ActiveMissionGroup()->Id, levels->ActiveMission()->Id);
     street = engine::Random::Generator("street " + path);
     auto asset = engine::Resources::LoadTemplate(path);
     if (!asset) return Abandon("the level template " + path + " is missing or unreadable");
@@ -179,7 +174,7 @@ void GameController::Abandon(const std::string& why) {
     abandoned = true;
     engine::Log::Error("GameController: " + why + "; the mission cannot be played, back to the mission screen");
     // The start already paid its energy for a mission that never ran: it is given back.
-    if (auto* energy = Manager<EnergyManager>()) energy->SetEnergy(energy->Energy() + 1);
+    if (auto* energy = FindManager<EnergyManager>()) energy->SetEnergy(energy->Energy() + 1);
     engine::SceneManager::LoadScene("MissionScreen");
 }
 

@@ -3,8 +3,8 @@
 #include "game/gameplay/MeshColliderUpdate.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 namespace game {

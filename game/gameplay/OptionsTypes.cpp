@@ -1,5 +1,5 @@
 // The play options' component types by name: the left-handed layout, the desktop controls and the help panel.
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/gameplay/DesktopControls.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/PlayLayoutOptions.h"

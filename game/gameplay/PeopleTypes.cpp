@@ -1,7 +1,7 @@
 // The street's component types by name: set-up, targets and citizens.
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/Citizen.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GameplayTypes.h"

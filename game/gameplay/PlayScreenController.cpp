@@ -14,15 +14,15 @@
 #include "game/ads/AdsManager.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/LevelsManager.h"
+#include "game/data/MainScripts.h"
 #include "game/data/WeaponsManager.h"
 #include "game/gameplay/Citizen.h"
 #include "game/gameplay/FailHud.h"
 #include "game/gameplay/PlayerLook.h"
 #include "game/gameplay/PlayerShooting.h"
 #include "game/gameplay/SuccessHud.h"
-#include "game/screens/PanelAnimation.h"
-#include "game/screens/SceneFlow.h"
-#include "game/screens/TopBarController.h"
+#include "game/ui/PanelAnimation.h"
+#include "game/ui/SceneFlow.h"
 #include "game/wallet/CoinManager.h"
 #include "game/wallet/DiamondManager.h"
 #include "game/wallet/EnergyManager.h"
@@ -43,8 +43,6 @@ void SetLayer(engine::GameObject& object, int layer) {
     object.layer = layer;
     for (const auto& child : object.children()) SetLayer(*child, layer);
 }
-
-engine::GameObject* MainScripts() { return engine::GameObject::FindGameObjectWithTag("MainScripts"); }
 
 template <class T>
 T* CameraWithTag(const char* tag) {
@@ -330,8 +328,6 @@ engine::Routine PlayScreenController::SuccessPanel(float time) {
             coins->AddCoin(hud->GetTotalReward());
             const std::int32_t balance = coins->Coin();
             engine::Log::Debug("Mission Completed    ::" + std::to_string(balance));
-            // The top bar is optional here: the payment, the mark and the save never depend on it.
-            if (auto* topBar = engine::FindObjectOfType<TopBarController>()) topBar->CoinChanged(balance);
         }
         // Read before the mission is marked won below: a first win's diamonds.
         if (DiamondManager* wallet = DiamondMngr.Get(); wallet && hud && hud->GetDiamondReward() > 0)

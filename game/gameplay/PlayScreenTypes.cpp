@@ -1,6 +1,6 @@
 // The play screen's component types by name: the screen and its displays.
+#include "engine/core/TypeBuilder.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/BeforeGameInfoHud.h"
 #include "game/gameplay/FailHud.h"
 #include "game/gameplay/FallenTargetView.h"

@@ -6,16 +6,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "game/data/MainScripts.h"
 #include "game/data/WeaponsManager.h"
 #include "game/gameplay/AimMath.h"
 
 namespace game {
 
 void PlayerAnimations::Start() {
-    if (engine::GameObject* scripts = engine::GameObject::FindGameObjectWithTag("MainScripts"))
-        WeaponsMngr = scripts->GetComponent<WeaponsManager>();
+    WeaponsMngr = FindManager<WeaponsManager>();
     Weapon = engine::GameObject::FindGameObjectWithTag("Weapon");
     if (!Weapon) {
         engine::Log::Warning("PlayerAnimations: no object tagged \"Weapon\"; the rifle does not move on reload");

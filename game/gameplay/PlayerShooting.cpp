@@ -10,12 +10,13 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/data/MainScripts.h"
 #include "game/data/WeaponsManager.h"
 #include "game/gameplay/BoneAttachment.h"
 #include "game/gameplay/Citizen.h"
@@ -62,10 +63,8 @@ void PlayerShooting::Awake() {
 }
 
 void PlayerShooting::Start() {
-    if (engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts")) {
-        SoundMngr = main->GetComponent<SoundManager>();
-        WeaponsMngr = main->GetComponent<WeaponsManager>();
-    }
+    SoundMngr = FindManager<SoundManager>();
+    WeaponsMngr = FindManager<WeaponsManager>();
     if (!PlayScreenCtrl)
         if (engine::GameObject* screen = engine::GameObject::FindGameObjectWithTag("PlayScreenController"))
             PlayScreenCtrl = screen->GetComponent<PlayScreenController>();

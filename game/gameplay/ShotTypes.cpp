@@ -1,5 +1,5 @@
 // The shot's component types by name: shooting and the bullet camera.
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/gameplay/BoneAttachment.h"
 #include "game/gameplay/CreateBullet.h"
 #include "game/gameplay/GameplayTypes.h"

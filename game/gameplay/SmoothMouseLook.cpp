@@ -7,9 +7,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/AimMath.h"
 
 namespace game {

@@ -7,11 +7,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/LevelsManager.h"
+#include "game/data/MainScripts.h"
 
 namespace game {
 
@@ -26,8 +27,7 @@ void SetText(const engine::Ref<engine::ui::Text>& text, const std::string& value
 
 void SuccessHud::Awake() {
     engine::Log::Debug("awaked");
-    if (engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts"))
-        LevelsMngr = main->GetComponent<LevelsManager>();
+    LevelsMngr = FindManager<LevelsManager>();
     if (LanguageManager::Instance) {
         LanguageManager::Instance->LanguageChanged.Subscribe(this, &SuccessHud::UpdateText);
         subscribed = true;

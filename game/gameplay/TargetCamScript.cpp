@@ -3,8 +3,8 @@
 #include "game/gameplay/TargetCamScript.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/Citizen.h"
 #include "game/gameplay/PlayScreenController.h"

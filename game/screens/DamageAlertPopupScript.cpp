@@ -3,7 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace game {
 

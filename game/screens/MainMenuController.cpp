@@ -5,16 +5,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/PrivacyConsent.h"
-#include "game/screens/PanelAnimation.h"
-#include "game/screens/SceneFlow.h"
+#include "game/data/MainScripts.h"
 #include "game/screens/ShareManager.h"
+#include "game/ui/PanelAnimation.h"
+#include "game/ui/SceneFlow.h"
 #include "game/wallet/EnergyManager.h"
 
 namespace game {
@@ -42,8 +43,7 @@ T* OnItself(const engine::Ref<engine::GameObject>& panel, const char* what) {
 }
 
 EnergyManager* EnergyOnMainScripts() {
-    engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
-    return main ? main->GetComponent<EnergyManager>() : nullptr;
+    return FindManager<EnergyManager>();
 }
 
 }  // namespace

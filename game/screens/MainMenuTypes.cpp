@@ -1,5 +1,5 @@
 // The MainMenu component types by name.
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/screens/MainMenuController.h"
 #include "game/screens/ScreensTypes.h"
 #include "game/screens/ShareManager.h"

@@ -6,11 +6,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/data/LevelsManager.h"
+#include "game/data/MainScripts.h"
 
 namespace game {
 
@@ -20,8 +21,7 @@ void MapController::Start() {
             MainCanvas = tagged->GetComponent<engine::ui::Canvas>();
     if (Soon) LayOutSoon();
 
-    engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
-    LevelsMngr = main ? main->GetComponent<LevelsManager>() : nullptr;
+    LevelsMngr = FindManager<LevelsManager>();
     LevelsManager* levels = LevelsMngr.Get();
     if (!levels) return engine::Log::Warning("MapController: no LevelsManager on the object tagged MainScripts");
     group = levels->ActiveMissionGroup();

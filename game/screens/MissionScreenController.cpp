@@ -7,15 +7,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdsManager.h"
 #include "game/data/LevelsManager.h"
+#include "game/data/MainScripts.h"
 #include "game/data/WeaponsManager.h"
-#include "game/screens/SceneFlow.h"
-#include "game/screens/TopBarController.h"
+#include "game/ui/SceneFlow.h"
 #include "game/wallet/CoinManager.h"
 #include "game/wallet/EnergyManager.h"
 
@@ -37,7 +37,7 @@ std::size_t MissionCount(const MissionGroupPtr& group) { return group ? group->M
 }  // namespace
 
 void MissionScreenController::Start() {
-    engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
+    engine::GameObject* main = MainScripts();
     if (!main) return engine::Log::Warning("MissionScreenController: no object tagged MainScripts");
     LevelsMngr = main->GetComponent<LevelsManager>();
     EnergyMngr = main->GetComponent<EnergyManager>();
@@ -219,8 +219,6 @@ void MissionScreenController::PayVideoCoins(std::int32_t amount) {
     coins->AddCoin(amount);
     engine::Log::Debug("Mission Screen Reward Video Called ::");
     engine::Log::Debug("Mission Completed    ::" + std::to_string(coins->Coin()));
-    // The bar already follows CoinChanged; without one in the scene there is nothing more to show.
-    if (auto* bar = engine::FindObjectOfType<TopBarController>()) bar->CoinChanged(coins->Coin());
 }
 
 void MissionScreenController::Register(engine::TypeBuilder<MissionScreenController>& t) {

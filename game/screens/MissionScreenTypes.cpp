@@ -1,5 +1,5 @@
 // The mission screen's component types by name: the screen, its map, the top bar and the weak-rifle popup.
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/screens/DamageAlertPopupScript.h"
 #include "game/screens/MapController.h"
 #include "game/screens/MissionScreenController.h"

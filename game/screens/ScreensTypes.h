@@ -1,4 +1,4 @@
-// Registration of the screen flow's component types.
+// Registration of the menu screens' component types.
 #pragma once
 
 namespace game {

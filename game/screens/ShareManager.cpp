@@ -4,10 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Share.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 
 #ifndef LONGSHOT_PRIVACY_POLICY_URL
 #define LONGSHOT_PRIVACY_POLICY_URL ""

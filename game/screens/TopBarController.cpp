@@ -7,11 +7,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/screens/PanelAnimation.h"
+#include "game/data/MainScripts.h"
+#include "game/ui/PanelAnimation.h"
 #include "game/wallet/CoinManager.h"
 #include "game/wallet/DiamondManager.h"
 #include "game/wallet/EnergyManager.h"
@@ -20,7 +21,7 @@
 namespace game {
 
 void TopBarController::Start() {
-    engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
+    engine::GameObject* main = MainScripts();
     if (!main) return engine::Log::Warning("TopBarController: no object tagged MainScripts; the bar stays as it is");
     CoinMngr = main->GetComponent<CoinManager>();
     EnergyMngr = main->GetComponent<EnergyManager>();

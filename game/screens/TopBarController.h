@@ -1,6 +1,6 @@
 // The top bar of the weapon and mission screens and the play scene: coins, diamonds, energy and its countdown,
-// and the ways to the store and the energy popup. It follows the wallet's events; nobody pushes into it but
-// the reward handlers, which may repeat the coin total through CoinChanged.
+// and the ways to the store and the energy popup. It only listens: it follows the wallet's events, and nobody
+// pushes into it.
 #pragma once
 #include <cstdint>
 

@@ -8,10 +8,11 @@
 #include "engine/reflect/FieldCodec.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/LanguageManager.h"
+#include "game/data/MainScripts.h"
 #include "game/data/WeaponsManager.h"
-#include "game/screens/PanelAnimation.h"
 #include "game/screens/WeaponStatHudController.h"
 #include "game/screens/WeaponsScreenController.h"
+#include "game/ui/PanelAnimation.h"
 #include "game/wallet/CoinManager.h"
 
 namespace game {
@@ -45,7 +46,7 @@ void Hide(const engine::Ref<engine::ui::Button>& button) {
 
 void UpgradeMenuControler::TakeManagers() {
     if (WeaponMngr) return;
-    engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
+    engine::GameObject* main = MainScripts();
     if (!main) return engine::Log::Warning("UpgradeMenuControler: no object tagged MainScripts; the panel does nothing");
     WeaponMngr = main->GetComponent<WeaponsManager>();
     CoinMngr = main->GetComponent<CoinManager>();

@@ -6,9 +6,10 @@
 #include "engine/reflect/FieldCodec.h"
 #include "engine/ui/Graphic.h"
 #include "game/data/LanguageManager.h"
+#include "game/data/MainScripts.h"
 #include "game/data/WeaponsManager.h"
-#include "game/screens/PanelAnimation.h"
 #include "game/screens/WeaponsScreenController.h"
+#include "game/ui/PanelAnimation.h"
 #include "game/wallet/CoinManager.h"
 #include "game/wallet/DiamondManager.h"
 
@@ -59,7 +60,7 @@ void WeaponListController::RefreshEntries() {
 
 void WeaponListController::TakeManagers() {
     if (WeaponsMngr) return;
-    engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
+    engine::GameObject* main = MainScripts();
     if (!main) return engine::Log::Warning("WeaponListController: no object tagged MainScripts; the list does nothing");
     WeaponsMngr = main->GetComponent<WeaponsManager>();
     CoinMngr = main->GetComponent<CoinManager>();

@@ -1,5 +1,5 @@
 // The WeaponScreen component types by name.
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/screens/ScreensTypes.h"
 #include "game/screens/UpgradeMenuControler.h"
 #include "game/screens/WeaponListController.h"

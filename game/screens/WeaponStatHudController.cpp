@@ -5,6 +5,7 @@
 #include "engine/platform/Culture.h"
 #include "engine/reflect/FieldCodec.h"
 #include "game/data/LanguageManager.h"
+#include "game/data/MainScripts.h"
 #include "game/data/WeaponsManager.h"
 
 namespace game {
@@ -67,17 +68,13 @@ void WeaponStatHudController::FindWidgets() {
 
 void WeaponStatHudController::Start() {
     FindWidgets();
-    if (!WeaponMngr)
-        if (engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts"))
-            WeaponMngr = main->GetComponent<WeaponsManager>();
+    if (!WeaponMngr) WeaponMngr = FindManager<WeaponsManager>();
     WeaponsManager* manager = WeaponMngr.Get();
     if (manager && manager->SelectedWeapon) UpdateWeaponData(manager->SelectedWeapon->Name);
 }
 
 void WeaponStatHudController::UpdateWeaponData(std::string name) {
-    if (!WeaponMngr)
-        if (engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts"))
-            WeaponMngr = main->GetComponent<WeaponsManager>();
+    if (!WeaponMngr) WeaponMngr = FindManager<WeaponsManager>();
     WeaponsManager* manager = WeaponMngr.Get();
     WeaponPtr weapon = manager ? manager->GetWeaponWithName(name) : nullptr;
     if (!weapon) {

@@ -11,12 +11,12 @@
 #include "engine/reflect/FieldCodec.h"
 #include "engine/tween/Tween.h"
 #include "game/ads/AdsManager.h"
+#include "game/data/MainScripts.h"
 #include "game/data/WeaponsManager.h"
-#include "game/screens/PanelAnimation.h"
-#include "game/screens/SceneFlow.h"
-#include "game/screens/TopBarController.h"
+#include "game/ui/PanelAnimation.h"
 #include "game/screens/UpgradeMenuControler.h"
 #include "game/screens/WeaponStatHudController.h"
+#include "game/ui/SceneFlow.h"
 #include "game/wallet/CoinManager.h"
 
 namespace game {
@@ -51,7 +51,7 @@ glm::quat Nlerp(glm::quat from, glm::quat to, float t) {
 // ---------------------------------------------------------------- lifecycle
 
 void WeaponsScreenController::Start() {
-    if (engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts")) {
+    if (engine::GameObject* main = MainScripts()) {
         ScreenMngr = main->GetComponent<ScreenManager>();
         WeaponsMngr = main->GetComponent<WeaponsManager>();
         CoinMngr = main->GetComponent<CoinManager>();
@@ -335,8 +335,6 @@ void WeaponsScreenController::PayVideoCoins(std::int32_t amount) {
     if (!coins) return engine::Log::Warning("WeaponsScreenController: no coin manager; the video's coins cannot be paid");
     coins->AddCoin(amount);
     engine::Log::Debug("Mission Completed    ::" + std::to_string(coins->Coin()));
-    // The top bar is optional on this screen; the coins are paid whether or not one shows them.
-    if (TopBarController* bar = engine::FindObjectOfType<TopBarController>()) bar->CoinChanged(coins->Coin());
 }
 
 // ---------------------------------------------------------------- registration

@@ -1,7 +1,7 @@
 // Coins: read once at creation, written through at every assignment.
 #include "game/wallet/CoinManager.h"
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/wallet/StoredBalance.h"
 #include "game/wallet/WalletMath.h"
 

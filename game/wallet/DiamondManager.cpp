@@ -1,7 +1,7 @@
 // Diamonds: read once at creation, written through at every assignment.
 #include "game/wallet/DiamondManager.h"
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/wallet/StoredBalance.h"
 #include "game/wallet/WalletMath.h"
 

@@ -6,12 +6,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/ads/AdsManager.h"
+#include "game/data/MainScripts.h"
 #include "game/wallet/DiamondManager.h"
 #include "game/wallet/EnergyManager.h"
 
@@ -36,7 +37,7 @@ void Pay(engine::Ref<EnergyManager> energy, RewardVedio& channel, int token, Rew
 }  // namespace
 
 void EnergyBuyPopupController::Start() {
-    engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
+    engine::GameObject* main = MainScripts();
     if (!main) return engine::Log::Warning("EnergyBuyPopupController: no object tagged MainScripts");
     EnergyMngr = main->GetComponent<EnergyManager>();
     DiamondMngr = main->GetComponent<DiamondManager>();

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/platform/Culture.h"
 #include "engine/platform/DateTime.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 
 namespace game {
 

@@ -3,16 +3,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Selectable.h"
+#include "game/data/MainScripts.h"
 #include "game/wallet/EnergyManager.h"
 
 namespace game {
 
 void EnergyVideoButton::Start() {
-    engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
-    source = main ? main->GetComponent<EnergyManager>() : nullptr;
+    source = FindManager<EnergyManager>();
     if (!source) return engine::Log::Warning("EnergyVideoButton on " + gameObject().Path() + ": no EnergyManager");
     source->EnergyChanged.Subscribe(this, &EnergyVideoButton::Show);
     Show(source->Energy());

@@ -6,9 +6,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "game/data/MainScripts.h"
 #include "game/wallet/CoinManager.h"
 #include "game/wallet/DiamondManager.h"
 #include "game/wallet/WalletMath.h"
@@ -16,7 +17,7 @@
 namespace game {
 
 void ExchangePopup::Start() {
-    engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
+    engine::GameObject* main = MainScripts();
     if (!main) return engine::Log::Warning("ExchangePopup: no object tagged MainScripts; the exchange does nothing");
     DiamondMngr = main->GetComponent<DiamondManager>();
     CoinMngr = main->GetComponent<CoinManager>();

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Graphic.h"
 

@@ -3,7 +3,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
+#include "game/data/MainScripts.h"
 #include "game/wallet/CoinManager.h"
 #include "game/wallet/DiamondManager.h"
 #include "game/wallet/EnergyBuyPopupController.h"
@@ -33,10 +34,9 @@ void RegisterWalletTypes() {
 }
 
 void AddWalletState(nlohmann::json& state) {
-    engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
-    const auto* coins = main ? main->GetComponent<CoinManager>() : nullptr;
-    const auto* diamonds = main ? main->GetComponent<DiamondManager>() : nullptr;
-    const auto* energy = main ? main->GetComponent<EnergyManager>() : nullptr;
+    const auto* coins = FindManager<CoinManager>();
+    const auto* diamonds = FindManager<DiamondManager>();
+    const auto* energy = FindManager<EnergyManager>();
     state["coin"] = coins ? nlohmann::json(coins->Coin()) : nlohmann::json(nullptr);
     state["diamond"] = diamonds ? nlohmann::json(diamonds->Diamond()) : nlohmann::json(nullptr);
     state["energy"] = energy ? nlohmann::json(energy->Energy()) : nlohmann::json(nullptr);

@@ -5,6 +5,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdsManager.h"
+#include "game/data/MainScripts.h"
 #include "game/screens/MainMenuController.h"
 #include "game/wallet/EnergyManager.h"
 #include "tests/scenario/ScenarioFixture.h"
@@ -34,7 +35,7 @@ TEST_F(LeftOut, NoManagerLivesAndTheVideoButtonsHide) {
                          ->GetComponent<engine::ui::RectTransform>()->anchoredPosition.x);
     EXPECT_EQ(xs, (std::vector<float>{-339, -113, 113, 339}));
     // The handlers still run and pay nothing.
-    auto* energy = engine::GameObject::FindGameObjectWithTag("MainScripts")->GetComponent<game::EnergyManager>();
+    auto* energy = game::MainScripts()->GetComponent<game::EnergyManager>();
     energy->SetEnergy(2);
     engine::GameObject::FindPath("MainMenu")->GetComponent<game::MainMenuController>()->WatchVideoClicked();
     Run("frames 2\ntap Canvas/BottomBar/SettingsButton\nwait 1");

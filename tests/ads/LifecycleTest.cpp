@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/data/MainScripts.h"
 #include "game/wallet/EnergyManager.h"
 
 namespace adstest {
@@ -150,7 +151,7 @@ TEST_F(AdsTest, TheMainMenuVideoGrantsOneEnergyWhenWatchedAndNoneWhenSkipped) {
     Start(Fill{.norvik = true});
     engine::PlayerPrefs::SetInt("PrivacyPolicy", 1);
     Run("wait-scene MainMenu 5");
-    auto* energy = engine::GameObject::FindGameObjectWithTag("MainScripts")->GetComponent<game::EnergyManager>();
+    auto* energy = game::MainScripts()->GetComponent<game::EnergyManager>();
     energy->SetEnergy(2);
     const char* press = "tap Canvas/BottomBar/VideoButton\nwait 0.5\ntap Canvas/WatchVideoPanel/Window/WatchButton\nframes 1";
     Run(press);

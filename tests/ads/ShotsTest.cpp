@@ -12,6 +12,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsSettings.h"
 #include "game/ads/StandInNetworks.h"
+#include "game/data/MainScripts.h"
 #include "game/wallet/EnergyManager.h"
 #include "tests/ads/AdsFixture.h"
 #include "tests/render/RenderedGame.h"
@@ -50,7 +51,7 @@ TEST(AdsShots, InterstitialVideoAndBannersOverTheMainMenu) {
     game.Run("tap HouseInterstitial/Panel/CloseButton\nframes 2");
 
     // The main menu's energy video, pressed as a player would: skipped pays nothing, watched pays one unit.
-    auto* energy = engine::GameObject::FindGameObjectWithTag("MainScripts")->GetComponent<game::EnergyManager>();
+    auto* energy = game::MainScripts()->GetComponent<game::EnergyManager>();
     energy->SetEnergy(2);
     game.Run("tap Canvas/BottomBar/VideoButton\nwait 0.6\ntap Canvas/WatchVideoPanel/Window/WatchButton\nwait 1");
     auto* countdown = engine::GameObject::FindPath("HouseVideo/Panel/Countdown");

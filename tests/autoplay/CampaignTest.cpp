@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "game/data/LevelsManager.h"
+#include "game/data/MainScripts.h"
 #include "game/screens/MissionScreenController.h"
 #include "game/wallet/CoinManager.h"
 #include "game/wallet/SettingsManager.h"
@@ -23,7 +24,7 @@ TEST_F(AutoplayCampaign, WinsTheFirstMissionOfEveryCity) {
     game::LevelsManager* levels = game::LevelsManager::Instance;
     ASSERT_NE(levels, nullptr);
     ASSERT_FALSE(levels->Cities.empty());
-    engine::GameObject* scripts = engine::GameObject::FindGameObjectWithTag("MainScripts");
+    engine::GameObject* scripts = game::MainScripts();
     ASSERT_NE(scripts, nullptr);
     auto* coins = scripts->GetComponent<game::CoinManager>();
     ASSERT_NE(coins, nullptr);
@@ -81,7 +82,7 @@ TEST_F(AutoplayCampaign, WinsThroughTheLookOptionsAndZoomsOnEveryScreen) {
         screen = row.screen;
         Launch();
         Run("wait-scene MainMenu 10");
-        auto* settings = engine::GameObject::FindGameObjectWithTag("MainScripts")->GetComponent<game::SettingsManager>();
+        auto* settings = game::MainScripts()->GetComponent<game::SettingsManager>();
         ASSERT_NE(settings, nullptr);
         settings->SetInvertLook(row.invert);
         settings->SetLookSpeed(row.speed);

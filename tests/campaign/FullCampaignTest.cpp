@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/data/LevelsManager.h"
+#include "game/data/MainScripts.h"
 #include "game/data/WeaponsManager.h"
 #include "game/screens/MissionScreenController.h"
 #include "game/wallet/CoinManager.h"
@@ -40,7 +41,7 @@ TEST_F(FullCampaign, EveryOpenMissionIsWonWithTheRifleTheCoinsBuy) {
     game::WeaponsManager* weapons = game::WeaponsManager::Instance;
     ASSERT_NE(levels, nullptr);
     ASSERT_NE(weapons, nullptr);
-    engine::GameObject* scripts = engine::GameObject::FindGameObjectWithTag("MainScripts");
+    engine::GameObject* scripts = game::MainScripts();
     ASSERT_NE(scripts, nullptr);
     auto* coins = scripts->GetComponent<game::CoinManager>();
     auto* energy = scripts->GetComponent<game::EnergyManager>();

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/render/Font.h"
-#include "game/ContentGlyphs.h"
+#include "tools/check/ContentGlyphs.h"
 
 namespace {
 

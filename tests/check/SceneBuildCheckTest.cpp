@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "app/GameApp.h"
-#include "game/ContentBuild.h"
+#include "tools/check/ContentBuild.h"
 
 namespace {
 

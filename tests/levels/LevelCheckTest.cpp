@@ -8,7 +8,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/nav/NavMesh.h"
-#include "game/data/ContentCheck.h"
+#include "tools/check/ContentCheck.h"
 
 namespace {
 

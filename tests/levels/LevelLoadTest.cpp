@@ -14,6 +14,7 @@
 #include "engine/nav/LevelNavigation.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBake.h"
+#include "game/data/LevelPath.h"
 #include "game/gameplay/PlayerLookLimit.h"
 #include "game/gameplay/TargetActionData.h"
 #include "game/gameplay/TargetScript.h"
@@ -56,7 +57,7 @@ TEST_F(Level, EveryLevelBuildsCleanlyOnItsBakedMesh) {
     for (const auto& city : {0, 2, 3})
         for (int group = 0; group < 2; ++group)
             for (int mission = 0; mission < 5; ++mission) {
-                std::string path = "Levels/" + std::to_string(city) + "/" + std::to_string(group) + "/" + std::to_string(mission);
+                std::string path = game::LevelPath(city, group, mission);
                 if (!std::filesystem::exists(engine::Resources::AssetsRoot() / "Resources" / (path + ".json"))) continue;
                 SCOPED_TRACE(path);
                 ++levels;

@@ -13,6 +13,7 @@
 #include "engine/render/SceneComponents.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "game/data/LevelPath.h"
 #include "game/data/LevelsManager.h"
 #include "game/gameplay/TargetActionData.h"
 #include "game/gameplay/TargetScript.h"
@@ -91,8 +92,7 @@ TEST(LevelScreenshots, OneLevelOfEachCityFromItsVantage) {
         run.driver->Frames(2);
         std::vector<GameObject*> made;
         if (GameObject::FindGameObjectsWithTag("PlayerPos").empty()) {
-            auto asset = engine::Resources::LoadTemplate("Levels/" + std::to_string(l.city) + "/" + std::to_string(l.group) +
-                                                         "/" + std::to_string(l.mission));
+            auto asset = engine::Resources::LoadTemplate(game::LevelPath(l.city, l.group, l.mission));
             ASSERT_TRUE(asset);
             made.push_back(engine::Instantiate(*asset));
         }

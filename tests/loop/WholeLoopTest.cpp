@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "game/data/Enums.h"
 #include "game/data/LevelsManager.h"
+#include "game/data/MainScripts.h"
 #include "game/data/WeaponsManager.h"
 #include "game/screens/MissionScreenController.h"
 #include "game/wallet/CoinManager.h"
@@ -18,7 +19,7 @@ namespace {
 
 class WholeLoop : public ScenarioTest {
 protected:
-    static engine::GameObject* Main() { return engine::GameObject::FindGameObjectWithTag("MainScripts"); }
+    static engine::GameObject* Main() { return game::MainScripts(); }
     static game::CoinManager& Coins() { return *Main()->GetComponent<game::CoinManager>(); }
     static game::EnergyManager& Energy() { return *Main()->GetComponent<game::EnergyManager>(); }
     static game::WeaponsManager& Weapons() { return *Main()->GetComponent<game::WeaponsManager>(); }

@@ -8,6 +8,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/PrivacyConsent.h"
+#include "game/data/MainScripts.h"
 #include "game/screens/MainMenuController.h"
 #include "game/wallet/EnergyManager.h"
 #include "tests/scenario/ScenarioFixture.h"
@@ -33,7 +34,7 @@ protected:
         ASSERT_NE(object, nullptr);
         menu = object->GetComponent<game::MainMenuController>();
         ASSERT_NE(menu, nullptr);
-        engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
+        engine::GameObject* main = game::MainScripts();
         ASSERT_NE(main, nullptr);
         energy = main->GetComponent<game::EnergyManager>();
         ASSERT_NE(energy, nullptr);

@@ -13,6 +13,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/PrivacyConsent.h"
 #include "game/data/LevelsManager.h"
+#include "game/data/MainScripts.h"
 #include "game/data/WeaponsManager.h"
 #include "game/screens/MissionScreenController.h"
 #include "game/wallet/CoinManager.h"
@@ -32,7 +33,7 @@ protected:
         ASSERT_NE(screen, nullptr);
     }
 
-    static engine::GameObject& Main() { return *engine::GameObject::FindGameObjectWithTag("MainScripts"); }
+    static engine::GameObject& Main() { return *game::MainScripts(); }
     static game::LevelsManager& Levels() { return *Main().GetComponent<game::LevelsManager>(); }
     static game::EnergyManager& Energy() { return *Main().GetComponent<game::EnergyManager>(); }
     static game::CoinManager& Coins() { return *Main().GetComponent<game::CoinManager>(); }

@@ -5,8 +5,9 @@
 #include <algorithm>
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "game/data/MainScripts.h"
 #include "game/wallet/EnergyBuyPopupController.h"
 #include "game/wallet/EnergyManager.h"
 #include "tests/playscreen/PlayScreenFixture.h"
@@ -20,7 +21,7 @@ constexpr int kAdManager = LONGSHOT_ADS ? 1 : 0;
 class Exits : public PlayScreenTest {
 protected:
     game::EnergyManager& Energy() {
-        return *engine::GameObject::FindGameObjectWithTag("MainScripts")->GetComponent<game::EnergyManager>();
+        return *game::MainScripts()->GetComponent<game::EnergyManager>();
     }
     /// Frames until a new scene named `scene` is active (a replay loads the play scene afresh); the smallest
     /// time scale seen on the way.

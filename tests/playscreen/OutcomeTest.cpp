@@ -5,6 +5,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/LevelsManager.h"
+#include "game/data/MainScripts.h"
 #include "game/screens/TopBarController.h"
 #include "game/wallet/CoinManager.h"
 #include "game/wallet/DiamondManager.h"
@@ -27,13 +28,13 @@ protected:
         mission->Completed = completedBefore;
     }
     game::MissionPtr Mission() const { return game::LevelsManager::Instance->ActiveMission(); }
-    int Coins() const { return engine::GameObject::FindGameObjectWithTag("MainScripts")->GetComponent<game::CoinManager>()->Coin(); }
+    int Coins() const { return game::MainScripts()->GetComponent<game::CoinManager>()->Coin(); }
     game::SuccessHud* Hud() const { return play->SucceedPanel->GetComponent<game::SuccessHud>(); }
     /// The kill shot's reports without the flight: success 0.5 s after the bullet camera starts.
     void KillShot() { play->BulletCamActivated(); }
 
     int Diamonds() const {
-        return engine::GameObject::FindGameObjectWithTag("MainScripts")->GetComponent<game::DiamondManager>()->Diamond();
+        return game::MainScripts()->GetComponent<game::DiamondManager>()->Diamond();
     }
 
     bool completedBefore = false;

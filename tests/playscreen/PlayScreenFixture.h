@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/PrivacyConsent.h"

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/ads/PrivacyConsent.h"
+#include "game/data/MainScripts.h"
 #include "game/wallet/DiamondManager.h"
 #include "tests/scenario/ScenarioFixture.h"
 
@@ -74,7 +75,7 @@ TEST_F(EnergyOffers, ARefillThatCannotBePaidSaysSoAndBuysNothing) {
     Launch();
     game::PrivacyConsent::Accept();
     Run("wait-scene MainMenu 5");
-    engine::GameObject::FindGameObjectWithTag("MainScripts")->GetComponent<game::DiamondManager>()->SetDiamond(14);
+    game::MainScripts()->GetComponent<game::DiamondManager>()->SetDiamond(14);
     Run("load MissionScreen\nframes 5\ncall MainScripts EnergyManager.PlayGame\nframes 1\n"
         "tap Canvas/TopBar/Energy\nwait 0.6");
     const std::string popup = "Canvas/EnergyBuyPopup/Panel/";

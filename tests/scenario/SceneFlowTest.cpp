@@ -4,7 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Graphic.h"
-#include "game/screens/SceneFlow.h"
+#include "game/data/MainScripts.h"
+#include "game/ui/SceneFlow.h"
 #include "tests/scenario/ScenarioFixture.h"
 
 namespace scenario {
@@ -29,13 +30,13 @@ TEST_F(SceneFlow, SplashShowsForThreeSecondsOfGameTimeThenTheMainMenu) {
 TEST_F(SceneFlow, PersistentObjectIsKeptAndNeverDoubled) {
     Launch();
     Run("wait-scene MainMenu 5");
-    engine::GameObject* first = engine::GameObject::FindGameObjectWithTag("MainScripts");
+    engine::GameObject* first = game::MainScripts();
     ASSERT_NE(first, nullptr);
     engine::Ref<engine::GameObject> kept(first);
     Run("load MainMenu\nload MainMenu\nload WeaponScreen\nload MainMenu\nprint objects MainScripts");
     EXPECT_EQ(Printed().back()["count"], 1);
     EXPECT_TRUE(kept);
-    EXPECT_EQ(engine::GameObject::FindGameObjectWithTag("MainScripts"), kept.Get());
+    EXPECT_EQ(game::MainScripts(), kept.Get());
 }
 
 /// Starts a switch with progress from the current screen and records what the overlay shows each frame,

@@ -3,7 +3,7 @@
 
 #include "ShotFixture.h"
 #include "engine/core/Log.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/SceneComponents.h"
 
 namespace shot_testing {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/data/MainScripts.h"
 #include "game/wallet/EnergyManager.h"
 #include "tests/street/StreetFixture.h"
 
@@ -171,7 +172,7 @@ TEST_F(StreetTest, BrokenContentSendsThePlayerBackToTheMissionScreenWithTheEnerg
         if (c.writeLevel) WriteLevel(level);
         Launch();
         Run("frames 1");
-        auto* energy = engine::GameObject::FindGameObjectWithTag("MainScripts")->GetComponent<game::EnergyManager>();
+        auto* energy = game::MainScripts()->GetComponent<game::EnergyManager>();
         ASSERT_NE(energy, nullptr);
         energy->PlayGame();  // what the mission screen's start does
         const int afterStart = energy->Energy();

@@ -7,13 +7,14 @@
 #include "engine/ui/Selectable.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/PrivacyConsent.h"
+#include "game/data/MainScripts.h"
 #include "game/data/WeaponsManager.h"
-#include "game/screens/SceneFlow.h"
 #include "game/screens/TopBarController.h"
 #include "game/screens/UpgradeMenuControler.h"
 #include "game/screens/WeaponListController.h"
 #include "game/screens/WeaponStatHudController.h"
 #include "game/screens/WeaponsScreenController.h"
+#include "game/ui/SceneFlow.h"
 #include "game/wallet/CoinManager.h"
 #include "game/wallet/DiamondManager.h"
 #include "tests/scenario/ScenarioFixture.h"
@@ -37,7 +38,7 @@ protected:
         ASSERT_NE(Screen(), nullptr);
     }
 
-    static engine::GameObject* Main() { return engine::GameObject::FindGameObjectWithTag("MainScripts"); }
+    static engine::GameObject* Main() { return game::MainScripts(); }
     static game::CoinManager& Coins() { return *Main()->GetComponent<game::CoinManager>(); }
     static game::DiamondManager& Diamonds() { return *Main()->GetComponent<game::DiamondManager>(); }
     static game::WeaponsManager& Weapons() { return *Main()->GetComponent<game::WeaponsManager>(); }

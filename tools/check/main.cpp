@@ -12,9 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/StaticBatchBake.h"
-#include "game/ContentBuild.h"
-#include "game/ContentGlyphs.h"
-#include "game/data/ContentCheck.h"
+#include "tools/check/ContentBuild.h"
+#include "tools/check/ContentCheck.h"
+#include "tools/check/ContentGlyphs.h"
 
 namespace {
 

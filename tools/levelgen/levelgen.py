@@ -9,6 +9,7 @@ import json
 import math
 import os
 import random
+import re
 import sys
 
 sys.dont_write_bytecode = True  # the test run leaves no cache in the source tree
@@ -17,7 +18,16 @@ import citymodel  # noqa: E402
 import missions  # noqa: E402
 import pngmap  # noqa: E402
 
-OUT = os.path.join(citymodel.ROOT, "assets", "Resources", "Levels")
+RESOURCES = os.path.join(citymodel.ROOT, "assets", "Resources")
+
+
+def level_path(city, group, mission):
+    """The mission's level template path, by the game's own rule: the pattern in game/data/LevelPath.h."""
+    with open(os.path.join(citymodel.ROOT, "game", "data", "LevelPath.h"), encoding="utf-8") as f:
+        pattern = re.search(r'kLevelPathPattern = "([^"]+)"', f.read()).group(1)
+    return pattern.format(city=city, group=group, mission=mission)
+
+
 EYE = 1.6           # the shooter's eye above the roof
 EDGE = 0.35         # how far behind the roof's edge the eye stays (the parapet is 0.3 thick)
 CHEST = 1.2         # where a person is aimed at, above the floor
@@ -106,8 +116,8 @@ class Level:
         return (round(x, 2), eye[1], round(z, 2))
 
     def problem(self, text):
-        key = "%d/%d/%d" % (self.design["city"], self.design["group"], self.design["mission"])
-        self.problems.append("Levels/%s: %s" % (key, text))
+        path = level_path(self.design["city"], self.design["group"], self.design["mission"])
+        self.problems.append("%s: %s" % (path, text))
 
     def route(self, t, target):
         y = target.get("y", 0.0) + self.city.ground
@@ -280,12 +290,13 @@ def main():
         if level.problems:
             problems += level.problems
             continue
-        path = os.path.join(OUT, str(design["city"]), str(design["group"]), "%d.json" % design["mission"])
+        level_file = level_path(design["city"], design["group"], design["mission"])
+        path = os.path.join(RESOURCES, level_file + ".json")
         text = json.dumps(document, indent=1) + "\n"
         if args.check:
             old = open(path).read() if os.path.exists(path) else None
             if old != text:
-                problems.append("Levels/%s: the committed level is not what levelgen writes (rerun it)" % key)
+                problems.append("%s: the committed level is not what levelgen writes (rerun it)" % level_file)
             continue
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:

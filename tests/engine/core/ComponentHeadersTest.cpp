@@ -2,16 +2,16 @@
 // pay for it. The headers come first in this file, so the check below sees exactly what they pull in.
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/nav/LevelNavigation.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "game/ads/AdsManager.h"
 #include "game/gameplay/PlayScreenController.h"
-#include "game/screens/PanelAnimation.h"
 #include "game/screens/WeaponsScreenController.h"
+#include "game/ui/PanelAnimation.h"
 #ifdef INCLUDE_NLOHMANN_JSON_HPP_
 #error "a component header pulls in the JSON library: headers use <nlohmann/json_fwd.hpp> and FieldCodecFwd.h"
 #endif

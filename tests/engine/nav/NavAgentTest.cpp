@@ -1,6 +1,12 @@
 // Agents on the navigation mesh: path pending, arrival with zero velocity, time scale 0, disabled agents,
-// and a crowd that grows past its first size.
+// a crowd that grows past its first size, and Detour running out of memory.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <DetourAlloc.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -237,6 +243,60 @@ TEST(NavMeshBuildTest, NothingWalkableIsReported) {
     EXPECT_FALSE(NavMesh::Build({}));
     EXPECT_FALSE(NavMesh::HasMesh());
     EXPECT_TRUE(log.Contains("navigation mesh"));
+}
+
+/// While installed, the first of Detour's allocations of one size fails, as it would on a phone out of memory.
+class FailingDetourAlloc {
+public:
+    explicit FailingDetourAlloc(std::size_t size) {
+        failing = size;
+        dtAllocSetCustom(&Alloc, &std::free);
+    }
+    ~FailingDetourAlloc() { dtAllocSetCustom(nullptr, nullptr); }
+
+private:
+    static void* Alloc(std::size_t size, dtAllocHint) {
+        if (size != failing) return std::malloc(size);
+        failing = 0;
+        return nullptr;
+    }
+    static inline std::size_t failing = 0;
+};
+
+TEST(NavMeshBuildTest, DetourOutOfMemoryIsLoggedAndAgentsWait) {
+    struct Case {
+        const char* what;
+        std::size_t size;
+        bool meshKept;
+        const char* logged;
+    };
+    // The path query is left out: it has the mesh's size here, and the mesh's own tiles come between them.
+    const Case cases[] = {
+        {"mesh", sizeof(dtNavMesh), false, "the Detour mesh could not be created"},
+        {"crowd", sizeof(dtCrowd), true, "the crowd could not be created"},
+    };
+    RegisterNavTypes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        LogCapture log;
+        NavMeshGeometry g;
+        g.AddBox({0, -0.5f, 0}, {40, 1, 40});
+        {
+            FailingDetourAlloc failing(c.size);
+            EXPECT_EQ(NavMesh::Build(g), c.meshKept);
+        }
+        EXPECT_EQ(NavMesh::HasMesh(), c.meshKept);
+        EXPECT_TRUE(log.Contains(c.logged));
+        // An agent asked to walk waits where it stands instead of reaching for what is missing.
+        GameObject* o = GameObject::Create("Agent");
+        auto* agent = o->AddComponent<NavMeshAgent>();
+        agent->SetDestination({10, 0, 10});
+        for (int i = 0; i < 30; ++i) world.Step(kFrame);
+        EXPECT_EQ(o->transform().position(), glm::vec3(0.0f));
+        world.Shutdown();
+        NavMesh::Clear();
+    }
 }
 
 }  // namespace

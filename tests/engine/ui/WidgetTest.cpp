@@ -9,7 +9,7 @@
 #include "UiFixture.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"

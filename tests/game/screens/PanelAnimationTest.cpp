@@ -14,8 +14,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiTypes.h"
 #include "game/data/DataTypes.h"
-#include "game/screens/PanelAnimation.h"
+#include "game/ui/PanelAnimation.h"
 #include "game/screens/ScreensTypes.h"
+#include "game/ui/SceneFlow.h"
 
 namespace game {
 namespace {
@@ -26,6 +27,7 @@ class PanelAnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::ui::RegisterUiTypes();
+        RegisterSceneFlowTypes();
         RegisterScreensTypes();
         RegisterDataTypes();  // the popups' captions follow the language
         engine::Resources::SetAssetsRoot(LONGSHOT_SOURCE_DIR "/assets");

@@ -15,8 +15,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiTypes.h"
-#include "game/screens/SceneFlow.h"
 #include "game/screens/ScreensTypes.h"
+#include "game/ui/SceneFlow.h"
 
 namespace game {
 namespace {
@@ -36,6 +36,7 @@ class ProgressSceneLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::ui::RegisterUiTypes();
+        RegisterSceneFlowTypes();
         RegisterScreensTypes();
         std::random_device rd;
         root = std::filesystem::temp_directory_path() / ("longshot-loader-" + std::to_string(rd()));

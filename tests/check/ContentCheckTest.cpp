@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "engine/content/Resources.h"
-#include "game/data/ContentCheck.h"
+#include "tools/check/ContentCheck.h"
 
 namespace game {
 namespace {

@@ -12,8 +12,9 @@
 #include "engine/nav/NavMeshBake.h"
 #include "engine/nav/NavMeshPaths.h"
 #include "engine/reflect/JsonText.h"
-#include "game/data/ContentCheck.h"
 #include "game/data/ContentLoaders.h"
+#include "game/data/LevelPath.h"
+#include "tools/check/ContentCheck.h"
 
 namespace game {
 
@@ -349,8 +350,7 @@ std::vector<ContentProblem> CheckLevels(const std::filesystem::path& assetsRoot)
         if (city->Id == kComingSoonCityId) continue;
         for (const auto& group : city->MissionGroups)
             for (const auto& mission : group->Missions) {
-                std::string path = "Levels/" + std::to_string(city->Id) + "/" + std::to_string(group->Id) + "/" +
-                                   std::to_string(mission->Id);
+                std::string path = LevelPath(city->Id, group->Id, mission->Id);
                 std::string file = "Resources/" + path + ".json";
                 if (!std::filesystem::exists(assetsRoot / file)) {
                     ReadSite(sink, file).Problem("no level for the mission \"" + mission->Name + "\" of " + city->Name +

@@ -9,9 +9,9 @@
 #include <type_traits>
 
 #include "engine/core/Component.h"
-#include "engine/reflect/FieldCodecFwd.h"
-#include "engine/reflect/MemberKey.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/FieldCodecFwd.h"
+#include "engine/core/MemberKey.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

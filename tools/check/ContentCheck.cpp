@@ -1,6 +1,6 @@
 // Checks of the content resources: numbering, rewards, rifle names and steps, stability, languages and their
 // campaigns and words. The levels are checked in LevelContentCheck.cpp.
-#include "game/data/ContentCheck.h"
+#include "tools/check/ContentCheck.h"
 
 #include <algorithm>
 #include <map>

@@ -1,5 +1,5 @@
 // Panel and button animation components.
-#include "game/screens/PanelAnimation.h"
+#include "game/ui/PanelAnimation.h"
 
 #include <algorithm>
 #include <cmath>

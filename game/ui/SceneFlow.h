@@ -56,4 +56,7 @@ public:
 /// Returns false (and logs) when the overlay or its loader is missing.
 bool LoadSceneWithProgress(const engine::Ref<engine::GameObject>& overlay, const std::string& sceneName);
 
+/// Registers the scene flow's components and the panel animations (game/ui) under their names.
+void RegisterSceneFlowTypes();
+
 }  // namespace game

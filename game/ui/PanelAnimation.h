@@ -1,4 +1,4 @@
-// Small components the menu screens put on panels and buttons: panels that slide, spin and scale in and out,
+// Small components the screens and the play screen put on panels and buttons: panels that slide, spin and scale in and out,
 // a pulsing scale, a swipe turntable, a button that shows and hides a group, a toggle's icon, the store popup.
 #pragma once
 #include <vector>

@@ -12,8 +12,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/reflect/MemberKey.h"
-#include "engine/reflect/Value.h"
+#include "engine/core/MemberKey.h"
+#include "engine/core/Value.h"
 
 namespace engine {
 

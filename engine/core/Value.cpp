@@ -1,5 +1,5 @@
 // Conversions of the one argument that data passes to a method.
-#include "engine/reflect/Value.h"
+#include "engine/core/Value.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Walks every string of the text files with its JSON pointer and asks the fonts for each character once.
-#include "game/ContentGlyphs.h"
+#include "tools/check/ContentGlyphs.h"
 
 #include <cstdio>
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Builds every scene and template under an assets folder and collects what the scene builder reports.
-#include "game/ContentBuild.h"
+#include "tools/check/ContentBuild.h"
 
 #include <algorithm>
 

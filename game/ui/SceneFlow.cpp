@@ -1,12 +1,11 @@
 // Launch and scene flow.
-#include "game/screens/SceneFlow.h"
+#include "game/ui/SceneFlow.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Culture.h"
 #include "engine/reflect/FieldCodec.h"
-#include "game/screens/PanelAnimation.h"
-#include "game/screens/ScreensTypes.h"
+#include "game/ui/PanelAnimation.h"
 
 namespace game {
 
@@ -88,7 +87,7 @@ bool LoadSceneWithProgress(const engine::Ref<engine::GameObject>& overlay, const
     return true;
 }
 
-void RegisterScreensTypes() {
+void RegisterSceneFlowTypes() {
     using engine::TypeRegistry;
     TypeRegistry::Register<SplashController>("SplashController");
     TypeRegistry::Register<MainScriptsController>("MainScriptsController");
@@ -96,9 +95,6 @@ void RegisterScreensTypes() {
     TypeRegistry::Register<ProgressSceneLoader>("ProgressSceneLoader");
     TypeRegistry::Register<LoadingScene>("LoadingScene");
     RegisterPanelAnimationTypes();
-    RegisterMainMenuTypes();
-    RegisterMissionScreenTypes();
-    RegisterWeaponScreenTypes();
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 // The process-wide component type table.
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <cxxabi.h>
 
