@@ -1,5 +1,9 @@
 // Replays a harness's seed corpus and every input that once crashed it, so the regular tests keep fixed
 // faults fixed. Usage: fuzz_replay_NAME DIR... (each DIR must exist and hold at least one file).
+// Each input runs on a thread with a 1 MiB stack, the stack SDL's main thread gets on Android: a path that
+// recurses over an input's nesting overflows it at a depth the stored inputs reach, whatever the shell's limit.
+#include <pthread.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +13,31 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+/// [Limit: 1 MiB] as on the phone.
+constexpr std::size_t kStackBytes = 1 << 20;
+
+void* RunOne(void* bytes) {
+    const auto& input = *static_cast<const std::string*>(bytes);
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+    return nullptr;
+}
+
+/// Runs the harness on the input on a thread of its own with the phone's stack; false when none could start.
+bool Replay(const std::string& bytes) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, kStackBytes);
+    pthread_t thread;
+    const bool started = pthread_create(&thread, &attr, &RunOne, const_cast<std::string*>(&bytes)) == 0;
+    pthread_attr_destroy(&attr);
+    if (started) pthread_join(thread, nullptr);
+    return started;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -32,7 +61,10 @@ int main(int argc, char** argv) {
         for (const auto& file : files) {
             std::ifstream in(file, std::ios::binary);
             std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            if (!Replay(bytes)) {
+                std::fprintf(stderr, "no thread to replay %s on\n", file.c_str());
+                return 1;
+            }
             ++replayed;
         }
     }
