@@ -64,6 +64,15 @@ struct RenderedGame {
         ASSERT_TRUE(driver->Run(in, "shots", error)) << error;
     }
 
+    /// Draws the current frame (even one that looks unchanged) and gives its pixels, saving nothing.
+    Picture Draw() {
+        for (int i = 0; i < drawsPerShot; ++i) {
+            renderer->Invalidate();
+            renderer->DrawFrame(glm::vec2(size));
+        }
+        return Picture{engine::render::Renderer::ReadPixels(size), size.x, size.y};
+    }
+
     /// Draws the current frame, saves it as build/screenshots/FILE and gives its pixels.
     Picture Shoot(const std::string& file) {
         for (int i = 0; i < drawsPerShot; ++i) renderer->DrawFrame(glm::vec2(size));
