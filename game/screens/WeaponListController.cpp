@@ -1,10 +1,13 @@
 // The rifle list: the picked rifle is shown on the turntable, bought in its own currency, or equipped.
 #include "game/screens/WeaponListController.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/LanguageManager.h"
 #include "game/data/MainScripts.h"
 #include "game/data/WeaponsManager.h"
@@ -36,17 +39,63 @@ void ShowCurrency(engine::GameObject& owner, Enums::CoinType type, bool shown) {
 
 void WeaponListController::Start() {
     TakeManagers();
+    BuildEntries();
     RefreshEntries();
+    ShowPage(0);
 }
+
+void WeaponListController::BuildEntries() {
+    WeaponsManager* manager = WeaponsMngr.Get();
+    if (!manager || !entries.empty()) return;
+    if (!EntryTemplate) return engine::Log::Warning("WeaponListController: no entry template; the list shows no rifle");
+    const engine::TypeInfo& type = engine::TypeRegistry::Of<WeaponListController>();
+    for (std::size_t i = 0; i < manager->AllWeapons.size(); ++i) {
+        const std::string& name = manager->AllWeapons[i]->Name;
+        engine::GameObject* entry = engine::Instantiate(*EntryTemplate, &gameObject());
+        if (!entry) return engine::Log::Warning("WeaponListController: the entry template made no object");
+        entry->name = "Entry" + std::to_string(i);
+        if (engine::ui::Text* caption = TextOf(*entry, "Name")) caption->text = name;
+        // Bound as a scene binds it, so the press calls WeaponSelected by name with the rifle's.
+        if (auto* button = entry->GetComponent<engine::ui::Button>())
+            button->onClick.AddCall({engine::Ref<engine::GameObject>(&gameObject()), &type, type.FindMethod("WeaponSelected"), true,
+                                     engine::Value(name)});
+        entries.emplace_back(entry);
+    }
+}
+
+int WeaponListController::PageCount() const {
+    return std::max<int>(1, (static_cast<int>(entries.size()) + kEntriesPerPage - 1) / kEntriesPerPage);
+}
+
+void WeaponListController::ShowPage(int index) {
+    const int pages = PageCount();
+    page = ((index % pages) + pages) % pages;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        engine::GameObject* entry = entries[i].Get();
+        if (!entry) continue;
+        const int slot = static_cast<int>(i) - page * kEntriesPerPage;
+        const bool shown = slot >= 0 && slot < kEntriesPerPage;
+        if (shown)
+            if (auto* rt = entry->GetComponent<engine::ui::RectTransform>())
+                rt->anchoredPosition = FirstCell + glm::vec2(slot % kColumns * CellPitch.x, -(slot / kColumns) * CellPitch.y);
+        if (entry->activeSelf() != shown) entry->SetActive(shown);
+    }
+    Show(PreviousPageBtn, pages > 1);
+    Show(NextPageBtn, pages > 1);
+}
+
+void WeaponListController::NextPage() { ShowPage(page + 1); }
+
+void WeaponListController::PreviousPage() { ShowPage(page - 1); }
 
 void WeaponListController::RefreshEntries() {
     WeaponsManager* manager = WeaponsMngr.Get();
     if (!manager) return;
-    // Entries are the children with a "Name" and a "Status" caption: the rifle's price until it is owned, and a
-    // mark on the equipped one.
-    for (const auto& child : gameObject().children()) {
-        engine::ui::Text* name = TextOf(*child, "Name");
-        engine::ui::Text* status = TextOf(*child, "Status");
+    // Each entry's status: the rifle's price until it is owned, and a mark on the equipped one.
+    for (const auto& ref : entries) {
+        engine::GameObject* child = ref.Get();
+        engine::ui::Text* name = child ? TextOf(*child, "Name") : nullptr;
+        engine::ui::Text* status = child ? TextOf(*child, "Status") : nullptr;
         if (!name || !status) continue;
         WeaponPtr weapon = manager->GetWeaponWithName(name->text);
         if (!weapon) continue;
@@ -143,10 +192,17 @@ void WeaponListController::Register(engine::TypeBuilder<WeaponListController>& t
     t.Field("SelectBtn", &WeaponListController::SelectBtn);
     t.Field("WeaponScrnCtrl", &WeaponListController::WeaponScrnCtrl);
     t.Field("StorePopup", &WeaponListController::StorePopup);
+    t.Field("EntryTemplate", &WeaponListController::EntryTemplate);
+    t.Field("FirstCell", &WeaponListController::FirstCell);
+    t.Field("CellPitch", &WeaponListController::CellPitch);
+    t.Field("PreviousPageBtn", &WeaponListController::PreviousPageBtn);
+    t.Field("NextPageBtn", &WeaponListController::NextPageBtn);
     t.Method("WeaponSelected", &WeaponListController::WeaponSelected);
     t.Method("BuySelectedWeapon", &WeaponListController::BuySelectedWeapon);
     t.Method("ChangeWeapon", &WeaponListController::ChangeWeapon);
     t.Method("RefreshEntries", &WeaponListController::RefreshEntries);
+    t.Method("NextPage", &WeaponListController::NextPage);
+    t.Method("PreviousPage", &WeaponListController::PreviousPage);
 }
 
 }  // namespace game

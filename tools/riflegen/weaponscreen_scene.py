@@ -23,6 +23,7 @@ TRACK = [0.22, 0.25, 0.3, 1]
 COIN = [0.98, 0.78, 0.2, 1]
 DIAMOND = [0.45, 0.85, 0.98, 1]
 SCREEN = "@screen"
+ENTRY_TEMPLATE = "UI/WeaponEntry"
 
 
 def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5), anchor_max=None):
@@ -254,20 +255,24 @@ def upgrade_panel():
     return bottom_panel("UpgradePanel", "upgradeMenu", [menu], buttons + [buy])
 
 
+def weapon_entry():
+    """One cell of the rifle grid, as a template: the list makes one per rifle of the catalogue when it starts,
+    names the caption and binds the press, so a rifle added to weapons.json appears without a change here."""
+    return obj("Entry", [rect((0.5, 0.5), (0, 0), (218, 56)), image(BUTTON), {"type": "Button"}],
+               [label("Name", "", 20, rect((0, 0.4), (0, 0), (-16, 0), anchor_max=(1, 1)), bold=True, fit=True),
+                label("Status", "", 16, rect((0.5, 0), (6, 14), (120, 20)), color=TEXT_DIM, bold=True),
+                obj("CoinIcon", [rect((0.5, 0), (-32, 14), (14, 14)), image(COIN, raycast=False)], active=False),
+                obj("DiamondIcon", [dict(rect((0.5, 0), (-32, 14), (12, 12)), rotation=45),
+                                    image(DIAMOND, sliced=False, raycast=False)], active=False)])
+
+
+def page_button(name, x, caption, method):
+    """A tall strip at the panel's edge, in the room beside the grid, that turns its page; hidden on one page."""
+    return button(name, rect((0.5, 0.5), (x, 0), (28, 122)), caption, None,
+                  [call("WeaponListController." + method, target="@weaponList")], size=30, active=False)
+
+
 def weapon_list_panel():
-    with open(os.path.join(ROOT, "assets/Resources/weapons.json"), encoding="utf-8") as f:
-        names = [w["Name"] for w in json.load(f)["Weapons"]]
-    entries = []
-    for i, name in enumerate(names[:7]):  # [Limit: 7] the grid has seven cells beside the buy button
-        x, y = grid(i % 4, i // 4)
-        entries.append(obj(f"Entry{i}", [rect((0.5, 0.5), (x, y), (218, 56)), image(BUTTON),
-                                         {"type": "Button", "onClick": [call("WeaponListController.WeaponSelected", name,
-                                                                             target="@weaponList")]}],
-                           [label("Name", name, 20, rect((0, 0.4), (0, 0), (-16, 0), anchor_max=(1, 1)), bold=True, fit=True),
-                            label("Status", "", 16, rect((0.5, 0), (6, 14), (120, 20)), color=TEXT_DIM, bold=True),
-                            obj("CoinIcon", [rect((0.5, 0), (-32, 14), (14, 14)), image(COIN, raycast=False)], active=False),
-                            obj("DiamondIcon", [dict(rect((0.5, 0), (-32, 14), (12, 12)), rotation=45),
-                                                image(DIAMOND, sliced=False, raycast=False)], active=False)]))
     x, y = grid(3, 1)
     buy = price_button("BuyButton", "buyWeapon", "Buy", "Buy", [call("WeaponListController.BuySelectedWeapon", target="@weaponList")],
                        [coin_icon("CoinIcon", 4, COIN), coin_icon("DiamondIcon", 4, DIAMOND, diamond=True, active=False)],
@@ -275,9 +280,17 @@ def weapon_list_panel():
     select = obj("SelectButton", [rect((0.5, 0.5), (x, y), (218, 56)), image([0.3, 0.62, 0.4, 1]),
                                   {"type": "Button", "onClick": [call("WeaponListController.ChangeWeapon", target="@weaponList")]}],
                  [label("Label", "Select", 24, stretch(), bold=True, word="Select", fit=True)], id="selectWeapon", active=False)
+    first_x, first_y = grid(0, 0)
+    pitch_x, pitch_y = grid(1, 1)
     controller = {"type": "WeaponListController", "BuyBtn": "@buyWeapon", "SelectBtn": "@selectWeapon",
-                  "WeaponScrnCtrl": SCREEN, "StorePopup": "@storePopup"}
-    return bottom_panel("WeaponListPanel", "weaponList", [controller], entries + [buy, select])
+                  "WeaponScrnCtrl": SCREEN, "StorePopup": "@storePopup", "EntryTemplate": ENTRY_TEMPLATE,
+                  "FirstCell": [first_x, first_y], "CellPitch": [pitch_x - first_x, first_y - pitch_y],
+                  "PreviousPageBtn": "@previousRifles", "NextPageBtn": "@nextRifles"}
+    previous = page_button("PreviousPage", -470, "<", "PreviousPage")
+    previous["id"] = "previousRifles"
+    following = page_button("NextPage", 470, ">", "NextPage")
+    following["id"] = "nextRifles"
+    return bottom_panel("WeaponListPanel", "weaponList", [controller], [buy, select, previous, following])
 
 
 def loading_overlay():
@@ -313,13 +326,17 @@ def canvas():
                id="screen")
 
 
-def main():
-    scene = {"objects": showroom() + [canvas()]}
-    out = os.path.join(ROOT, "assets/Scenes/WeaponScreen.json")
+def write(document, path):
+    out = os.path.join(ROOT, "assets", path)
     with open(out, "w", encoding="utf-8") as f:
-        json.dump(scene, f, indent=1, ensure_ascii=False)
+        json.dump(document, f, indent=1, ensure_ascii=False)
         f.write("\n")
     print("wrote", out)
+
+
+def main():
+    write({"objects": showroom() + [canvas()]}, "Scenes/WeaponScreen.json")
+    write(weapon_entry(), "Resources/" + ENTRY_TEMPLATE + ".json")
     return 0
 
 
