@@ -201,25 +201,15 @@ void UiPass::DrawTree(GameObject& object, float alpha) {
             RoundedRect(rt->LocalToScreen(), r.min - glm::vec2(6.0f), r.max() + glm::vec2(6.0f), Theme::kButtonRadius + 6.0f,
                         glm::vec4(1.0f, 1.0f, 1.0f, 0.9f * alpha));
         }
-    for (const auto& c : object.components()) {
-        if (!c->enabled()) continue;
-        if (auto* image = dynamic_cast<const ui::Image*>(c.get())) {
-            DrawImage(*image, alpha);
-        } else if (auto* text = dynamic_cast<const ui::Text*>(c.get())) {
-            bool caret = std::find(carets.begin(), carets.end(), text) != carets.end();
-            DrawText(*text, alpha, caret);
-        } else if (auto* field = dynamic_cast<const ui::InputField*>(c.get()); field && field->isFocused()) {
-            if (const ui::Text* shown = field->textComponent.Get()) carets.push_back(shown);
-        } else if (auto* slider = dynamic_cast<const ui::Slider*>(c.get())) {
-            DrawSlider(*slider, alpha);
-        } else if (auto* toggle = dynamic_cast<const ui::Toggle*>(c.get())) {
-            DrawToggle(*toggle, alpha);
-        } else if (auto* dropdown = dynamic_cast<const ui::Dropdown*>(c.get())) {
-            DrawDropdownArrow(*dropdown, alpha);
-            if (dropdown->IsExpanded()) openList = dropdown, openListAlpha = alpha;
-        }
-    }
+    // Each widget says what it shows; a focused field names its text before the text (a child) draws.
+    for (const auto& c : object.components())
+        if (c->enabled())
+            if (const auto* drawn = dynamic_cast<const ui::IDrawable*>(c.get())) drawn->Describe(*this, alpha);
     for (const auto& child : object.children()) DrawTree(*child, alpha);
+}
+
+void UiPass::PaintText(const ui::Text& text, float alpha) {
+    DrawText(text, alpha, std::find(carets.begin(), carets.end(), &text) != carets.end());
 }
 
 void UiPass::Quad(const glm::mat3& m, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color,

@@ -11,6 +11,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/WidgetPainter.h"
 
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
@@ -28,7 +29,8 @@ class Toggle;
 
 namespace engine::render {
 
-class UiPass {
+/// Paints what the widgets describe of themselves (ui::IDrawable); it never asks a widget for its type.
+class UiPass : private ui::WidgetPainter {
 public:
     UiPass();
     ~UiPass();
@@ -95,6 +97,17 @@ private:
     };
 
     void DrawTree(GameObject& object, float alpha);
+    // What the widgets ask for, as they describe themselves.
+    void PaintImage(const ui::Image& image, float alpha) override { DrawImage(image, alpha); }
+    void PaintText(const ui::Text& text, float alpha) override;
+    void PaintSlider(const ui::Slider& slider, float alpha) override { DrawSlider(slider, alpha); }
+    void PaintToggle(const ui::Toggle& toggle, float alpha) override { DrawToggle(toggle, alpha); }
+    void PaintDropdownArrow(const ui::Dropdown& dropdown, float alpha) override { DrawDropdownArrow(dropdown, alpha); }
+    void PaintOptionList(const ui::Dropdown& dropdown, float alpha) override {
+        openList = &dropdown;
+        openListAlpha = alpha;
+    }
+    void PaintCaret(const ui::Text& shown) override { carets.push_back(&shown); }
     void DrawImage(const ui::Image& image, float alpha);
     void DrawText(const ui::Text& text, float alpha, bool caret);
     /// Lays out and draws `str` in rectangle `r` of the space `m` maps to the screen, `scale` screen pixels per unit.

@@ -19,6 +19,11 @@ int Dropdown::value() const {
     return std::clamp(value_, 0, static_cast<int>(options.size()) - 1);
 }
 
+void Dropdown::Describe(WidgetPainter& painter, float alpha) const {
+    painter.PaintDropdownArrow(*this, alpha);
+    if (expanded) painter.PaintOptionList(*this, alpha);
+}
+
 void Dropdown::SetValue(int index) {
     Set(index, true);
 }

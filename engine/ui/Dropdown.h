@@ -13,8 +13,10 @@ namespace engine::ui {
 /// The open list is laid out as rows under the dropdown (above it when they would leave the screen); the
 /// renderer draws them from OptionScreenRect and the event system routes presses to them. One list is open at
 /// a time, and while it is, a press anywhere outside it only closes it.
-class Dropdown : public Selectable, public IPointerClickHandler {
+class Dropdown : public Selectable, public IPointerClickHandler, public IDrawable {
 public:
+    /// Its arrow, and its option list while it is open.
+    void Describe(WidgetPainter& painter, float alpha) const override;
     std::vector<std::string> options;
     Handlers onValueChanged;  ///< Raised with the new index when the value changes.
     Ref<Text> captionText;    ///< Shows the selected option.

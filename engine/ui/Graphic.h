@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/UiFields.h"
+#include "engine/ui/WidgetPainter.h"
 
 namespace engine::ui {
 
@@ -36,8 +37,9 @@ private:
 enum class ImageType { Simple, Sliced, Tiled, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial };
 
-class Image : public Graphic {
+class Image : public Graphic, public IDrawable {
 public:
+    void Describe(WidgetPainter& painter, float alpha) const override { painter.PaintImage(*this, alpha); }
     std::string sprite;  ///< Texture path under assets/, empty for a plain coloured rectangle.
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -74,8 +76,9 @@ enum class TextAnchor {
 };
 
 /// Text is not a raycast target unless asked, so a caption never takes the press meant for its button.
-class Text : public Graphic {
+class Text : public Graphic, public IDrawable {
 public:
+    void Describe(WidgetPainter& painter, float alpha) const override { painter.PaintText(*this, alpha); }
     Text() { raycastTarget = false; }
 
     std::string text;

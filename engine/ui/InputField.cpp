@@ -57,6 +57,11 @@ std::string Encode(const std::u32string& cps) {
 
 }  // namespace
 
+void InputField::Describe(WidgetPainter& painter, float alpha) const {
+    if (!focused) return;
+    if (const Text* shown = textComponent.Get()) painter.PaintCaret(*shown);
+}
+
 void InputField::SetText(std::string text) {
     Set(std::move(text), true);
 }

@@ -18,8 +18,11 @@ enum class ContentType { Standard, IntegerNumber, DecimalNumber };
 class InputField : public Selectable,
                    public IPointerClickHandler,
                    public ISelectHandler,
-                   public IDeselectHandler {
+                   public IDeselectHandler,
+                   public IDrawable {
 public:
+    /// A caret in its text while it has the focus; the text draws itself.
+    void Describe(WidgetPainter& painter, float alpha) const override;
     ContentType contentType = ContentType::Standard;
     int characterLimit = 0;       ///< Characters (not bytes); 0 means no limit.
     Handlers onValueChanged;      ///< Raised with the new text whenever it changes.

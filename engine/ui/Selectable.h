@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/reflect/Handlers.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/WidgetPainter.h"
 
 namespace engine::ui {
 
@@ -77,8 +78,9 @@ private:
     std::vector<Ref<Toggle>> toggles;
 };
 
-class Toggle : public Selectable, public IPointerClickHandler {
+class Toggle : public Selectable, public IPointerClickHandler, public IDrawable {
 public:
+    void Describe(WidgetPainter& painter, float alpha) const override { painter.PaintToggle(*this, alpha); }
     Handlers onValueChanged;  ///< Raised with the new bool when isOn changes.
     Ref<GameObject> graphic;  ///< The check mark: active exactly while the toggle is on.
     Ref<ToggleGroup> group;

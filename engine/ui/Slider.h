@@ -12,8 +12,9 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 /// The fill rectangle's anchors grow with the value and the handle's anchors follow it, so the renderer just
 /// draws rectangles. A press or drag sets the value from where the finger is along the handle's slide area
 /// (the handle's parent), else the fill's area, else the slider's own rectangle.
-class Slider : public Selectable, public IDragHandler, public IBeginDragHandler {
+class Slider : public Selectable, public IDragHandler, public IBeginDragHandler, public IDrawable {
 public:
+    void Describe(WidgetPainter& painter, float alpha) const override { painter.PaintSlider(*this, alpha); }
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;  ///< Values are rounded to whole numbers.
