@@ -1,5 +1,7 @@
 // Consent first: before the privacy policy is accepted no network is started, asked for an advert or shown;
 // accepting starts them without putting a splash over the menu, and the next launch starts them at once.
+// A build without adverts has no networks to ask (LeftOutTest.cpp covers it).
+#if LONGSHOT_ADS
 #include <gtest/gtest.h>
 
 #include "game/ads/PrivacyConsent.h"
@@ -72,3 +74,4 @@ TEST_F(Consent, NoAdvertIsAskedForBeforeThePrivacyPolicyIsAccepted) {
 
 }  // namespace
 }  // namespace adstest
+#endif

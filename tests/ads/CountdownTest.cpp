@@ -1,5 +1,6 @@
 // Only a rewarded video promises a reward in its countdown: the skippable video of the pause, the success and
-// the failure says when it ends and nothing more.
+// the failure says when it ends and nothing more. A build without adverts shows none.
+#if LONGSHOT_ADS
 #include <gtest/gtest.h>
 
 #include "engine/ui/Graphic.h"
@@ -47,3 +48,4 @@ TEST_F(AdsTest, OnlyARewardedVideoShowsARewardCountdown) {
 
 }  // namespace
 }  // namespace adstest
+#endif

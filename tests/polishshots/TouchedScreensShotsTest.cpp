@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/ads/AdsManager.h"
 #include "game/data/LanguageManager.h"
+#include "game/data/MainScripts.h"
 #include "game/gameplay/PlayScreenController.h"
 #include "game/wallet/CoinManager.h"
 #include "game/wallet/DiamondManager.h"
@@ -62,7 +63,7 @@ TEST_P(TouchedScreens, EachScreenShowsItsWords) {
     auto shoot = [&](const std::string& name) { return run.Shoot("touched/" + name + "-" + tag + ".png"); };
     engine::PlayerPrefs::SetInt("PrivacyPolicy", 1);  // accepted at an earlier launch
     run.Run("wait-scene MainMenu 5\ndropdown Canvas/Language " + std::to_string(language) + "\nframes 2");
-    engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
+    engine::GameObject* main = game::MainScripts();
     ASSERT_NE(main, nullptr);
     auto* coins = main->GetComponent<game::CoinManager>();
     auto* diamonds = main->GetComponent<game::DiamondManager>();
