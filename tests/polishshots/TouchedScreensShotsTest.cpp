@@ -3,7 +3,9 @@
 // the rifle statistics with their unit words, the energy popup with its refill price (short of diamonds, and at
 // full energy with the video disabled), a skippable and a rewarded house video, the briefing whose goal holds
 // "№", the failure panel after two failures, and the controls help's touch page over the paused mission.
-// Saved as build/screenshots/touched/SCREEN-LANG-WxH.png; each checks the words it is about.
+// Saved as build/screenshots/touched/SCREEN-LANG-WxH.png; each checks the words it is about. The house videos
+// make it a test of a build with adverts.
+#if LONGSHOT_ADS
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -151,3 +153,4 @@ INSTANTIATE_TEST_SUITE_P(Screens, TouchedScreens,
                          });
 
 }  // namespace
+#endif
