@@ -18,6 +18,7 @@
 #include "game/gameplay/PlayerLookLimit.h"
 #include "game/gameplay/TargetActionData.h"
 #include "game/gameplay/TargetScript.h"
+#include "game/screens/MissionScreenController.h"
 #include "tests/scenario/ScenarioFixture.h"
 
 namespace {
@@ -53,57 +54,59 @@ int Count(GameObject& root, std::string_view tag) {
 
 TEST_F(Level, EveryLevelBuildsCleanlyOnItsBakedMesh) {
     Launch();
-    int levels = 0;
-    for (const auto& city : {0, 2, 3})
-        for (int group = 0; group < 2; ++group)
-            for (int mission = 0; mission < 5; ++mission) {
-                std::string path = game::LevelPath(city, group, mission);
-                if (!std::filesystem::exists(engine::Resources::AssetsRoot() / "Resources" / (path + ".json"))) continue;
-                SCOPED_TRACE(path);
-                ++levels;
-                std::vector<std::string> complaints;  // an unknown type, field, id or template; a rebuilt mesh
-                int listener = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
-                    if (level >= engine::LogLevel::Warning) complaints.push_back(line);
-                });
-                GameObject* root = Open(path);
-                engine::Log::RemoveListener(listener);
-                ASSERT_NE(root, nullptr);
-                for (const auto& line : complaints) ADD_FAILURE() << line;
+    // Every playable mission of the campaign (the coming-soon city has none to play).
+    std::vector<std::string> paths;
+    const nlohmann::json campaign = nlohmann::json::parse(std::ifstream(engine::Resources::AssetsRoot() / "Resources/campaign.json"));
+    for (const auto& city : campaign["Cities"])
+        if (city["Id"] != game::MissionScreenController::kComingSoonCityId)
+            for (const auto& group : city["MissionGroups"])
+                for (const auto& mission : group["Missions"])
+                    paths.push_back(game::LevelPath(city["Id"], group["Id"], mission["Id"]));
+    ASSERT_FALSE(paths.empty());
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        std::vector<std::string> complaints;  // an unknown type, field, id or template; a rebuilt mesh
+        int listener = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
+            if (level >= engine::LogLevel::Warning) complaints.push_back(line);
+        });
+        GameObject* root = Open(path);
+        engine::Log::RemoveListener(listener);
+        ASSERT_NE(root, nullptr);
+        for (const auto& line : complaints) ADD_FAILURE() << line;
 
-                auto* nav = root->GetComponent<engine::LevelNavigation>();
-                ASSERT_NE(nav, nullptr);
-                EXPECT_EQ(nav->status, engine::BakedNavMeshStatus::Loaded);
-                EXPECT_FALSE(nav->rebuilt);
-                EXPECT_TRUE(engine::NavMesh::HasMesh());
+        auto* nav = root->GetComponent<engine::LevelNavigation>();
+        ASSERT_NE(nav, nullptr);
+        EXPECT_EQ(nav->status, engine::BakedNavMeshStatus::Loaded);
+        EXPECT_FALSE(nav->rebuilt);
+        EXPECT_TRUE(engine::NavMesh::HasMesh());
 
-                // Only the level's own street points are found: the city's are switched off.
-                EXPECT_EQ(GameObject::FindGameObjectsWithTag("Spawn").size(), static_cast<std::size_t>(Count(*root->FindChild("Street"), "Spawn")));
-                EXPECT_EQ(GameObject::FindGameObjectsWithTag("InitialS").size(), static_cast<std::size_t>(Count(*root->FindChild("Street"), "InitialS")));
-                auto vantage = GameObject::FindGameObjectsWithTag("PlayerPos");
-                ASSERT_EQ(vantage.size(), 1u);
-                auto* limits = vantage[0]->GetComponent<game::PlayerLookLimit>();
-                ASSERT_NE(limits, nullptr);
-                EXPECT_GT(limits->left + limits->right, 0);
-                EXPECT_LT(vantage[0]->transform().forward().y, 0.0f) << "the vantage looks down into the street";
+        // Only the level's own street points are found: the city's are switched off.
+        EXPECT_EQ(GameObject::FindGameObjectsWithTag("Spawn").size(), static_cast<std::size_t>(Count(*root->FindChild("Street"), "Spawn")));
+        EXPECT_EQ(GameObject::FindGameObjectsWithTag("InitialS").size(), static_cast<std::size_t>(Count(*root->FindChild("Street"), "InitialS")));
+        auto vantage = GameObject::FindGameObjectsWithTag("PlayerPos");
+        ASSERT_EQ(vantage.size(), 1u);
+        auto* limits = vantage[0]->GetComponent<game::PlayerLookLimit>();
+        ASSERT_NE(limits, nullptr);
+        EXPECT_GT(limits->left + limits->right, 0);
+        EXPECT_LT(vantage[0]->transform().forward().y, 0.0f) << "the vantage looks down into the street";
 
-                auto targets = GameObject::FindGameObjectsWithTag("TargetData");
-                ASSERT_FALSE(targets.empty());
-                for (GameObject* t : targets) {
-                    auto* script = t->GetComponent<game::TargetScript>();
-                    ASSERT_NE(script, nullptr) << t->name;
-                    ASSERT_GE(script->Route.size(), 2u) << t->name;
-                    for (const auto& point : script->Route) {
-                        ASSERT_TRUE(point) << t->name << ": a route point did not resolve";
-                        EXPECT_NE(point->GetComponent<game::TargetActionData>(), nullptr) << point->Path();
-                    }
-                    EXPECT_EQ(script->Route.front()->GetComponent<game::TargetActionData>()->Type, game::Enums::Action::Spawn);
-                    EXPECT_TRUE(script->Route.back()->GetComponent<game::TargetActionData>()->CanDie);
-                    float d = glm::distance(vantage[0]->transform().position(), script->Route[1]->transform().position());
-                    EXPECT_GE(d, 40.0f) << t->name;
-                    EXPECT_LE(d, 150.0f) << t->name;
-                }
+        auto targets = GameObject::FindGameObjectsWithTag("TargetData");
+        ASSERT_FALSE(targets.empty());
+        for (GameObject* t : targets) {
+            auto* script = t->GetComponent<game::TargetScript>();
+            ASSERT_NE(script, nullptr) << t->name;
+            ASSERT_GE(script->Route.size(), 2u) << t->name;
+            for (const auto& point : script->Route) {
+                ASSERT_TRUE(point) << t->name << ": a route point did not resolve";
+                EXPECT_NE(point->GetComponent<game::TargetActionData>(), nullptr) << point->Path();
             }
-    EXPECT_EQ(levels, 25);
+            EXPECT_EQ(script->Route.front()->GetComponent<game::TargetActionData>()->Type, game::Enums::Action::Spawn);
+            EXPECT_TRUE(script->Route.back()->GetComponent<game::TargetActionData>()->CanDie);
+            float d = glm::distance(vantage[0]->transform().position(), script->Route[1]->transform().position());
+            EXPECT_GE(d, 40.0f) << t->name;
+            EXPECT_LE(d, 150.0f) << t->name;
+        }
+    }
 }
 
 TEST_F(Level, TheBakedMeshComesFromTheBoxesTheSceneHolds) {

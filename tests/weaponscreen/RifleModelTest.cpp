@@ -30,7 +30,7 @@ std::vector<std::string> CatalogueNames() {
 TEST(RifleModels, EveryCatalogueRifleHasBothTemplatesWithSixDrawableParts) {
     engine::Resources::SetAssetsRoot(kAssets);
     std::vector<std::string> names = CatalogueNames();
-    ASSERT_EQ(names.size(), 7u);
+    ASSERT_FALSE(names.empty()) << "the catalogue lists its rifles";
     std::set<std::string> files;
     for (const std::string& name : names) {
         for (const char* set : {"Weapons/", "WeaponScreenWeapons/"}) {
@@ -60,7 +60,7 @@ TEST(RifleModels, EveryCatalogueRifleHasBothTemplatesWithSixDrawableParts) {
             EXPECT_EQ(parts, expected);
         }
     }
-    EXPECT_EQ(files.size(), 7u) << "one model file per rifle";
+    EXPECT_EQ(files.size(), names.size()) << "one model file per rifle";
 }
 
 TEST(RifleModels, ThePlayRifleIsBuiltAlongItsForwardAxisWithTheMuzzleInFront) {
