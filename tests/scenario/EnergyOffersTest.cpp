@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/ads/AdsManager.h"
 #include "game/ads/PrivacyConsent.h"
 #include "game/data/MainScripts.h"
 #include "game/wallet/DiamondManager.h"
@@ -28,6 +29,7 @@ bool Interactable(const std::string& path) {
 }
 
 TEST_F(EnergyOffers, TheEnergyVideoIsOfferedOnlyBelowTheMaximum) {
+    if (!game::AdsManager::kBuilt) GTEST_SKIP() << "adverts are left out of this build";
     // Each step: what is done, then the energy, whether the two video buttons offer their video, and where.
     struct Step {
         const char* script;

@@ -78,8 +78,10 @@ TEST_F(EnergyPopupTest, TheRefillAndTheVideoAreOfferedOnlyWhenTheyCanBeHad) {
         };
         EXPECT_EQ(interactable("BuyButton"), c.refill);
         EXPECT_EQ(shown("ShortNote"), c.shortOfDiamonds);
-        EXPECT_EQ(interactable("VideoButton"), c.video);
-        EXPECT_EQ(shown("FullNote"), !c.video);
+        if (AdsManager::kBuilt) {  // without adverts there is no video to offer
+            EXPECT_EQ(interactable("VideoButton"), c.video);
+            EXPECT_EQ(shown("FullNote"), !c.video);
+        }
         EXPECT_EQ(popup->FindChild("Panel/BuyButton/Price")->GetComponent<engine::ui::Text>()->text, "15");
     }
     // Spending a unit and earning diamonds while the popup is open bring both offers back.
@@ -87,7 +89,7 @@ TEST_F(EnergyPopupTest, TheRefillAndTheVideoAreOfferedOnlyWhenTheyCanBeHad) {
     energy->SetEnergy(4);
     diamonds->SetDiamond(15);
     EXPECT_TRUE(popup->FindChild("Panel/BuyButton")->GetComponent<engine::ui::Button>()->interactable);
-    EXPECT_TRUE(popup->FindChild("Panel/VideoButton")->GetComponent<engine::ui::Button>()->interactable);
+    if (AdsManager::kBuilt) EXPECT_TRUE(popup->FindChild("Panel/VideoButton")->GetComponent<engine::ui::Button>()->interactable);
     EXPECT_FALSE(popup->FindChild("Panel/ShortNote")->activeSelf());
 }
 
