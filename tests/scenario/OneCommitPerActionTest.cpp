@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "game/data/MainScripts.h"
 #include "game/gameplay/PlayScreenController.h"
 #include "game/gameplay/SuccessHud.h"
 #include "game/wallet/CoinManager.h"
@@ -75,7 +76,7 @@ protected:
             a.setUp();
             if (failed()) _exit(2);
             if (killAt == kBeforeTheAction) _exit(0);
-            engine::GameObject* main = engine::GameObject::FindGameObjectWithTag("MainScripts");
+            engine::GameObject* main = game::MainScripts();
             int events = 0;
             auto count = [&events, killAt](int) {
                 if (++events == killAt) raise(SIGKILL);
@@ -116,7 +117,7 @@ protected:
     }
 
     static int Parts() { return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }
-    static engine::GameObject* Main() { return engine::GameObject::FindGameObjectWithTag("MainScripts"); }
+    static engine::GameObject* Main() { return game::MainScripts(); }
 };
 
 TEST_F(OneCommitPerAction, AKillAnywhereInAnActionLeavesAllOfItOrNone) {

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "game/data/MainScripts.h"
 #include "game/gameplay/PlayScreenController.h"
 #include "game/screens/MissionScreenController.h"
 #include "game/screens/WeaponsScreenController.h"
@@ -53,7 +54,7 @@ TEST_F(Wallet, EnergyRefillsOnTheWallClockAcrossPauseAndRestart) {
 // showed 0 at the next start), and the balance reads back the same after a restart.
 TEST_F(Wallet, BalancesStopAtTheirLimitWhateverPaysIntoThem) {
     constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
-    auto main = [] { return engine::GameObject::FindGameObjectWithTag("MainScripts"); };
+    auto main = [] { return game::MainScripts(); };
     auto coins = [&] { return main()->GetComponent<game::CoinManager>(); };
     const struct {
         const char* what;
