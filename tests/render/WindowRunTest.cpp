@@ -60,6 +60,8 @@ TEST_F(WindowRunTest, AFailingCommandNamesItsLineAndFailsTheRun) {
 // nor one that presents after every frame (the offscreen driver's present waits for nothing) may pile their
 // drawing up in the driver.
 TEST_F(WindowRunTest, SixHundredFramesOfTheCrowdKeepMemoryFlat) {
+    // Through qemu-user the peak is the emulator's as well (its translated code alone is some 150 MB).
+    if (!Emulator().empty()) GTEST_SKIP() << "the game's own memory cannot be told from the emulator's";
     std::string oneByOne;
     for (int i = 0; i < 600; ++i) oneByOne += "frames 1\n";
     const struct { const char* what; std::string frames; } runs[] = {{"in one command", "frames 600\n"}, {"one by one", oneByOne}};
