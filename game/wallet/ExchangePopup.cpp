@@ -1,6 +1,8 @@
 // Exchange: the preview clamps what was typed, and the exchange pays exactly what the preview shows.
 #include "game/wallet/ExchangePopup.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <string>
 
@@ -23,11 +25,15 @@ void ExchangePopup::Start() {
     CoinMngr = main->GetComponent<CoinManager>();
 }
 
-// The input's diamonds within 0..Diamond. A minus sign, letters or a number beyond 32 bits would
+// The input's diamonds within 0..Diamond, and no more than the coins' room can take: near the coins' limit a
+// diamond whose coins cannot be paid stays a diamond. A minus sign, letters or a number beyond 32 bits would
 // otherwise move value the wrong way or wrap, so the text is rewritten to what will be taken.
 std::int32_t ExchangePopup::ClampedAmount() {
     if (!DiamondIF) return 0;
-    const std::int32_t balance = DiamondMngr ? std::max(DiamondMngr->Diamond(), 0) : 0;
+    const std::int64_t room = CoinMngr ? std::numeric_limits<std::int32_t>::max() - std::int64_t{std::max(CoinMngr->Coin(), 0)}
+                                       : std::numeric_limits<std::int32_t>::max();
+    const std::int32_t balance = static_cast<std::int32_t>(std::min<std::int64_t>(
+        DiamondMngr ? std::max(DiamondMngr->Diamond(), 0) : 0, room / kCoinsPerDiamond));
     const std::string& text = DiamondIF->text();
     auto parsed = ParseWholeNumber(text);
     std::int64_t amount = parsed.value_or(0);

@@ -15,6 +15,7 @@
 #include "game/screens/WeaponsScreenController.h"
 #include "game/wallet/CoinManager.h"
 #include "game/wallet/DiamondManager.h"
+#include "game/wallet/ExchangePopup.h"
 #include "game/wallet/SoundManager.h"
 #include "tests/scenario/ScenarioFixture.h"
 
@@ -85,11 +86,6 @@ TEST_F(Wallet, BalancesStopAtTheirLimitWhateverPaysIntoThem) {
              engine::FindObjectOfType<game::MissionScreenController>()->OnRewardedVedioCompletedEnergy(
                  game::RewardedVedioResult::Completed, game::RewardType::Cash, 100);
          }},
-        {"an exchange", kMost - 5,
-         [&] {
-             Run("spawn Popups/ExchangePopup Canvas\nframes 1\ntext Canvas/ExchangePopup/Panel/DiamondInput 10\n"
-                 "tap Canvas/ExchangePopup/Panel/ExchangeButton");
-         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,6 +101,29 @@ TEST_F(Wallet, BalancesStopAtTheirLimitWhateverPaysIntoThem) {
         Launch();
         Run("wait-scene MainMenu 6");
         EXPECT_EQ(State()["coin"], kMost) << "read back as it was stored";
+    }
+}
+
+// Near the coins' limit the exchange takes only the diamonds whose coins still fit; the others stay diamonds.
+TEST_F(Wallet, TheExchangeTakesNoDiamondWhoseCoinsCannotBePaid) {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kRate = game::ExchangePopup::kCoinsPerDiamond;
+    const struct {
+        std::int32_t coins, asked, taken;
+    } cases[] = {{kMost - 3 * kRate - 5, 10, 3}, {kMost - 5, 10, 0}, {kMost, 10, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.coins);
+        TearDown();
+        SetUp();
+        Launch();
+        Run("wait-scene MainMenu 6");
+        auto* main = game::MainScripts();
+        main->GetComponent<game::CoinManager>()->SetCoin(c.coins);
+        main->GetComponent<game::DiamondManager>()->SetDiamond(20);
+        Run("spawn Popups/ExchangePopup Canvas\nframes 1\ntext Canvas/ExchangePopup/Panel/DiamondInput " +
+            std::to_string(c.asked) + "\ntap Canvas/ExchangePopup/Panel/ExchangeButton");
+        EXPECT_EQ(main->GetComponent<game::DiamondManager>()->Diamond(), 20 - c.taken);
+        EXPECT_EQ(main->GetComponent<game::CoinManager>()->Coin(), c.coins + c.taken * kRate);
     }
 }
 
