@@ -155,11 +155,11 @@ TEST_F(ExchangeTest, PreviewClampsAndExchangePaysThePreview) {
 
 TEST_F(ExchangeTest, ExchangeNeverOverflowsTheCoinBalance) {
     Open();
-    coins->SetCoin(2147483600);
+    coins->SetCoin(2147483600);  // room for 47 coins: two diamonds' worth
     input->SetText("10");
     exchange->Exchange();
-    EXPECT_EQ(coins->Coin(), 2147483647);
-    EXPECT_EQ(diamonds->Diamond(), 0);
+    EXPECT_EQ(coins->Coin(), 2147483640);
+    EXPECT_EQ(diamonds->Diamond(), 8) << "the diamonds whose coins cannot be paid are kept";
 }
 
 TEST_F(ExchangeTest, TheCoinsPaidDoNotDependOnTheLabel) {
