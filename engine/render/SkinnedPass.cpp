@@ -562,9 +562,7 @@ int SkinnedPass::Draw(int view, const SceneLighting& lighting, const ShadowSampl
             else glDisable(GL_CULL_FACE);
             culling = cull;
         }
-        glBindVertexArray(b.body->vao);
-        glDrawElementsInstanced(GL_TRIANGLES, level.count, GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(static_cast<std::size_t>(level.first) * sizeof(unsigned)), b.count);
+        DrawInstances(b);
         ++drawn;
     }
     if (culling) glDisable(GL_CULL_FACE), glCullFace(GL_BACK);
@@ -578,6 +576,13 @@ std::array<int, SkinnedPass::kLevels> SkinnedPass::LevelTriangles(const Rig& rig
     const Body* body = BodyOf(rig);
     for (int l = 0; l < kLevels; ++l) triangles[l] = body->levels[l].count / 3;
     return triangles;
+}
+
+void SkinnedPass::DrawInstances(const Batch& b) {
+    const Body::Level& level = b.body->levels[b.level];
+    glBindVertexArray(b.body->vao);
+    glDrawElementsInstanced(GL_TRIANGLES, level.count, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<std::size_t>(level.first) * sizeof(unsigned)), b.count);
 }
 
 int SkinnedPass::DrawShadow(const glm::mat4& lightViewProj, glm::vec2& lo, glm::vec2& hi) {
@@ -609,10 +614,7 @@ int SkinnedPass::DrawShadow(const glm::mat4& lightViewProj, glm::vec2& lo, glm::
             bound = &program;
         }
         glUniform1i(program.uFirst, b.first);
-        const Body::Level& level = b.body->levels[b.level];
-        glBindVertexArray(b.body->vao);
-        glDrawElementsInstanced(GL_TRIANGLES, level.count, GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(static_cast<std::size_t>(level.first) * sizeof(unsigned)), b.count);
+        DrawInstances(b);
         ++drawn;
     }
     glBindVertexArray(0);
@@ -644,10 +646,7 @@ int SkinnedPass::DrawFlatShadows(const glm::mat4& viewProj, const glm::vec3& sun
             bound = &program;
         }
         glUniform1i(program.uFirst, b.first);
-        const Body::Level& level = b.body->levels[b.level];
-        glBindVertexArray(b.body->vao);
-        glDrawElementsInstanced(GL_TRIANGLES, level.count, GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(static_cast<std::size_t>(level.first) * sizeof(unsigned)), b.count);
+        DrawInstances(b);
         ++drawn;
     }
     glBindVertexArray(0);

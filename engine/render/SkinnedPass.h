@@ -100,6 +100,8 @@ private:
         bool lit, mirrored;
         int first, count;
     };
+    /// One batch's level of detail, its rows instanced; the caller has bound the program and its rows' start.
+    static void DrawInstances(const Batch& b);
     /// Writes the people texture and the batches for every view of the frame, and with `sunRows` for the sun's
     /// shadow map (batches of view kShadowView).
     void Upload(bool sunRows);

@@ -28,15 +28,15 @@ struct Pcm {
 };
 
 bool ReadWav(const fs::path& file, Pcm& out) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(file.string().c_str(), &format, &buffer, &length)) {
         std::fprintf(stderr, "%s: not a WAV SDL can read: %s\n", file.string().c_str(), SDL_GetError());
         return false;
     }
     SDL_AudioCVT cvt;
-    bool ok = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) >= 0;
+    bool ok = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, format.channels, format.freq) >= 0;
     if (ok) {
         std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
         std::memcpy(work.data(), buffer, length);
@@ -46,8 +46,8 @@ bool ReadWav(const fs::path& file, Pcm& out) {
         std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
         out.samples.resize(bytes / sizeof(float));
         std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(float));
-        out.channels = spec.channels;
-        out.rate = spec.freq;
+        out.channels = format.channels;
+        out.rate = format.freq;
     }
     SDL_FreeWAV(buffer);
     if (!ok) std::fprintf(stderr, "%s: cannot convert: %s\n", file.string().c_str(), SDL_GetError());
