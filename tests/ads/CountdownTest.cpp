@@ -33,7 +33,8 @@ TEST_F(AdsTest, OnlyARewardedVideoShowsARewardCountdown) {
         SCOPED_TRACE(c.name);
         Start(c.fill);
         Run("frames 2");
-        for (const std::string& shown : Shown()) Run("tap HouseInterstitial/Panel/CloseButton\nframes 1");  // a splash
+        // Closes each splash shown so far, as a player would, before the advert under test is asked for.
+        for (std::size_t splashes = Shown().size(); splashes > 0; --splashes) Run("tap HouseInterstitial/Panel/CloseButton\nframes 1");
         c.ask(*ads);
         Run("frames 3");
         game::ads::HouseAdView* view = View(c.label);

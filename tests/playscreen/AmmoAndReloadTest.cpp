@@ -51,7 +51,7 @@ TEST_F(AmmoRow, TheLabelKeepsClearOfTheCartridgesInEveryLanguageAt150Percent) {
         EXPECT_LE(label.max().x, holder.min.x) << "language " << id << ": the label box runs under the cartridges";
         engine::GameObject* first = engine::GameObject::FindPath(row + "/BulletHolder")->children().front().get();
         EXPECT_LE(label.max().x, first->GetComponent<engine::ui::RectTransform>()->ScreenRect().min.x) << id;
-        if (id == 2) EXPECT_EQ(TextAt(row + "/Title"), "Munition");
+        if (id == 2) { EXPECT_EQ(TextAt(row + "/Title"), "Munition"); }
     }
 }
 

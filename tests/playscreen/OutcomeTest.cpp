@@ -80,9 +80,9 @@ TEST_F(Outcome, SuccessPaysTheFirstOrReplayRewardPlusOneHeadshotBonusAndShowsWha
         EXPECT_EQ(TextAt("Canvas/SuccessPanel/Panel/Total/Value"), c.total);
         EXPECT_EQ(Coins(), before + std::stoi(c.total)) << "paid what the panel shows";
         EXPECT_EQ(Shown("Canvas/SuccessPanel/Panel/Diamonds"), c.diamonds > 0);
-        if (c.diamonds > 0) EXPECT_EQ(TextAt("Canvas/SuccessPanel/Panel/Diamonds/Value"), "+" + std::to_string(c.diamonds));
+        if (c.diamonds > 0) { EXPECT_EQ(TextAt("Canvas/SuccessPanel/Panel/Diamonds/Value"), "+" + std::to_string(c.diamonds)); }
         EXPECT_EQ(Diamonds(), diamondsBefore + c.diamonds);
-        if (c.diamonds > 0) EXPECT_EQ(engine::PlayerPrefs::GetInt("UserDiamond", -1), diamondsBefore + c.diamonds) << "saved at once";
+        if (c.diamonds > 0) { EXPECT_EQ(engine::PlayerPrefs::GetInt("UserDiamond", -1), diamondsBefore + c.diamonds) << "saved at once"; }
         EXPECT_EQ(TextAt("Canvas/SuccessPanel/Panel/Message"), Mission()->SuccessMessage);
         EXPECT_TRUE(Mission()->Completed);
         EXPECT_EQ(engine::PlayerPrefs::GetString("LevelSaveData", ""), game::LevelsManager::Instance->CreateLevelDataJson());

@@ -124,7 +124,7 @@ TEST_P(TouchedScreens, EachScreenShowsItsWords) {
     // The second mission of the first group: its Russian goal numbers the warehouse with "№".
     run.Run("call MainScripts LevelsManager.NextMission\nload PlayScene\nframes 90");
     shoot("briefing");
-    if (language == 4) EXPECT_NE(TextAt("Canvas/InfoPanel/Panel/GoalBox/Goal").find("№"), std::string::npos);
+    if (language == 4) { EXPECT_NE(TextAt("Canvas/InfoPanel/Panel/GoalBox/Goal").find("№"), std::string::npos); }
     // The controls help from the pause panel: the touch page first.
     run.Run("tap Canvas/InfoPanel/Panel/PlayButton\nframes 2\ntap Canvas/Hud/PlayControls/PauseButton\nframes 2");
     run.Run("frames 3\ntap HouseVideo/Panel/SkipButton\nframes 2");  // the pause's advert

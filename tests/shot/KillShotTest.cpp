@@ -257,7 +257,7 @@ TEST(BulletFlight, SlowsIntoTheHitWithTheCameraFallingBack) {
         const float back = CreateBullet::CameraBack(remaining);
         EXPECT_LE(back, previous + 1e-4f) << "the camera only moves on";
         EXPECT_GE(back - remaining, -CreateBullet::kChase.z - 1e-3f) << "never nearer the bullet than the chase";
-        if (back < 5.0f) EXPECT_GE(back, 2.0f * remaining) << "twice as far from the hit as the bullet, near it";
+        if (back < 5.0f) { EXPECT_GE(back, 2.0f * remaining) << "twice as far from the hit as the bullet, near it"; }
         previous = back;
     }
     EXPECT_FLOAT_EQ(CreateBullet::CameraBack(0.0f), CreateBullet::kCloseUpDistance);

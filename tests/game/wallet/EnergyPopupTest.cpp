@@ -89,7 +89,7 @@ TEST_F(EnergyPopupTest, TheRefillAndTheVideoAreOfferedOnlyWhenTheyCanBeHad) {
     energy->SetEnergy(4);
     diamonds->SetDiamond(15);
     EXPECT_TRUE(popup->FindChild("Panel/BuyButton")->GetComponent<engine::ui::Button>()->interactable);
-    if (AdsManager::kBuilt) EXPECT_TRUE(popup->FindChild("Panel/VideoButton")->GetComponent<engine::ui::Button>()->interactable);
+    if (AdsManager::kBuilt) { EXPECT_TRUE(popup->FindChild("Panel/VideoButton")->GetComponent<engine::ui::Button>()->interactable); }
     EXPECT_FALSE(popup->FindChild("Panel/ShortNote")->activeSelf());
 }
 
