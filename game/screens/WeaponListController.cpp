@@ -41,7 +41,15 @@ void WeaponListController::Start() {
     TakeManagers();
     BuildEntries();
     RefreshEntries();
-    ShowPage(0);
+    ShowPage(PageOfEquipped());
+}
+
+int WeaponListController::PageOfEquipped() const {
+    const WeaponsManager* manager = WeaponsMngr.Get();
+    if (!manager) return 0;
+    for (std::size_t i = 0; i < manager->AllWeapons.size(); ++i)
+        if (manager->AllWeapons[i]->Name == manager->SelectedWeaponName) return static_cast<int>(i) / kEntriesPerPage;
+    return 0;
 }
 
 void WeaponListController::BuildEntries() {

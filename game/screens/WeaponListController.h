@@ -58,6 +58,8 @@ public:
 
 private:
     void TakeManagers();
+    /// The page that holds the equipped rifle, so the list opens where the player's rifle is.
+    int PageOfEquipped() const;
     /// Makes the entries "Entry0", "Entry1", ... in the catalogue's order, once.
     void BuildEntries();
     void ShowPage(int index);

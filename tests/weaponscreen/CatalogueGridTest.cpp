@@ -1,5 +1,6 @@
 // The rifle grid is the catalogue: one entry per rifle in its order, seven to a page, and a rifle added to the
-// catalogue gets an entry with its price that picks it, on a page of its own behind the page arrows.
+// catalogue gets an entry with its price that picks it, on a page of its own behind the page arrows; the list
+// opens on the page of the equipped rifle.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -59,6 +60,13 @@ TEST_F(WeaponScreenTest, EveryRifleOfTheCatalogueHasAnEntryAndAnAddedOneGetsTheN
         Run("tap " + std::string(kList) + "/PreviousPage\nframes 2");
         EXPECT_TRUE(Shown(Entry(shipped)));
     }
+
+    // With the added rifle equipped, the list opens on its page, not on the first.
+    added->Purchased = true;
+    Weapons().SelectedWeaponName = added->Name;
+    Run("load WeaponScreen\nframes 2\ntap Canvas/BottomMenu/WeaponsButton\nframes 40");
+    EXPECT_EQ(List()->Page(), page);
+    EXPECT_TRUE(Shown(Entry(shipped)));
 }
 
 }  // namespace
