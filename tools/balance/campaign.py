@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Plays whole campaigns in the real game, headless, from a fresh install, the way a player would: missions are
 started with the mission screen's own buttons and played by `autoplay`, rifles and steps are bought with the
-weapon screen's buttons, and energy runs out and is waited for on the clock. Prints one line per campaign.
+weapon screen's buttons, and energy runs out and is waited for on the clock. Prints one line per campaign and
+under it the first mission each rifle was the cheapest way past: won with it killing in one hit, bought (or kept)
+because it was the cheapest way to the mission's health.
 
-    tools/balance/campaign.py [--binary build/longshot] [--policy warning|losses|never|all] [--runs N] [--verbose]
+    tools/balance/campaign.py [--binary build/longshot] [--policy warning|losses|never|all] [--runs N] [--jobs N]
+                              [--seed N] [--verbose]
 
 Policies:
   warning  buy what the mission screen's rifle warning asks for (the cheapest rifle and steps that reach the
@@ -17,6 +20,7 @@ The game's own numbers (health, rewards, prices) come from the assets; everythin
 through `print`.
 """
 import argparse
+import concurrent.futures
 import itertools
 import json
 import os
@@ -150,6 +154,7 @@ class Campaign:
         self.earned = self.spent = self.waited = 0
         self.diamonds_earned = 0
         self.won = set()
+        self.first_past = {}  # rifle: the first mission won with it killing in one hit, as the warning asked
         self.lost_in_group = {}
         self.replays_in_group = {}
         self.log = []
@@ -261,7 +266,8 @@ class Campaign:
         self.replays += replay
         g = (city, group)
         if replay:
-            self.replays_in_group[g] = self.replays_in_group.get(g, 0) + 1
+            # Counted against the group the coins are for, as "a group needing more than two replays" reads.
+            self.replays_in_group[self.for_group] = self.replays_in_group.get(self.for_group, 0) + 1
         if outcome["outcome"] == "won":
             self.game.send("wait 4")
             after = self.game.state()
@@ -296,6 +302,7 @@ class Campaign:
         stopped = None
         for city, group, mission, health, _ in self.order:
             lost = 0
+            self.for_group = (city, group)
             while (city, group, mission) not in self.won:
                 weapon = self.game.state()["weapon"]
                 damage = self.rifles[weapon].damage(self.owned()[weapon][1])
@@ -313,7 +320,11 @@ class Campaign:
                             break
                     if stopped:
                         break
+                weapon = self.game.state()["weapon"]
+                damage = self.rifles[weapon].damage(self.owned()[weapon][1])
                 if self.play(city, group, mission):
+                    if damage >= health:
+                        self.first_past.setdefault(weapon, f"{city}/{group}/{mission}")
                     break
                 lost += 1
                 if (lost >= MAX_ATTEMPTS and not wants) or (self.policy == "never" and lost >= 3) \
@@ -338,6 +349,7 @@ def main():
     ap.add_argument("--assets", default=os.path.join(ROOT, "assets"))
     ap.add_argument("--policy", default="all", choices=["warning", "losses", "never", "all"])
     ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--jobs", type=int, default=1, help="campaigns played at once")
     ap.add_argument("--seed", type=int, default=None, help="first seed of the runs (when the game takes --seed)")
     ap.add_argument("--verbose", action="store_true")
     args = ap.parse_args()
@@ -346,16 +358,20 @@ def main():
                 if c["Id"] != COMING_SOON_CITY for g in c["MissionGroups"] for m in g["Missions"])
     print(f"{'policy':<8} {'run':>3} {'won':>7} {'plays':>5} {'replays':>7} {'max/grp':>7} {'losses':>6} "
           f"{'earned':>7} {'spent':>7} {'unspent':>7} {'unsp%':>5} {'diam+':>5} {'diam':>4} {'waited':>7}  end")
-    for policy in policies:
-        for run in range(args.runs):
-            seed = None if args.seed is None else args.seed + run
-            c = Campaign(args, policy, seed).run()
-            got = c.start + c.earned
-            share = 100.0 * c.unspent / got if got else 0.0
+    runs = [(policy, run) for policy in policies for run in range(args.runs)]
+    # Each campaign is its own game process, so a few play at once; the lines come out in order.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        played = [pool.submit(lambda p, r: Campaign(args, p, None if args.seed is None else args.seed + r).run(),
+                              policy, run) for policy, run in runs]
+        for (policy, run), job in zip(runs, played):
+            c = job.result()
+            share = 100.0 * c.unspent / c.earned if c.earned else 0.0  # of the coins earned, as the goal reads
             worst = max(c.replays_in_group.values(), default=0)
             print(f"{policy:<8} {run + 1:>3} {len(c.won):>3}/{total:<3} {c.plays:>5} {c.replays:>7} {worst:>7} {c.losses:>6} "
                   f"{c.earned:>7} {c.spent:>7} {c.unspent:>7} {share:>4.0f}% {c.diamonds_earned:>5} {c.diamonds:>4} "
                   f"{c.waited:>5} m  {c.stopped or 'finished'}", flush=True)
+            print("    cheapest way past: " + ", ".join(f"{name} {c.first_past.get(name, 'never')}" for name in c.rifles),
+                  flush=True)
     return 0
 
 

@@ -4,12 +4,16 @@ buying the cheapest rifle and upgrades that kill the next mission's targets with
 the diamonds earned so far pay for it), and replaying won missions for their replay reward when the coins fall
 short. Reads the shipped JSON; prints one line per mission. tools/balance/campaign.py plays the same in the game.
 
-    tools/balance/economy.py [--assets DIR] [--headshots | --no-headshots] [--check]
+    tools/balance/economy.py [--assets DIR] [--headshots RATE ...] [--check]
 
---check exits with status 1 when the curve is not good, without headshots: fewer than MIN_REPLAYS or more than
-MAX_REPLAYS replays in all, more than MAX_GROUP_REPLAYS in a group, more than MAX_UNSPENT of the coins earned
-left unspent at the end, or a rifle that is never the cheapest way past a mission. The numbers come from Resources/campaign.json, where they
-are kept once for every language.
+RATE is the share of first wins taken with a headshot (each pays HEADSHOT_BONUS coins and HEADSHOT_DIAMONDS);
+by default the model plays a player who never takes one, one who takes one every other win and one who always
+does, because the diamonds, and so when the diamond rifles come, hang on it.
+
+--check exits with status 1 when the curve is not good for any of them: a mission that cannot be reached, fewer
+than MIN_REPLAYS or more than MAX_REPLAYS replays in all, more than MAX_GROUP_REPLAYS in a group, more than
+MAX_UNSPENT of the coins held left unspent at the end, or a rifle that is never the cheapest way past a mission.
+The numbers come from Resources/campaign.json, where they are kept once for every language.
 """
 import argparse
 import itertools
@@ -113,21 +117,21 @@ def describe(rifle, old, new, price):
     return ", ".join(parts) if parts else "-"
 
 
-def simulate(assets, headshots, out):
+def simulate(assets, rate, out):
+    """Plays the campaign on paper for a player who takes a headshot on `rate` of the first wins. Returns
+    (replays in all, replays per group, stuck, unspent share of the coins earned, the first mission each rifle
+    was the cheapest way past)."""
     campaign = load(os.path.join(assets, "Resources", "campaign.json"))
     diamonds = START_DIAMONDS
     earned = 0
     rifles = [Rifle(w) for w in load(os.path.join(assets, "Resources", "weapons.json"))["Weapons"]]
-    selected = next(r for r in rifles if r.name == "Dragunov SVD")
+    selected = next(r for r in rifles if r.owned)
     coins = START_COINS
-    bonus = HEADSHOT_BONUS if headshots else 0
+    first_wins = 0
     won = []  # missions won so far: (health, replay coin)
-    for r in rifles:
-        r.bought_for = "start" if r.owned else None
     group_replays = {}
     total_replays = 0
-    stuck = False
-    out.write(f"{'mission':<8}{'health':>7}{'dmg':>5}{'coins':>7}{'spent':>7}{'replays':>8}{'after':>7}  bought\n")
+    out.write(f"{'mission':<8}{'health':>7}{'dmg':>5}{'coins':>7}{'spent':>7}{'replays':>8}{'after':>7}{'diam':>5}  bought\n")
     for city in campaign["Cities"]:
         for group in city["MissionGroups"]:
             key = f"{city['Id']}/{group['Id']}"
@@ -141,71 +145,73 @@ def simulate(assets, headshots, out):
                 if selected.damage() < need:
                     plan = plan_purchase(rifles, selected, need, diamonds)
                     while plan is not None and coins < plan[0]:
-                        # Replay the best-paying mission this rifle still kills with one hit.
+                        # Replay the best-paying mission this rifle still kills with one hit (no headshot bonus
+                        # counted: a replay is played for its coins).
                         can = [c for h, c in won if h <= selected.damage()]
                         if not can:
                             break
-                        coins += max(can) + bonus
-                        earned += max(can) + bonus
+                        coins += max(can)
+                        earned += max(can)
                         replays += 1
                     if plan is None or coins < plan[0]:
-                        stuck = True
                         out.write(f"{key}/{m['Id']:<4}{need:>7}{selected.damage():>5}{coins:>7}  cannot reach the damage\n")
-                        return total_replays, group_replays, stuck
+                        return total_replays, group_replays, True, 0.0, {}
                     cost, rifle, levels, price = plan
                     bought = describe(rifle, rifle.levels if rifle.owned else [0] * len(SLOTS), levels, price)
                     if not rifle.owned:
-                        rifle.bought_for = f"{key}/{m['Id']}"
                         if not rifle.gold:
                             diamonds -= rifle.price
-                            bought = bought.replace(f"({rifle.price})", f"({rifle.price} diamonds)")
+                            bought = f"{rifle.name} ({rifle.price} diamonds), " + bought
                     rifle.owned = True
                     rifle.levels = levels
                     selected = rifle
                     coins -= cost
                     spent = cost
-                coins += int(m["Rewards"]["First"]["Coin"]) + bonus
-                earned += int(m["Rewards"]["First"]["Coin"]) + bonus
-                diamonds += int(m["Rewards"]["First"].get("Diamond", 0)) + (HEADSHOT_DIAMONDS if headshots else 0)
+                if selected.bought_for is None:
+                    selected.bought_for = f"{key}/{m['Id']}"
+                headshot = (first_wins + 1) * rate // 1 > first_wins * rate // 1
+                first_wins += 1
+                pay = int(m["Rewards"]["First"]["Coin"]) + (HEADSHOT_BONUS if headshot else 0)
+                coins += pay
+                earned += pay
+                diamonds += int(m["Rewards"]["First"].get("Diamond", 0)) + (HEADSHOT_DIAMONDS if headshot else 0)
                 won.append((need, int(m["Rewards"]["Replay"]["Coin"])))
                 total_replays += replays
                 group_replays[key] = group_replays.get(key, 0) + replays
-                out.write(f"{key}/{m['Id']:<4}{need:>7}{selected.damage():>5}{before:>7}{spent:>7}{replays:>8}{coins:>7}  {bought}\n")
-    out.write(f"end: {coins} coins unspent of {earned} earned, {diamonds} diamonds, {selected.name} at "
+                out.write(f"{key}/{m['Id']:<4}{need:>7}{selected.damage():>5}{before:>7}{spent:>7}{replays:>8}{coins:>7}"
+                          f"{diamonds:>5}  {bought}\n")
+    share = coins / earned if earned else 0.0
+    out.write(f"end: {coins} coins unspent of {earned} earned ({share:.0%}), {diamonds} diamonds, {selected.name} at "
               f"{selected.damage()} damage, {total_replays} replays\n")
-    out.write("rifles: " + ", ".join(f"{r.name} {r.bought_for or 'never'}" for r in rifles) + "\n")
-    never = [r.name for r in rifles if r.bought_for is None]
-    return total_replays, group_replays, stuck, coins / earned if earned else 0.0, never
+    out.write("cheapest way past: " + ", ".join(f"{r.name} {r.bought_for or 'never'}" for r in rifles) + "\n")
+    return total_replays, group_replays, False, share, {r.name: r.bought_for for r in rifles}
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--assets", default=os.path.normpath(os.path.join(here, "..", "..", "assets")))
-    ap.add_argument("--headshots", dest="mode", action="store_const", const="head")
-    ap.add_argument("--no-headshots", dest="mode", action="store_const", const="body")
+    ap.add_argument("--headshots", type=float, nargs="+", default=[0.0, 0.5, 1.0], metavar="RATE")
     ap.add_argument("--check", action="store_true")
     args = ap.parse_args()
 
     ok = True
-
-    for mode in ([args.mode] if args.mode else ["head", "body"]):
-        headshots = mode == "head"
-        print(f"== {'every win a headshot' if headshots else 'no headshots'} ==")
-        total, groups, stuck, unspent, never = simulate(args.assets, headshots, sys.stdout)
+    for rate in args.headshots:
+        print(f"== a headshot on {rate:.0%} of the first wins ==")
+        total, groups, stuck, unspent, first = simulate(args.assets, rate, sys.stdout)
+        faults = []
         if stuck:
-            ok = False
-        elif not headshots:
+            faults.append("a mission cannot be reached")
+        else:
             if not MIN_REPLAYS <= total <= MAX_REPLAYS:
-                print(f"curve: {total} replays in all, not {MIN_REPLAYS}-{MAX_REPLAYS}")
-                ok = False
-            for g, n in groups.items():
-                if n > MAX_GROUP_REPLAYS:
-                    print(f"curve: group {g} needs {n} replays")
-                    ok = False
+                faults.append(f"{total} replays in all, not {MIN_REPLAYS}-{MAX_REPLAYS}")
+            faults += [f"group {g} needs {n} replays" for g, n in groups.items() if n > MAX_GROUP_REPLAYS]
             if unspent > MAX_UNSPENT:
-                print(f"curve: {unspent:.0%} of the coins earned left unspent, more than {MAX_UNSPENT:.0%}")
-                ok = False
+                faults.append(f"{unspent:.0%} of the coins earned left unspent, more than {MAX_UNSPENT:.0%}")
+            faults += [f"{name} is never the cheapest way past a mission" for name, m in first.items() if m is None]
+        for fault in faults:
+            print("curve: " + fault)
+        ok = ok and not faults
     return 0 if ok or not args.check else 1
 
 

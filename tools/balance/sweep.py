@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The autoplayer over every mission of the campaign, in the real game: each mission with the rifle the mission
-screen's warning asks for (the cheapest rifle and steps sold for coins that reach its health) and with the
-starting rifle as it comes, a few seeds each, every play on a fresh data folder. Prints one line per mission and
-a summary.
+screen's warning asks for (the cheapest rifle and steps sold for coins that reach its health, or the diamond
+rifle where only one reaches it) and with the starting rifle as it comes, a few seeds each, every play on a fresh
+data folder. Prints one line per mission and a summary.
 
     tools/balance/sweep.py [--binary build/longshot] [--seeds 3] [--jobs 4] [--only CITY/GROUP/MISSION]
 
@@ -39,15 +39,14 @@ def upgrades_text(rifles, owned):
 
 
 def warned_loadout(rifles, need):
-    """The rifle and levels the warning asks for: the cheapest coin way to `need` from nothing owned."""
+    """The rifle and levels the warning asks for, from nothing owned: the cheapest way to `need` in coins among the
+    rifles sold for coins, and where none of them reaches it, the diamond rifle whose steps cost the fewest coins."""
     best = None
     for rifle in rifles.values():
-        if rifle.diamonds:
-            continue
         up = rifle.cheapest(need, [0] * len(campaign.SLOTS))
         if up is None:
             continue
-        cost = (0 if rifle.name == STARTING else rifle.price) + up[0]
+        cost = (rifle.diamonds, (0 if rifle.name == STARTING or rifle.diamonds else rifle.price) + up[0])
         if best is None or cost < best[0]:
             levels = [0] * len(campaign.SLOTS)
             for slot, level in up[1]:
