@@ -1,6 +1,7 @@
 // The whole campaign played headless from a fresh install, as a player who reads the rifle warning would: before a
-// mission the weapon screen sells the cheapest rifle and steps that kill its targets with one hit, short coins are
-// earned by replaying a won mission, and the autoplayer wins every open mission with what was bought.
+// mission the weapon screen sells the cheapest rifle and steps that kill its targets with one hit (a diamond rifle
+// once the diamonds won pay for it), short coins are earned by replaying a won mission, and the autoplayer wins every
+// open mission with what was bought.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "game/data/WeaponsManager.h"
 #include "game/screens/MissionScreenController.h"
 #include "game/wallet/CoinManager.h"
+#include "game/wallet/DiamondManager.h"
 #include "game/wallet/EnergyManager.h"
 #include "tests/campaign/ShopPlan.h"
 #include "tests/scenario/ScenarioFixture.h"
@@ -34,7 +36,7 @@ struct Played {
     game::MissionPtr mission;
 };
 
-TEST_F(FullCampaign, EveryOpenMissionIsWonWithTheRifleTheCoinsBuy) {
+TEST_F(FullCampaign, EveryOpenMissionIsWonWithTheRifleTheWinningsBuy) {
     Launch();
     Run("wait-scene MainMenu 10");
     game::LevelsManager* levels = game::LevelsManager::Instance;
@@ -44,8 +46,10 @@ TEST_F(FullCampaign, EveryOpenMissionIsWonWithTheRifleTheCoinsBuy) {
     engine::GameObject* scripts = game::MainScripts();
     ASSERT_NE(scripts, nullptr);
     auto* coins = scripts->GetComponent<game::CoinManager>();
+    auto* diamonds = scripts->GetComponent<game::DiamondManager>();
     auto* energy = scripts->GetComponent<game::EnergyManager>();
     ASSERT_NE(coins, nullptr);
+    ASSERT_NE(diamonds, nullptr);
     ASSERT_NE(energy, nullptr);
 
     // Plays one mission to its end from the mission screen's start button; true when won. Failed attempts are
@@ -96,8 +100,9 @@ TEST_F(FullCampaign, EveryOpenMissionIsWonWithTheRifleTheCoinsBuy) {
                 int replays = 0, spent = 0;
                 std::string bought = "-";
                 if (weapons->SelectedWeapon->Damage() < mission->Health) {
-                    auto plan = campaign::CheapestPlan(weapons->AllWeapons, weapons->SelectedWeapon->Name, mission->Health);
-                    ASSERT_TRUE(plan) << "no rifle sold for coins reaches " << mission->Health;
+                    auto plan = campaign::CheapestPlan(weapons->AllWeapons, weapons->SelectedWeapon->Name, mission->Health,
+                                                       diamonds->Diamond());
+                    ASSERT_TRUE(plan) << "no rifle the coins or the diamonds won buy reaches " << mission->Health;
                     // Short: replay the best-paying mission the equipped rifle still kills with one hit.
                     while (coins->Coin() < plan->cost) {
                         const Played* best = nullptr;
@@ -118,12 +123,13 @@ TEST_F(FullCampaign, EveryOpenMissionIsWonWithTheRifleTheCoinsBuy) {
                     ASSERT_NE(rifle, nullptr);
                     bought.clear();
                     if (!rifle->Purchased) {
-                        const int before = coins->Coin();
+                        const int before = coins->Coin(), diamondsBefore = diamonds->Diamond();
                         Run(std::string("call ") + kList + " WeaponListController.WeaponSelected \"" + rifle->Name + "\"");
                         Run(std::string("call ") + kList + " WeaponListController.BuySelectedWeapon\nframes 2");
                         ASSERT_TRUE(rifle->Purchased);
-                        EXPECT_EQ(coins->Coin(), before - rifle->Price);
-                        bought = rifle->Name + " ";
+                        EXPECT_EQ(coins->Coin(), before - (plan->diamonds ? 0 : rifle->Price));
+                        EXPECT_EQ(diamonds->Diamond(), diamondsBefore - plan->diamonds);
+                        bought = rifle->Name + (plan->diamonds ? " (" + std::to_string(plan->diamonds) + " diamonds) " : " ");
                     }
                     if (weapons->SelectedWeapon->Name != rifle->Name) {
                         Run(std::string("call ") + kList + " WeaponListController.WeaponSelected \"" + rifle->Name + "\"");

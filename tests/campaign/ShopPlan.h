@@ -1,5 +1,6 @@
-// The shopping a player does before a mission: the cheapest rifle and upgrade steps that kill its targets with one
-// hit, bought one step at a time as the weapon screen sells them. The economy model in tools/balance chooses the same.
+// The shopping a player does before a mission: the cheapest rifle and upgrade steps in coins that kill its targets
+// with one hit, bought one step at a time as the weapon screen sells them; a diamond rifle the diamonds pay for costs
+// no coins. The economy model and the campaign tool in tools/balance choose the same.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,7 @@ namespace campaign {
 struct ShopPlan {
     std::string rifle;      ///< The rifle to equip (bought first when not owned).
     std::int32_t cost = 0;  ///< Coins the whole plan takes.
+    std::int32_t diamonds = 0;  ///< Diamonds it takes: a diamond rifle's price.
     std::int32_t damage = 0;
     std::vector<game::WeaponUpgradePtr> steps;  ///< Upgrade steps in the order they are bought.
 };
@@ -29,12 +31,14 @@ inline std::int32_t DamageAt(const game::Weapon& w, const std::map<game::Enums::
     return total;
 }
 
-/// The cheapest plan over every rifle that is owned or sold for coins; nullopt when none reaches `need`.
+/// The cheapest plan in coins over every rifle that is owned, sold for coins or paid by `diamonds`; nullopt when none
+/// reaches `need`.
 inline std::optional<ShopPlan> CheapestPlan(const std::vector<game::WeaponPtr>& rifles, const std::string& equipped,
-                                            std::int32_t need) {
+                                            std::int32_t need, std::int32_t diamonds) {
     std::optional<ShopPlan> best;
     for (const game::WeaponPtr& w : rifles) {
-        if (!w->Purchased && w->PriceType != game::Enums::CoinType::Gold) continue;
+        const bool forDiamonds = !w->Purchased && w->PriceType != game::Enums::CoinType::Gold;
+        if (forDiamonds && w->Price > diamonds) continue;
         // Per slot that adds damage: the chain of next steps the screen sells, one after another.
         std::vector<std::vector<game::WeaponUpgradePtr>> chains;
         std::map<game::Enums::Upgrade, std::int32_t> start;
@@ -55,7 +59,7 @@ inline std::optional<ShopPlan> CheapestPlan(const std::vector<game::WeaponPtr>& 
         // Every combination of how far along each chain to buy (a few hundred at most).
         std::vector<std::size_t> take(chains.size(), 0);
         for (;;) {
-            ShopPlan plan{w->Name, w->Purchased ? 0 : w->Price, 0, {}};
+            ShopPlan plan{w->Name, w->Purchased || forDiamonds ? 0 : w->Price, forDiamonds ? w->Price : 0, 0, {}};
             auto levels = start;
             for (std::size_t c = 0; c < chains.size(); ++c)
                 for (std::size_t k = 0; k < take[c]; ++k) {

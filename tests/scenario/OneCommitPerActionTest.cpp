@@ -135,12 +135,12 @@ TEST_F(OneCommitPerAction, AKillAnywhereInAnActionLeavesAllOfItOrNone) {
          }},
         {"a rifle bought with diamonds",
          [&] {
-             Main()->GetComponent<game::DiamondManager>()->SetDiamond(40);
+             Main()->GetComponent<game::DiamondManager>()->SetDiamond(50);
              Run("load WeaponScreen\nframes 2\ncall " + list + " WeaponListController.WeaponSelected \"PGM Hecate II\"");
          },
          [&] { Run("call " + list + " WeaponListController.BuySelectedWeapon"); },
          [](const Rows& before, const Rows& after) {
-             EXPECT_EQ(Int(after, "UserDiamond"), 40 - 30);
+             EXPECT_EQ(Int(after, "UserDiamond"), 50 - 40);
              EXPECT_NE(after.at("UserUpgrades"), before.at("UserUpgrades"));
          }},
         {"an upgrade step",

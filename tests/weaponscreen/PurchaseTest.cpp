@@ -21,9 +21,9 @@ TEST_F(WeaponScreenTest, RiflesArePaidInTheirOwnCurrencyWhenTheBalanceReachesThe
     // Refusals first: a bought rifle stays bought for the cases after it.
     const Case cases[] = {
         {"one coin short", 1, "Remington M24", 1799, 500, false, 1799, 500, "Not enough coins", true},
-        {"diamonds short, coins would cover it", 5, "PGM Hecate II", 100000, 29, false, 100000, 29, "Not enough diamonds", false},
+        {"diamonds short, coins would cover it", 5, "PGM Hecate II", 100000, 39, false, 100000, 39, "Not enough diamonds", false},
         {"coins exactly the price", 1, "Remington M24", 1800, 7, true, 0, 7, nullptr, false},
-        {"diamonds exactly the price", 5, "PGM Hecate II", 250, 30, true, 250, 0, nullptr, false},
+        {"diamonds exactly the price", 5, "PGM Hecate II", 250, 40, true, 250, 0, nullptr, false},
     };
     Open();
     for (const Case& c : cases) {
