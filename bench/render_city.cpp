@@ -2,7 +2,7 @@
 // on one thread, glFinish included; CPU time is the figure to read): the main menu left idle, the crowd scene in each
 // city with 50 and 200 people from its rooftop and through a 7 degree scope view on a person about 150 units away, and
 // the draw calls of each; the first mission of each city as it is played, through the scope and behind the kill
-// shot; the first frame of a mission and a redraw of the mission screen. Where an argument says so, at 1280x720 or
+// shot; the first frame of a mission and a redraw of the mission screen, the main menu and the weapon screen. Where an argument says so, at 1280x720 or
 // 2340x1080 and at each graphics quality (Low, High).
 #include <benchmark/benchmark.h>
 
@@ -30,6 +30,8 @@
 #include "engine/render/SceneComponents.h"
 #include "engine/render/ScenePass.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/UiPass.h"
+#include "engine/ui/Graphic.h"
 #include "game/data/LevelsManager.h"
 #include "game/sandbox/CrowdTestController.h"
 
@@ -97,6 +99,8 @@ void UseQuality(std::int64_t quality) {
 void Count(benchmark::State& state, Game& game) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = game.renderer->DrawCalls();
+    // The share of pictures that showed the UI's still part from its texture.
+    state.counters["kept"] = game.renderer->Ui().StillLayerShows() / std::max(1.0, static_cast<double>(state.iterations()));
 }
 
 /// The main menu after its opening animations have run, with nothing moving, drawn every frame (the renderer
@@ -351,25 +355,45 @@ void BM_FirstPlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstPlayFrame)->ArgNames({"city", "high"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(2)->Unit(benchmark::kMillisecond);
 
-/// The mission screen drawn again though nothing changed (a forced redraw, as after the app returns): thread CPU ms.
+/// A menu screen drawn again, thread CPU ms per picture: `range(0)` 0 the mission screen, 1 the main menu, 2 the
+/// weapon screen, after its opening animations, at size `range(1)`. With `range(2)` 0 nothing changed (a forced
+/// redraw, as after the app returns); 1 one small text changes every frame (the coins in the top bar, or the main
+/// menu's energy), as a ticking counter would; 2 nothing changed, with no still layer kept in a texture (every widget
+/// drawn, as before there was one).
 void BM_MissionScreenRedraw(benchmark::State& state) {
     if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
+    const char* const scenes[] = {"MissionScreen", "MainMenu", "WeaponScreen"};
+    const char* const ticking[] = {"Canvas/TopBar/Coins/Value", "Canvas/Energy/Value", "Canvas/TopBarSlot/TopBar/Coins/Value"};
+    const glm::vec2 screen = Screen(state.range(1));
     Game game;
-    if (!game.ok || !game.Run({"load", "MissionScreen"})) return state.SkipWithError("the mission screen did not load");
+    engine::Input::SetScreenSize(screen);
+    if (!game.ok || !game.Run({"load", scenes[state.range(0)]})) return state.SkipWithError("the screen did not load");
     game.driver->Frames(120);
+    engine::ui::Text* counter = nullptr;
+    if (state.range(2) == 2) game.renderer->Ui().KeepStillLayer(false);
+    if (state.range(2) == 1) {
+        engine::GameObject* object = engine::GameObject::FindPath(ticking[state.range(0)]);
+        counter = object ? object->GetComponent<engine::ui::Text>() : nullptr;
+        if (!counter) return state.SkipWithError("no text to change");
+    }
     double cpu = 0;
+    int tick = 0;
     for (auto _ : state) {
         game.app->Frame(app::GameApp::kHeadlessFrame);
+        if (counter) counter->text = std::to_string(1000 + ++tick % 2);
         double start = ThreadMs();
         game.renderer->Invalidate();
-        game.renderer->DrawFrame({1280, 720});
+        game.renderer->DrawFrame(screen);
         glFinish();
         cpu += ThreadMs() - start;
     }
     state.counters["cpuMs"] = cpu / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     Count(state, game);
 }
-BENCHMARK(BM_MissionScreenRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionScreenRedraw)
+    ->ArgNames({"screen", "size", "change"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

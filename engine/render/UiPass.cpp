@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -57,6 +59,9 @@ in vec4 vShape;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
+#ifdef LAYER
+    fragColor = texture(uAtlas, vUv);  // drawn premultiplied into the layer already
+#else
     float a = vColor.a;
     vec3 rgb = vColor.rgb;
 #ifdef GLYPH
@@ -74,6 +79,7 @@ void main() {
     a *= clamp(0.5 - d / w, 0.0, 1.0);
 #endif
     fragColor = vec4(rgb * a, a);
+#endif
 }
 )";
 
@@ -91,8 +97,8 @@ float HorizontalAnchor(ui::TextAnchor a) { return (static_cast<int>(a) % 3) * 0.
 
 UiPass::UiPass() {
     const char* defines[kKinds] = {"", "#define ROUNDED\n", "#define SPRITE\n", "#define SPRITE\n#define ROUNDED\n",
-                                   "#define GLYPH\n"};
-    const char* names[kKinds] = {"ui flat", "ui rounded", "ui sprite", "ui rounded sprite", "ui text"};
+                                   "#define GLYPH\n", "#define LAYER\n"};
+    const char* names[kKinds] = {"ui flat", "ui rounded", "ui sprite", "ui rounded sprite", "ui text", "ui layer"};
     for (int k = 0; k < kKinds; ++k) {
         std::string fragment = std::string("#version 300 es\nprecision mediump float;\n") + defines[k] + kFragment;
         Program& p = programs[k];
@@ -157,7 +163,12 @@ std::uint64_t UiPass::Prepare(glm::vec2 screenSize) {
 
 void UiPass::Submit(glm::vec2 screenSize) {
     calls = 0;
-    if (!Ready() || vertices.empty()) return;
+    if (!Ready() || vertices.empty()) {
+        lastStream.vertices.clear();
+        lastStream.runs.clear();
+        return;
+    }
+    const int count = static_cast<int>(vertices.size());
     glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -166,11 +177,23 @@ void UiPass::Submit(glm::vec2 screenSize) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+    // Room for the still layer's quad after the stream.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((vertices.size() + 6) * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data());
+    const int from = keepStill ? DrawStillLayer(screenSize) : 0;
+    DrawRange(screenSize, from, count);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    lastStream.vertices.assign(vertices.begin(), vertices.end());
+    lastStream.runs.assign(runs.begin(), runs.end());
+}
+
+void UiPass::DrawRange(glm::vec2 screenSize, int from, int to) {
     int used = -1;
     unsigned bound = ~0u;
     for (const Run& run : runs) {
-        if (run.count == 0) continue;
+        const int first = std::max(run.first, from), end = std::min(run.first + run.count, to);
+        if (end <= first) continue;
         if (run.kind != used) {
             const Program& p = programs[run.kind];
             glUseProgram(p.id);
@@ -179,11 +202,119 @@ void UiPass::Submit(glm::vec2 screenSize) {
             used = run.kind;
         }
         if (run.texture != bound && run.texture) glBindTexture(GL_TEXTURE_2D, bound = run.texture);
-        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        glDrawArrays(GL_TRIANGLES, first, end - first);
         ++calls;
     }
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
+}
+
+int UiPass::SharedWith(const Stream& other) const {
+    int shared = 0;
+    for (std::size_t i = 0; i < runs.size() && i < other.runs.size(); ++i) {
+        const Run &a = runs[i], &b = other.runs[i];
+        if (a.kind != b.kind || a.texture != b.texture || a.first != b.first) break;
+        const int n = std::min(a.count, b.count);
+        int same = 0;
+        while (same < n && std::memcmp(&vertices[static_cast<std::size_t>(a.first + same)],
+                                       &other.vertices[static_cast<std::size_t>(b.first + same)], sizeof(Vertex)) == 0)
+            ++same;
+        shared = a.first + same / 3 * 3;
+        if (same < a.count || same < b.count) break;
+    }
+    return shared;
+}
+
+ui::Rect UiPass::CoveredBox(int count, double& area) const {
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    area = 0;
+    for (std::size_t i = 0; i + 2 < static_cast<std::size_t>(count); i += 3) {
+        const glm::vec2 a = vertices[i].pos, b = vertices[i + 1].pos, c = vertices[i + 2].pos;
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+        lo = glm::min(lo, glm::min(a, glm::min(b, c)));
+        hi = glm::max(hi, glm::max(a, glm::max(b, c)));
+    }
+    if (count < 3) return {};
+    return {glm::floor(lo), glm::ceil(hi) - glm::floor(lo)};
+}
+
+bool UiPass::OpensOpaque(glm::vec2 screenSize) const {
+    if (runs.empty() || runs.front().kind != kFlat || runs.front().count < 6) return false;
+    // A quad is laid down as corners 0 1 2, 0 2 3.
+    const Vertex* v = vertices.data();
+    const glm::vec2 a = v[0].pos, c = v[2].pos;
+    bool rectangle = v[1].pos == glm::vec2(c.x, a.y) && v[3].pos == a && v[4].pos == c && v[5].pos == glm::vec2(a.x, c.y);
+    bool covers = glm::all(glm::lessThanEqual(glm::min(a, c), glm::vec2(0.0f))) &&
+                  glm::all(glm::greaterThanEqual(glm::max(a, c), screenSize));
+    bool opaque = true;
+    for (int i = 0; i < 6; ++i) opaque = opaque && v[i].color.a >= 1.0f;
+    return rectangle && covers && opaque;
+}
+
+bool UiPass::KeepStill(glm::vec2 screenSize) {
+    // What has not changed since the last picture is still, and worth keeping when putting it on the screen in one
+    // piece costs less than drawing its elements: when they cover at least twice the rectangle that holds them.
+    const int stable = SharedWith(lastStream);
+    double area = 0;
+    ui::Rect box = CoveredBox(stable, area);
+    const glm::vec2 lo = glm::max(box.min, glm::vec2(0.0f)), hi = glm::min(box.max(), screenSize);
+    box = {lo, glm::max(hi - lo, glm::vec2(0.0f))};
+    if (stable == 0 || area < 2.0 * box.size.x * box.size.y || !still.Begin(glm::ivec2(screenSize))) return false;
+    DrawRange(screenSize, 0, stable);
+    still.End();
+    glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
+    stillStream.vertices.assign(vertices.begin(), vertices.begin() + stable);
+    stillStream.runs.clear();
+    for (const Run& run : runs)
+        if (run.first < stable) stillStream.runs.push_back({run.kind, run.texture, run.first, std::min(run.count, stable - run.first)});
+    stillBox = box;
+    // Over an opaque background for the whole screen every pixel stays opaque: blending keeps its full alpha.
+    stillOpaque = OpensOpaque(screenSize);
+    ++stillDraws;
+    return true;
+}
+
+int UiPass::DrawStillLayer(glm::vec2 screenSize) {
+    const int held = static_cast<int>(stillStream.vertices.size());
+    const bool fits = held > 0 && still.size() == glm::ivec2(screenSize) && SharedWith(stillStream) >= held;
+    if (!fits && !KeepStill(screenSize)) {
+        ForgetStill();
+        return 0;
+    }
+    if (stillOpaque) {
+        // Nothing under the layer shows through: it is copied over the picture.
+        const glm::ivec2 size = still.size();
+        GLint reading = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, still.framebuffer());
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+    } else {
+        // A quad after the stream, its texels one to one on the pixels they were drawn for.
+        const glm::vec2 lo = stillBox.min, hi = stillBox.max();
+        const glm::vec2 corners[6] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+        Vertex quad[6];
+        for (int i = 0; i < 6; ++i) quad[i] = {corners[i], corners[i] / screenSize, glm::vec4(1.0f), {0, 0}, {0, 0, 0, 0}};
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertices.size() * sizeof(Vertex)), sizeof quad, quad);
+        const Program& p = programs[kLayer];
+        glUseProgram(p.id);
+        glUniform2f(p.uScreen, screenSize.x, screenSize.y);
+        glUniform1i(p.uAtlas, 0);
+        glBindTexture(GL_TEXTURE_2D, still.texture());
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(vertices.size()), 6);
+    }
+    ++calls;
+    ++stillShows;
+    return static_cast<int>(stillStream.vertices.size());
+}
+
+void UiPass::KeepStillLayer(bool on) {
+    keepStill = on;
+    ForgetStill();
+}
+
+void UiPass::ForgetStill() {
+    stillStream.vertices.clear();
+    stillStream.runs.clear();
+    still.Drop();
 }
 
 void UiPass::Begin(Kind kind, unsigned texture) {

@@ -1,5 +1,7 @@
 // The batched 2D pass: every root canvas in sort order, its widgets in hierarchy order, as one stream of quads
-// drawn in runs, each run with the smallest program its kind of element needs.
+// drawn in runs, each run with the smallest program its kind of element needs. The start of the stream that stays
+// the same from picture to picture (backgrounds, panels, a map) is drawn once into a texture and put on the screen
+// in one piece, under what changes.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/ui/WidgetPainter.h"
 
 #include "engine/render/Font.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -52,6 +55,12 @@ public:
     int DrawCalls() const { return calls; }
     /// Quads drawn by the last Draw (for tests and benchmarks).
     int QuadCount() const { return quads; }
+    /// Whether the still start of the UI is kept in a texture (on unless switched off; off draws every widget every
+    /// time, for tests that compare the two). Either way, what is kept now is dropped and its texture freed.
+    void KeepStillLayer(bool on);
+    /// Times the still layer was drawn into its texture, and pictures that showed it from there (tests, benchmarks).
+    int StillLayerDraws() const { return stillDraws; }
+    int StillLayerShows() const { return stillShows; }
     /// Text layouts computed by the last Draw; a text whose string, size, box, alignment, wrapping and font stay
     /// the same is laid out once and reused.
     int LayoutCount() const { return layouts; }
@@ -124,8 +133,9 @@ private:
               glm::vec4 shape, glm::vec2 centre);
     void Triangle(const glm::mat3& toScreen, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color, glm::vec2 rectMin,
                   glm::vec2 rectSize, float kind);
-    /// What an element needs of the fragment shader; each kind has its own program.
-    enum Kind { kFlat, kRounded, kSprite, kRoundedSprite, kGlyph, kKinds };
+    /// What an element needs of the fragment shader; each kind has its own program. kLayer puts a picture of
+    /// premultiplied pixels on the screen as it stands.
+    enum Kind { kFlat, kRounded, kSprite, kRoundedSprite, kGlyph, kLayer, kKinds };
     /// Vertices that follow belong to a run of `kind` with `texture` (0 for the untextured kinds).
     void Begin(Kind kind, unsigned texture);
     void UseTexture(unsigned texture) { texture_ = texture; }
@@ -139,6 +149,28 @@ private:
         unsigned texture;
         int first, count;
     };
+    /// The UI's vertex stream as it was drawn: what the still layer holds, and what the last picture showed.
+    struct Stream {
+        std::vector<Vertex> vertices;
+        std::vector<Run> runs;
+    };
+    /// How many vertices (whole triangles) at the start of this frame's stream `other` has alike, in the same runs.
+    int SharedWith(const Stream& other) const;
+    /// Draws this frame's vertices from `from` up to `to`, in their runs.
+    void DrawRange(glm::vec2 screenSize, int from, int to);
+    /// Puts the still layer on the screen, drawing it into its texture first when this frame's stream no longer
+    /// starts with what it holds; returns how many of the stream's vertices it stands for (0: none is worth keeping).
+    int DrawStillLayer(glm::vec2 screenSize);
+    /// Draws what this frame's stream shares with the last picture into the layer's texture when it is worth
+    /// keeping; false when it is not (or the GL cannot keep it).
+    bool KeepStill(glm::vec2 screenSize);
+    /// The rectangle of whole pixels the first `count` vertices cover, and the area of their triangles.
+    ui::Rect CoveredBox(int count, double& area) const;
+    /// Drops what the layer holds and frees its texture.
+    void ForgetStill();
+    /// Whether the stream opens with an opaque rectangle over the whole screen.
+    bool OpensOpaque(glm::vec2 screenSize) const;
+
     Program programs[kKinds];
     unsigned vao = 0, vbo = 0;
     unsigned texture_ = 0;  ///< The texture of the sprite or glyphs being added.
@@ -154,6 +186,13 @@ private:
     int layouts = 0;
     const ui::Dropdown* openList = nullptr;  ///< Drawn over every canvas, after them.
     float openListAlpha = 1.0f;
+    bool keepStill = true;
+    RenderTarget still;        ///< The still layer's picture.
+    Stream stillStream;        ///< What it was drawn from; empty when there is none.
+    ui::Rect stillBox;         ///< The screen pixels it covers.
+    bool stillOpaque = false;  ///< It hides everything under it.
+    Stream lastStream;         ///< The last picture's stream.
+    int stillDraws = 0, stillShows = 0;
 };
 
 }  // namespace engine::render

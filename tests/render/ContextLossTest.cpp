@@ -1,30 +1,17 @@
 // The GL context lost between two frames of a mission, as a phone may lose it while the game is away: the context is
 // destroyed and made anew, the renderer builds every GL object again from the assets when the platform says so, and
-// the next frame shows the same picture as the one before, with no GL error.
+// the next frame shows the same picture as the one before, with no GL error: a mission, and the mission screen whose
+// still layer lived in a texture of the old context.
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
 
 #include "RenderedGame.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
+#include "engine/render/UiPass.h"
 
 namespace {
 
 using render_testing::Picture;
-
-/// Pixels of `a` and `b` with a channel more than `tolerance` apart.
-int Differing(const Picture& a, const Picture& b, int tolerance) {
-    int n = 0;
-    for (std::size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4)
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > tolerance) {
-                ++n;
-                break;
-            }
-    return n;
-}
 
 TEST(ContextLoss, TheFrameAfterTheRebuildIsTheFrameBefore) {
     render_testing::RenderedGame run;
@@ -48,7 +35,29 @@ TEST(ContextLoss, TheFrameAfterTheRebuildIsTheFrameBefore) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_FALSE(log.Contains("GL error")) << "no GL error in any pass";
     EXPECT_GT(after.CountDifferentFromCorner(), after.width * after.height / 4) << "the new context draws the mission";
-    EXPECT_LT(Differing(before, after, 6), before.width * before.height / 1000) << "the same picture, within a small tolerance";
+    EXPECT_LT(before.CountDiffering(after, 6), before.width * before.height / 1000) << "the same picture, within a small tolerance";
+}
+
+TEST(ContextLoss, TheMissionScreensKeptLayerIsDrawnAgainInTheNewContext) {
+    render_testing::RenderedGame run;
+    ASSERT_TRUE(run.Start("context-loss-layer", 640, 360, false));
+    run.renderer->CheckErrors(true);
+    run.window.onGraphicsReset = [&] { run.renderer->Rebuild(); };
+    run.Run("wait-scene MainMenu 5\nload MissionScreen\nframes 60");
+    for (int i = 0; i < 3; ++i) run.Draw();  // the screen's still layer is kept in a texture and shown from there
+    ASSERT_GT(run.renderer->Ui().StillLayerShows(), 0);
+    engine::LogCapture log;
+    const Picture before = run.Draw();
+
+    ASSERT_TRUE(run.window.ReplaceContext());
+    run.window.PollEvents();
+    EXPECT_EQ(run.renderer->Ui().StillLayerShows(), 0) << "the texture went with the old context";
+    for (int i = 0; i < 2; ++i) run.Draw();
+    const Picture after = run.Shoot("context-after-missionscreen.png");
+    EXPECT_GT(run.renderer->Ui().StillLayerShows(), 0) << "kept again";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_FALSE(log.Contains("GL error"));
+    EXPECT_LT(before.CountDiffering(after, 6), before.width * before.height / 1000);
 }
 
 }  // namespace

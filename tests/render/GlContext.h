@@ -45,6 +45,19 @@ struct Picture {
             }
         return n;
     }
+    /// Pixels of this picture and `other` with a colour channel more than `tolerance` apart (all of them when the
+    /// sizes differ).
+    int CountDiffering(const Picture& other, int tolerance) const {
+        if (other.width != width || other.height != height || other.rgba.size() != rgba.size()) return width * height;
+        int n = 0;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(rgba[i + c]) - int(other.rgba[i + c])) > tolerance) {
+                    ++n;
+                    break;
+                }
+        return n;
+    }
     /// Pixels that differ from the bottom-left one by more than a rounding step.
     int CountDifferentFromCorner() const {
         int n = 0;

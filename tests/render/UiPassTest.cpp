@@ -322,6 +322,84 @@ TEST_F(UiPassTest, TextIsLaidOutAgainOnlyWhenWhatShapesItChanges) {
     EXPECT_GT(p.CountBright(250, 370, 550, 430), 30) << "the last layout is still drawn";
 }
 
+TEST_F(UiPassTest, TheStillStartOfTheUiIsDrawnOnceAndShowsTheSamePixelsAsEveryWidgetDrawn) {
+    // Behind the panels: an opaque background (the layer is copied over the picture), or a translucent one over
+    // the clear colour (it is blended there).
+    engine::render::Renderer plain;
+    plain.Ui().KeepStillLayer(false);
+    auto* background = WhiteImage("Background", {640, 360}, {1280, 720});
+    for (int i = 0; i < 3; ++i) {
+        // Panels, and a frame in each: the layer covers the screen more than twice.
+        for (glm::vec2 size : {glm::vec2(400, 680), glm::vec2(360, 300)}) {
+            auto* panel = WhiteImage("Panel", {320.0f + 320.0f * i, 360}, size);
+            panel->type = engine::ui::ImageType::Sliced;
+            panel->color = glm::vec4(0.3f, 0.25f, 0.2f, 0.6f);
+        }
+        auto* caption = Widget("Caption", {320.0f + 320.0f * i, 500}, {260, 60})->AddComponent<engine::ui::Text>();
+        caption->text = "Panel " + std::to_string(i);
+        caption->fontSize = 30;
+    }
+    auto* counter = Widget("Counter", {1100, 680}, {200, 40})->AddComponent<engine::ui::Text>();
+    counter->fontSize = 28;
+    for (float backgroundAlpha : {1.0f, 0.6f}) {
+        SCOPED_TRACE(backgroundAlpha);
+        background->color = glm::vec4(0.1f, 0.2f, 0.3f, backgroundAlpha);
+        counter->text = "1000";
+        engine::render::UiPass& ui = renderer.Ui();
+        auto forced = [&] {
+            renderer.Invalidate();
+            return Draw();
+        };
+        auto everyWidget = [&] {  // the same UI drawn by a renderer that keeps nothing
+            plain.Invalidate();
+            plain.DrawFrame({1280, 720});
+            return Picture{engine::render::Renderer::ReadPixels({1280, 720}), 1280, 720};
+        };
+
+        const Picture direct = everyWidget();
+        forced();
+        const int draws = ui.StillLayerDraws(), shows = ui.StillLayerShows();
+        forced();  // the same stream twice: it is still, and kept
+        ASSERT_EQ(ui.StillLayerDraws(), draws + 1);
+        Picture kept = forced();
+        EXPECT_EQ(ui.StillLayerDraws(), draws + 1) << "shown from its texture";
+        EXPECT_EQ(ui.StillLayerShows(), shows + 2);
+        EXPECT_EQ(renderer.DrawCalls(), 1) << "the whole picture in one piece";
+        EXPECT_EQ(kept.CountDiffering(direct, 2), 0);
+
+        // A counter ticking at the end: the layer is drawn once more without it, then the counter over the layer.
+        for (const char* value : {"1001", "1002"}) {
+            counter->text = value;
+            kept = forced();
+            EXPECT_EQ(ui.StillLayerDraws(), draws + 2) << value;
+            EXPECT_GT(renderer.DrawCalls(), 1) << value;
+            EXPECT_EQ(kept.CountDiffering(everyWidget(), 2), 0) << value;
+        }
+        EXPECT_GT(kept.CountDiffering(direct, 2), 0) << "the new counter shows";
+
+        background->color.r = 0.2f;  // a change at the start: every widget is drawn, then kept anew once still
+        kept = forced();
+        EXPECT_EQ(ui.StillLayerDraws(), draws + 2);
+        EXPECT_EQ(kept.CountDiffering(everyWidget(), 2), 0);
+        forced();
+        kept = forced();
+        EXPECT_EQ(ui.StillLayerDraws(), draws + 3);
+        EXPECT_EQ(kept.CountDiffering(everyWidget(), 2), 0);
+    }
+}
+
+TEST_F(UiPassTest, AUiThatCoversLittleOfTheScreenIsNotKeptInATexture) {
+    // A hud: a few small widgets about the screen, cheaper to draw than a screen-sized picture of them.
+    for (glm::vec2 at : {glm::vec2(80, 80), {1200, 80}, {80, 640}, {1200, 640}}) WhiteImage("Corner", at, {120, 120});
+    Draw();
+    renderer.Invalidate();
+    Draw();
+    renderer.Invalidate();
+    Draw();
+    EXPECT_EQ(renderer.Ui().StillLayerDraws(), 0);
+    EXPECT_EQ(renderer.DrawCalls(), 1) << "one run of flat quads";
+}
+
 TEST(Utf8, BrokenSequencesBecomeReplacementCharacters) {
     const struct { std::string in; std::u32string out; } cases[] = {
         {"Ab", U"Ab"},
