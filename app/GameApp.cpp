@@ -94,6 +94,7 @@ void GameApp::SetPaused(bool paused) {
     // Silence first, so nothing is heard while the components are told; on resume they are told first.
     if (paused) engine::AudioMixer::Get().SetPaused(true);
     world->SetPaused(paused);
+    if (paused) engine::PlayerPrefs::WaitUntilDurable();  // after the managers' own writes on pausing
     if (!paused) engine::AudioMixer::Get().SetPaused(false);
 }
 
@@ -103,6 +104,7 @@ void GameApp::Shutdown() {
     if (shutDown) return;
     shutDown = true;
     world->Shutdown();
+    engine::PlayerPrefs::WaitUntilDurable();
 }
 
 nlohmann::json GameApp::State() {

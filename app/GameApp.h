@@ -22,10 +22,11 @@ public:
     bool Start();
     /// One frame of `seconds` real time; the wall clock moves with it in headless runs.
     void Frame(double seconds);
-    /// While paused no frames run (as on a phone); the wall clock still moves.
+    /// While paused no frames run (as on a phone); the wall clock still moves. Pausing returns once what the
+    /// player owns is on the disk: out of sight the system may end the process, or the phone lose power.
     void SetPaused(bool paused);
     bool IsPaused() const;
-    /// Ends the run: every object is destroyed, so the managers save.
+    /// Ends the run: every object is destroyed, so the managers save, and it returns once that is on the disk.
     void Shutdown();
     bool IsShutDown() const { return shutDown; }
 

@@ -49,8 +49,9 @@ int RunWindowed(const Options& options) {
     if (!game.Start()) return 1;
 
     // Out of sight the game is paused exactly as the driver's pause does: the managers are told (the energy
-    // refill credits the time away on return), the music stops, and since every preference is written
-    // through, nothing the player owns is lost if the system then ends the process.
+    // refill credits the time away on return), the music stops, and the handler returns only once every
+    // preference is on the disk, so nothing the player owns is lost if the system then ends the process or the
+    // phone loses power.
     window.onAppEvent = [&game](engine::AppEvent event) {
         switch (event) {
             case engine::AppEvent::Background: game.SetPaused(true); break;

@@ -1,8 +1,10 @@
-// The preference store on SQLite: opening with recovery from broken files, typed reads, writes synced to disk.
+// The preference store on SQLite: opening with recovery from broken files, typed reads, writes in one transaction
+// per batch, made durable by the store's syncer.
 #include "engine/prefs/PrefStore.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/PlayerData.h"
+#include "engine/prefs/WalSyncer.h"
 
 #include <sqlite3.h>
 
@@ -176,9 +178,8 @@ Attempt TryOpen(const fs::path& file) {
     rc = d.Run("PRAGMA journal_mode=WAL", [&](const char* value) { mode = value; });
     if (rc != SQLITE_OK) return Failed(FaultOf(rc), SqliteError(d.db, rc));
     if (mode != "wal") Log::Warning("Preferences file " + file.string() + " runs in journal mode " + mode + ", not wal");
-    // FULL syncs the log at every commit, so a commit that has returned survives a power cut, not only a kill;
-    // with one commit per player action that is one sync per action. (NORMAL synced only at checkpoints,
-    // which a whole session could pass without.)
+    // FULL syncs the log at every commit, so a commit that has returned survives a power cut, not only a kill.
+    // Open hands the syncs to the store's syncer once it runs; until then, and without one, this holds.
     if ((rc = d.Run("PRAGMA synchronous=FULL")) != SQLITE_OK) return Failed(FaultOf(rc), SqliteError(d.db, rc));
 
     return {std::move(database), Fault::None, {}};
@@ -189,7 +190,10 @@ Attempt TryOpen(const fs::path& file) {
 PrefStore::PrefStore(fs::path file, std::unique_ptr<Database> database)
     : file(std::move(file)), database(std::move(database)) {}
 
-PrefStore::~PrefStore() = default;
+PrefStore::~PrefStore() {
+    if (syncer) sqlite3_wal_hook(database->db, nullptr, nullptr);
+    syncer.reset();  // syncs what is pending; then the connection's close checkpoints the log
+}
 
 std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
     return std::unique_ptr<PrefStore>(new PrefStore({}, nullptr));
@@ -242,7 +246,36 @@ std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& file) {
         }
     }
     sqlite3_finalize(all);
+    store->StartSyncer();
     return store;
+}
+
+// The game's commits stop waiting for the disk (synchronous=NORMAL: the log is written at the commit, not
+// synced) once the syncer is told of each of them by SQLite's hook after every commit; the hook replaces
+// SQLite's checkpoints after a commit too, so no checkpoint runs on the game's thread.
+void PrefStore::StartSyncer() {
+    std::string why;
+    syncer = WalSyncer::Start(file, why);
+    if (!syncer) {
+        Log::Warning("Preferences file " + file.string() + " is synced at every commit (" + why + ")");
+        return;
+    }
+    sqlite3_wal_hook(
+        database->db,
+        [](void* syncer, sqlite3*, const char*, int logFrames) {
+            static_cast<WalSyncer*>(syncer)->Committed(logFrames);
+            return SQLITE_OK;
+        },
+        syncer.get());
+    if (database->Run("PRAGMA synchronous=NORMAL") != SQLITE_OK)
+        Log::Warning("Preferences file " + file.string() + " is synced at every commit (" + sqlite3_errmsg(database->db) + ")");
+}
+
+bool PrefStore::WaitUntilDurable(std::chrono::milliseconds limit) {
+    if (!syncer || syncer->WaitUntilDurable(limit)) return true;
+    Log::Warning("Preferences file " + file.string() + ": the disk has not confirmed the latest changes after " +
+                 std::to_string(limit.count()) + " ms; going on without (they are safe from a crash, not yet from a power cut)");
+    return false;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The preference store: typed values by key, kept in one SQLite database that survives restarts.
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -10,9 +11,13 @@
 
 namespace engine {
 
+class WalSyncer;
+
 /// One SQLite database of typed values (int, float, text) by key.
-/// Reads come from a copy held in memory; every write reaches the database before the call returns, synced to
-/// the disk itself, so neither a crash of the process nor a power cut right after a Set loses it.
+/// Reads come from a copy held in memory; every write reaches the database file before the call returns, so a
+/// crash of the process right after a Set keeps it. The disk itself gets it moments later: a thread of the
+/// store's own syncs each commit right after it is made (WaitUntilDurable waits for that), so the caller never
+/// waits for the disk and a power cut takes back at most the commits of the last few milliseconds.
 class PrefStore {
 public:
     /// Opens or creates the database file (new parent folders get mode 0700, the file mode 0600).
@@ -57,6 +62,13 @@ public:
         PrefStore& store;
     };
 
+    /// [Limit: a sync takes 4-12 ms on a sound disk; past a second the disk is stalled and the caller goes on.]
+    static constexpr std::chrono::milliseconds kDurableWait{1000};
+    /// Waits until every commit made so far is on the disk itself, not only in the system's cache: before the game
+    /// leaves the player's sight or ends. False, logged, if `limit` passed first. A store that cannot sync in the
+    /// background syncs every commit as it is made, and one in memory has nothing to wait for.
+    bool WaitUntilDurable(std::chrono::milliseconds limit = kDurableWait);
+
     /// The database file; empty for a store that lives in memory only.
     const std::filesystem::path& File() const { return file; }
 
@@ -71,9 +83,11 @@ private:
     bool Write(const std::string& key);
     /// Writes every unsaved key in one transaction.
     void Flush();
+    void StartSyncer();
 
     std::filesystem::path file;
     std::unique_ptr<Database> database;  // null for a store in memory only
+    std::unique_ptr<WalSyncer> syncer;   // null when every commit is synced as it is made, or in memory
     std::map<std::string, Value, std::less<>> values;
     // Keys whose last write failed (busy, disk full); retried with the next write so a passing fault
     // does not leave the file behind the game.

@@ -1,22 +1,27 @@
 // Power cuts: the store runs on a recording file layer that remembers, for every file, what has reached the
 // disk (synced) and what only the system's cache holds. A cut is simulated at every write and sync of a run of
-// player actions, keeping none, all, a prefix or a random part of the unsynced writes; the files so rebuilt must
-// open as the state after the last finished action or, for a cut inside one, the state before it. Never less,
-// never half of an action.
+// player actions, made by the game's thread and by the store's syncer, keeping none, all, a prefix or a random
+// part of the unsynced writes. The files so rebuilt must open as the state after some whole action: never one
+// before the last action the syncer had made durable, nor before what the synced writes alone hold.
 #include "engine/prefs/PrefStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -44,9 +49,15 @@ void Apply(std::string& file, const Write& w) {
     std::memcpy(file.data() + w.offset, w.bytes.data(), w.bytes.size());
 }
 
+// The game's thread and the syncer's both write and sync: every record and every cut is made under `mutex`, so
+// a cut sees the files as one moment left them.
 struct Recorder {
+    std::mutex mutex;
     std::map<std::string, FileLog> files;
     std::function<void()> onEvent;  // called before each write and sync: a moment a cut may fall
+    std::thread::id gameThread;     // set while the game plays: the syncs this thread makes are counted
+    int gameSyncs = 0;
+    bool failSyncs = false;         // a disk that reports every sync as failed
     sqlite3_vfs* real = nullptr;
     sqlite3_vfs vfs{};
 };
@@ -78,18 +89,24 @@ int Close(sqlite3_file* f) {
     return rc;
 }
 int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), p, n, o); }
+// The real write happens under the lock too, so the file on the test's disk and its record never disagree.
 int WriteFile(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
+    std::lock_guard lock(Rec().mutex);
     Event();
     if (FileLog* log = Log(f)) log->pending.push_back({o, std::string(static_cast<const char*>(p), n)});
     return Real(f)->pMethods->xWrite(Real(f), p, n, o);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+    std::lock_guard lock(Rec().mutex);
     Event();
     if (FileLog* log = Log(f)) log->pending.push_back({size, {}, true});
     return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
+    std::lock_guard lock(Rec().mutex);
     Event();
+    if (std::this_thread::get_id() == Rec().gameThread) ++Rec().gameSyncs;
+    if (Rec().failSyncs) return SQLITE_IOERR_FSYNC;
     if (FileLog* log = Log(f)) {
         for (const Write& w : log->pending) Apply(log->synced, w);
         log->pending.clear();
@@ -131,6 +148,7 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFla
 }
 
 int Delete(sqlite3_vfs*, const char* name, int syncDir) {
+    std::lock_guard lock(Rec().mutex);
     Event();
     // A deleted file is gone from the disk too: a cut can no longer bring it back.
     Rec().files.erase(name);
@@ -161,20 +179,55 @@ void Uninstall() {
     r.real = nullptr;
     r.files.clear();
     r.onEvent = nullptr;
+    r.gameThread = {};
+    r.gameSyncs = 0;
+    r.failSyncs = false;
 }
 
 // ---------------------------------------------------------------- the test
 
 enum class Keep { None, All, Prefix, Random };
+constexpr Keep kKeeps[] = {Keep::None, Keep::All, Keep::Prefix, Keep::Random};
 
 using State = std::map<std::string, int>;
+const State kEmpty = {{"UserCoin", -1}, {"UserDiamond", -1}, {"UserEnergy", -1}, {"Rifles", -1}};
 
 State Read(const fs::path& file) {
     State s;
     auto store = PrefStore::Open(file);
-    for (const char* key : {"UserCoin", "UserDiamond", "UserEnergy", "Rifles"}) s[key] = store->GetInt(key, -1);
+    for (const auto& [key, _] : kEmpty) s[key] = store->GetInt(key, -1);
     return s;
 }
+
+// The player's actions, each one batch as the game makes them: `after[i]` is the state after the first i.
+struct Actions {
+    std::vector<State> after;
+    explicit Actions(int count) : after{kEmpty} {
+        for (int i = 0; i < count; ++i) {
+            State next = after.back();
+            next["UserCoin"] = 1000 + i * 50;
+            next["Rifles"] = i;
+            if (i % 3 == 0) next["UserDiamond"] = 10 + i, next["UserEnergy"] = i % 5;
+            after.push_back(next);
+        }
+    }
+    int Count() const { return static_cast<int>(after.size()) - 1; }
+    void Play(PrefStore& store, int i) const {
+        const State& next = after[i + 1];
+        PrefStore::Batch together(store);
+        store.SetInt("UserCoin", next.at("UserCoin"));
+        store.SetInt("Rifles", next.at("Rifles"));
+        if (i % 3 == 0) {
+            store.SetInt("UserDiamond", next.at("UserDiamond"));
+            store.SetInt("UserEnergy", next.at("UserEnergy"));
+        }
+    }
+    /// How many actions `s` is the state after, or -1 when it is after none of them (half of one).
+    int Index(const State& s) const {
+        auto it = std::find(after.rbegin(), after.rend(), s);
+        return it == after.rend() ? -1 : static_cast<int>(after.rend() - it) - 1;
+    }
+};
 
 class PowerCut : public ::testing::Test {
 protected:
@@ -188,8 +241,8 @@ protected:
         fs::remove_all(dir);
     }
 
-    /// The files as the disk would hold them after a cut now, into `into`.
-    void Cut(const fs::path& into, Keep keep, std::mt19937& random) {
+    /// The files as the disk would hold them after a cut now, into `into`; called with the recorder's lock held.
+    static void Cut(const fs::path& into, Keep keep, std::mt19937& random) {
         fs::create_directories(into);
         for (const auto& [path, log] : Rec().files) {
             std::string bytes = log.synced;
@@ -202,87 +255,164 @@ protected:
             std::ofstream(into / fs::path(path).filename(), std::ios::binary) << bytes;
         }
     }
+    static fs::path KeptIn(const fs::path& run, Keep keep) { return run / ("keep-" + std::to_string(static_cast<int>(keep))); }
+
+    /// Whether every write made so far has reached the disk.
+    static bool AllSynced() {
+        std::lock_guard lock(Rec().mutex);
+        return std::all_of(Rec().files.begin(), Rec().files.end(), [](const auto& f) { return f.second.pending.empty(); });
+    }
+    static void Playing(bool playing) {
+        std::lock_guard lock(Rec().mutex);
+        Rec().gameThread = playing ? std::this_thread::get_id() : std::thread::id{};
+    }
+    static void FailSyncs(bool fail) {
+        std::lock_guard lock(Rec().mutex);
+        Rec().failSyncs = fail;
+    }
+    static int GameSyncs() {
+        std::lock_guard lock(Rec().mutex);
+        return Rec().gameSyncs;
+    }
 
     fs::path dir;
 };
 
-TEST_F(PowerCut, ACutAtAnyWriteOrSyncKeepsEveryFinishedActionAndNoHalfOfOne) {
-    // The player's actions, each one commit as the game makes them.
-    struct Action {
-        State after;
-        std::function<void(PrefStore&)> write;
+TEST_F(PowerCut, ACutAnywhereKeepsEverySyncedActionAndNoHalfOfOne) {
+    const Actions actions(12);
+    // After every fourth action the game goes to the background, where it waits until the store is durable.
+    const auto background = [](int i) { return i % 4 == 3; };
+    const auto playAll = [&](PrefStore& store, std::atomic<int>& finished, std::atomic<int>& durable) {
+        for (int i = 0; i < actions.Count(); ++i) {
+            actions.Play(store, i);
+            ++finished;
+            if (background(i)) {
+                EXPECT_TRUE(store.WaitUntilDurable()) << "after action " << i;
+                durable = i + 1;
+            }
+        }
     };
-    std::vector<Action> actions;
-    State state = {{"UserCoin", -1}, {"UserDiamond", -1}, {"UserEnergy", -1}, {"Rifles", -1}};
-    for (int i = 0; i < 12; ++i) {
-        State next = state;
-        next["UserCoin"] = 1000 + i * 50;
-        next["Rifles"] = i;
-        if (i % 3 == 0) next["UserDiamond"] = 10 + i, next["UserEnergy"] = i % 5;
-        actions.push_back({next, [next, i](PrefStore& store) {
-                               PrefStore::Batch together(store);
-                               store.SetInt("UserCoin", next.at("UserCoin"));
-                               store.SetInt("Rifles", next.at("Rifles"));
-                               if (i % 3 == 0) {
-                                   store.SetInt("UserDiamond", next.at("UserDiamond"));
-                                   store.SetInt("UserEnergy", next.at("UserEnergy"));
-                               }
-                           }});
-        state = next;
-    }
 
-    // One run counts the moments; then a run per moment cuts there.
+    // One run counts the moments; then a run per moment cuts there. The two threads interleave differently from
+    // run to run, so a run that ends before its moment is cut after the store has closed.
     Install();
     int moments = 0;
     Rec().onEvent = [&] { ++moments; };
     {
+        std::atomic<int> finished = 0, durable = 0;
         auto store = PrefStore::Open(dir / "count" / "prefs.sqlite");
-        for (const Action& a : actions) a.write(*store);
+        Playing(true);
+        playAll(*store, finished, durable);
+        Playing(false);
+        EXPECT_EQ(GameSyncs(), 0) << "the game's thread waited for the disk";
     }
     Uninstall();
-    ASSERT_GT(moments, static_cast<int>(actions.size()));
+    ASSERT_GT(moments, actions.Count());
 
     std::mt19937 random(22);
     int cuts = 0, lost = 0, half = 0;
     for (int moment = 1; moment <= moments; ++moment) {
-        for (Keep keep : {Keep::None, Keep::All, Keep::Prefix, Keep::Random}) {
-            SCOPED_TRACE("cut at moment " + std::to_string(moment) + ", keeping " + std::to_string(static_cast<int>(keep)));
-            const fs::path run = dir / ("run-" + std::to_string(moment) + "-" + std::to_string(static_cast<int>(keep)));
-            Install();
-            int seen = 0, finished = 0;
-            bool cut = false;
-            Rec().onEvent = [&] {
-                if (++seen == moment && !cut) {
-                    cut = true;
-                    Cut(run / "after-cut", keep, random);
-                }
-            };
-            {
-                auto store = PrefStore::Open(run / "prefs.sqlite");
-                for (const Action& a : actions) {
-                    a.write(*store);
-                    if (!cut) ++finished;
-                }
-            }
-            Uninstall();
-            ASSERT_TRUE(cut);
-            ++cuts;
-            // Finished before the cut: kept. The action the cut fell in: all of it or none.
-            const State found = Read(run / "after-cut" / "prefs.sqlite");
-            const State before = finished == 0 ? State{{"UserCoin", -1}, {"UserDiamond", -1}, {"UserEnergy", -1}, {"Rifles", -1}}
-                                               : actions[finished - 1].after;
-            const bool inside = finished < static_cast<int>(actions.size());
-            if (found != before && !(inside && found == actions[finished].after)) {
-                ++(found.at("Rifles") < before.at("Rifles") ? lost : half);
-                ADD_FAILURE() << "after " << finished << " finished actions the store reads Rifles " << found.at("Rifles")
-                              << ", UserCoin " << found.at("UserCoin");
-            }
-            fs::remove_all(run);
+        SCOPED_TRACE("cut at moment " + std::to_string(moment));
+        const fs::path run = dir / ("run-" + std::to_string(moment));
+        std::atomic<int> finished = 0, durable = 0;
+        int finishedAtCut = 0, durableAtCut = 0;
+        const auto cutNow = [&] {
+            finishedAtCut = finished, durableAtCut = durable;
+            for (Keep keep : kKeeps) Cut(KeptIn(run, keep), keep, random);
+        };
+        Install();
+        int seen = 0;
+        Rec().onEvent = [&] {
+            if (++seen == moment) cutNow();
+        };
+        {
+            auto store = PrefStore::Open(run / "prefs.sqlite");
+            playAll(*store, finished, durable);
         }
+        if (seen < moment) {
+            std::lock_guard lock(Rec().mutex);
+            cutNow();
+        }
+        Uninstall();
+        // Whole actions only; none before the last the syncer had made durable, none before what the synced writes
+        // alone hold (keeping none of the rest); none beyond the action under way.
+        const int synced = actions.Index(Read(KeptIn(run, Keep::None) / "prefs.sqlite"));
+        for (Keep keep : kKeeps) {
+            ++cuts;
+            const int found = actions.Index(Read(KeptIn(run, keep) / "prefs.sqlite"));
+            const bool whole = found >= 0 && found <= finishedAtCut + 1;
+            if (!whole) ++half;
+            if (whole && (found < durableAtCut || found < synced)) ++lost;
+            EXPECT_TRUE(whole && found >= durableAtCut && found >= synced)
+                << "keeping " << static_cast<int>(keep) << " of the unsynced writes: the store reads as after " << found
+                << " actions, with " << finishedAtCut << " finished, " << durableAtCut << " made durable and " << synced
+                << " in the synced writes";
+        }
+        fs::remove_all(run);
     }
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(half, 0);
     std::cout << cuts << " power cuts at " << moments << " moments: " << lost << " lost, " << half << " half\n";
+}
+
+TEST_F(PowerCut, ActionsReachTheDiskByThemselvesAndTheGamesThreadNeverWaitsForIt) {
+    // Long enough for the log to be checkpointed and begun again twice on the way.
+    const Actions actions(2500);
+    Install();
+    const fs::path file = dir / "prefs.sqlite";
+    std::uintmax_t longestLog = 0;
+    {
+        auto store = PrefStore::Open(file);
+        Playing(true);
+        for (int i = 0; i < actions.Count(); ++i) {
+            actions.Play(*store, i);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));  // a player's actions come apart
+            longestLog = std::max(longestLog, fs::file_size(fs::path(file.string() + "-wal")));
+        }
+        // Nobody asks: the syncer gets there by itself.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!AllSynced() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(AllSynced()) << "5 s after the last commit some of it is still only in the system's cache";
+        Playing(false);
+        // Only a commit that falls right between the syncer's checkpoint and its own first write restarts the log
+        // itself and syncs its header: a few microseconds in every thousand frames.
+        EXPECT_LE(GameSyncs(), 1) << "the game's thread waited for the disk";
+        std::cout << GameSyncs() << " syncs on the game's thread in " << actions.Count() << " actions, the log at most "
+                  << longestLog << " bytes\n";
+
+        // Cut now, keeping none of what is unsynced: there is none, and every action is there.
+        std::mt19937 random(22);
+        std::lock_guard lock(Rec().mutex);
+        Cut(dir / "after-cut", Keep::None, random);
+    }
+    Uninstall();
+    EXPECT_EQ(actions.Index(Read(dir / "after-cut" / "prefs.sqlite")), actions.Count());
+    // [Limit: the syncer checkpoints past 1000 frames of 4 KiB; the game's commits may add a few before it does.]
+    EXPECT_LT(longestLog, 1100u * (4096 + 24)) << "the log is not checkpointed";
+}
+
+TEST_F(PowerCut, ASyncThatFailedIsTriedAgainWhenTheGameWaits) {
+    const Actions actions(2);
+    Install();
+    const fs::path file = dir / "prefs.sqlite";
+    {
+        auto store = PrefStore::Open(file);
+        FailSyncs(true);
+        actions.Play(*store, 0);
+        EXPECT_FALSE(store->WaitUntilDurable(std::chrono::milliseconds(200))) << "a failed sync counted as done";
+        EXPECT_FALSE(AllSynced());
+        // The disk is back, and nothing new is committed: only the wait can ask for the sync again.
+        FailSyncs(false);
+        EXPECT_TRUE(store->WaitUntilDurable());
+        EXPECT_TRUE(AllSynced());
+        actions.Play(*store, 1);
+        EXPECT_TRUE(store->WaitUntilDurable());
+        std::mt19937 random(22);
+        std::lock_guard lock(Rec().mutex);
+        Cut(dir / "after-cut", Keep::None, random);
+    }
+    Uninstall();
+    EXPECT_EQ(actions.Index(Read(dir / "after-cut" / "prefs.sqlite")), 2);
 }
 
 }  // namespace
