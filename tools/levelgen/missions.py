@@ -97,7 +97,7 @@ MISSIONS = [
          targets=[dict(name="The first enforcer", material=CHARCOAL, route=[
              ("Spawn", -40, 40), ("Walk", -6, 23), ("Wait", 12), ("Walk", -4, 14), ("Wait", 6), ("Walk", -19, 23)]),
                   dict(name="The second enforcer", material=BROWN, route=[
-             ("Spawn", 40, 40), ("Walk", 6, 23), ("Wait", 10), ("Walk", 10, 16), ("Wait", 8), ("Walk", 18, 18)])]),
+             ("Spawn", 40, 40), ("Walk", 6, 23), ("Wait", 10), ("Walk", 10, 16), ("Wait", 8), ("Walk", 24, 22)])]),
     dict(city=2, group=0, mission=3, vantage=0, look=(-4, 1, -14),
          exits=[(-46, -32), (17.5, -42), (-14, -42), (50, -30), (-42, 40)],
          crowd=[((-20, -20), (20, 10), 14)],
