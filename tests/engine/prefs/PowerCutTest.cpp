@@ -57,6 +57,7 @@ struct Recorder {
     std::function<void()> onEvent;  // called before each write and sync: a moment a cut may fall
     std::thread::id gameThread;     // set while the game plays: the syncs this thread makes are counted
     int gameSyncs = 0;
+    int gameRestarts = 0, otherRestarts = 0;  // logs begun again (a header written at the start of a log) while playing
     bool failSyncs = false;         // a disk that reports every sync as failed
     sqlite3_vfs* real = nullptr;
     sqlite3_vfs vfs{};
@@ -94,6 +95,9 @@ int WriteFile(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
     std::lock_guard lock(Rec().mutex);
     Event();
     if (FileLog* log = Log(f)) log->pending.push_back({o, std::string(static_cast<const char*>(p), n)});
+    const std::string& path = reinterpret_cast<File*>(f)->path;
+    if (o == 0 && path.ends_with("-wal") && Rec().gameThread != std::thread::id{})
+        ++(std::this_thread::get_id() == Rec().gameThread ? Rec().gameRestarts : Rec().otherRestarts);
     return Real(f)->pMethods->xWrite(Real(f), p, n, o);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
@@ -180,7 +184,7 @@ void Uninstall() {
     r.files.clear();
     r.onEvent = nullptr;
     r.gameThread = {};
-    r.gameSyncs = 0;
+    r.gameSyncs = r.gameRestarts = r.otherRestarts = 0;
     r.failSyncs = false;
 }
 
@@ -274,6 +278,10 @@ protected:
         std::lock_guard lock(Rec().mutex);
         return Rec().gameSyncs;
     }
+    static std::pair<int, int> Restarts() {
+        std::lock_guard lock(Rec().mutex);
+        return {Rec().gameRestarts, Rec().otherRestarts};
+    }
 
     fs::path dir;
 };
@@ -356,29 +364,43 @@ TEST_F(PowerCut, ACutAnywhereKeepsEverySyncedActionAndNoHalfOfOne) {
 }
 
 TEST_F(PowerCut, ActionsReachTheDiskByThemselvesAndTheGamesThreadNeverWaitsForIt) {
-    // Long enough for the log to be checkpointed and begun again twice on the way.
-    const Actions actions(2500);
+    const Actions actions(2600);
     Install();
-    const fs::path file = dir / "prefs.sqlite";
+    const fs::path file = dir / "prefs.sqlite", log = file.string() + "-wal";
+    // [Limit: the syncer checkpoints the log past 1000 frames of 4 KiB pages, each with its 24-byte header.]
+    const auto logBytes = [](std::uintmax_t frames) { return 32 + frames * (4096 + 24); };
     std::uintmax_t longestLog = 0;
+    int played = 0;
     {
         auto store = PrefStore::Open(file);
         Playing(true);
-        for (int i = 0; i < actions.Count(); ++i) {
-            actions.Play(*store, i);
-            std::this_thread::sleep_for(std::chrono::microseconds(100));  // a player's actions come apart
-            longestLog = std::max(longestLog, fs::file_size(fs::path(file.string() + "-wal")));
+        // The log fills up to its checkpoint and the game goes to the background: the syncer checkpoints it and
+        // begins it again itself, so the game's next commits write on without a sync.
+        while (fs::file_size(log) < logBytes(1000)) actions.Play(*store, played++);
+        EXPECT_TRUE(store->WaitUntilDurable());
+        for (int i = 0; i < 10; ++i) actions.Play(*store, played++);
+        EXPECT_TRUE(store->WaitUntilDurable());
+        EXPECT_EQ(GameSyncs(), 0) << "the game's thread waited for the disk after the checkpoint";
+        EXPECT_EQ(Restarts(), std::make_pair(0, 1)) << "(by the game's thread, by the syncer)";
+
+        // Then actions come apart as a player's do, and nobody asks: the syncer gets them to the disk by itself.
+        // A commit that falls right between a checkpoint and the syncer's own first write begins the log and
+        // syncs its header itself; no other commit syncs.
+        while (played < actions.Count()) {
+            actions.Play(*store, played++);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            longestLog = std::max(longestLog, fs::file_size(log));
         }
-        // Nobody asks: the syncer gets there by itself.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!AllSynced() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_TRUE(AllSynced()) << "5 s after the last commit some of it is still only in the system's cache";
         Playing(false);
-        // Only a commit that falls right between the syncer's checkpoint and its own first write restarts the log
-        // itself and syncs its header: a few microseconds in every thousand frames.
-        EXPECT_LE(GameSyncs(), 1) << "the game's thread waited for the disk";
-        std::cout << GameSyncs() << " syncs on the game's thread in " << actions.Count() << " actions, the log at most "
-                  << longestLog << " bytes\n";
+        const auto [gameRestarts, syncerRestarts] = Restarts();
+        EXPECT_LE(GameSyncs(), gameRestarts) << "the game's thread waited for the disk";
+        EXPECT_GE(gameRestarts + syncerRestarts, 2) << "the log was not checkpointed";
+        std::cout << played << " actions: " << GameSyncs() << " syncs on the game's thread, the log begun again "
+                  << gameRestarts << " times by the game's thread and " << syncerRestarts << " by the syncer, at most "
+                  << longestLog << " bytes long\n";
 
         // Cut now, keeping none of what is unsynced: there is none, and every action is there.
         std::mt19937 random(22);
@@ -387,8 +409,7 @@ TEST_F(PowerCut, ActionsReachTheDiskByThemselvesAndTheGamesThreadNeverWaitsForIt
     }
     Uninstall();
     EXPECT_EQ(actions.Index(Read(dir / "after-cut" / "prefs.sqlite")), actions.Count());
-    // [Limit: the syncer checkpoints past 1000 frames of 4 KiB; the game's commits may add a few before it does.]
-    EXPECT_LT(longestLog, 1100u * (4096 + 24)) << "the log is not checkpointed";
+    EXPECT_LT(longestLog, logBytes(1100)) << "the log outgrows its checkpoint";
 }
 
 TEST_F(PowerCut, ASyncThatFailedIsTriedAgainWhenTheGameWaits) {
