@@ -318,14 +318,22 @@ BENCHMARK(BM_MissionFrame)
     ->ArgsProduct({{0, 1, 2}, {0, 1, 2}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
-/// Opening a mission: the thread CPU ms of the first frame the play scene is drawn in (its world step and its
-/// picture), beside a frame a second later; city `range(0)`, 1280x720, quality `range(1)`.
+/// Opening a mission as the player does: the mission screen's start, the loading frames behind its progress overlay,
+/// then the play scene, the renderer on the world's frames as in a windowed run (it warms up for the play scene at the
+/// end of the last loading frame). Thread CPU ms of the first frame the play scene is drawn in (its world step and its
+/// picture), of a frame a second later (and of its picture drawn again with every widget, as the first frame's is: the
+/// UI's still layer is not kept yet) and of the last loading frame; city `range(0)`, quality `range(1)`, size `range(2)`.
 void BM_FirstPlayFrame(benchmark::State& state) {
     if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
     UseQuality(state.range(1));
-    double first = 0, later = 0;
+    const glm::vec2 screen = Screen(state.range(2));
+    engine::Input::SetScreenSize(screen);
+    double first = 0, later = 0, laterEveryWidget = 0, lastLoading = 0;
     for (auto _ : state) {
         Game game;
+        game.renderer->Install(game.app->World());
+        if (!game.Run({"load", "MissionScreen"})) return state.SkipWithError("the mission screen did not load");
+        game.driver->Frames(30);
         auto* levels = game::LevelsManager::Instance;
         const int ids[] = {0, 2, 3};
         game::CityPtr city = levels ? levels->GetCityWithId(ids[state.range(0)]) : nullptr;
@@ -334,26 +342,41 @@ void BM_FirstPlayFrame(benchmark::State& state) {
         levels->SetActiveMissionGroup(city->MissionGroups.front());
         levels->SetActiveMission(city->MissionGroups.front()->Missions.front());
         game.driver->Frames(10);
-        game.renderer->DrawFrame({1280, 720});
-        if (!game.Run({"load", "PlayScene"})) return state.SkipWithError("the play scene did not load");
+        if (!game.Run({"call", "Canvas", "MissionScreenController.StartGame"})) return state.SkipWithError("no start");
         auto frame = [&] {
             double start = ThreadMs();
             game.app->Frame(app::GameApp::kHeadlessFrame);
-            game.renderer->Invalidate();
-            game.renderer->DrawFrame({1280, 720});
             glFinish();
             return ThreadMs() - start;
         };
+        double loading = 0;
+        for (int i = 0; i < 1200 && game.app->World().ActiveScene().Name() != "PlayScene"; ++i) loading = frame();
+        if (game.app->World().ActiveScene().Name() != "PlayScene") return state.SkipWithError("the play scene did not open");
+        lastLoading += loading;
         first += frame();
         game.driver->Frames(60);
+        game.renderer->Invalidate();
         later += frame();
+        // The same picture with every widget drawn: the first frame has no still layer of the UI to show yet.
+        game.renderer->Ui().KeepStillLayer(false);
+        game.renderer->Invalidate();
+        double start = ThreadMs();
+        game.renderer->DrawFrame(screen);
+        glFinish();
+        laterEveryWidget += ThreadMs() - start;
     }
     const double n = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     state.counters["firstMs"] = first / n;
     state.counters["laterMs"] = later / n;
+    state.counters["lastLoadingMs"] = lastLoading / n;
+    state.counters["laterEveryWidgetMs"] = laterEveryWidget / n;
     state.counters["firstOverLater"] = first / std::max(later, 1e-9);
 }
-BENCHMARK(BM_FirstPlayFrame)->ArgNames({"city", "high"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPlayFrame)
+    ->ArgNames({"city", "high", "size"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 /// A menu screen drawn again, thread CPU ms per picture: `range(0)` 0 the mission screen, 1 the main menu, 2 the
 /// weapon screen, after its opening animations, at size `range(1)`. With `range(2)` 0 nothing changed (a forced

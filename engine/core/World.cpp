@@ -150,12 +150,15 @@ void World::EndOfFrame() {
     for (std::size_t i = 0; i < destroyQueue.size(); ++i) DestroyNow(destroyQueue[i].Get());
     destroyQueue.clear();
 
+    bool switched = false;
     if (pendingScene) {
         pendingSceneName.clear();
         SwitchTo(std::move(pendingScene));
+        switched = true;
     } else if (!pendingSceneName.empty()) {
-        SwitchToSceneFile(std::exchange(pendingSceneName, {}));
+        switched = SwitchToSceneFile(std::exchange(pendingSceneName, {}));
     }
+    if (switched) RunHooks(FramePhase::SceneSwitched);
 
     if (updateHoles) Compact(updates, &Component::updateSlot);
     if (lateHoles) Compact(lateUpdates, &Component::lateSlot);

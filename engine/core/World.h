@@ -20,8 +20,9 @@ class Component;
 class GameObject;
 
 /// Where engine modules hook into a frame. Frame order: Input, fixed steps, Start, Update, delayed calls,
-/// routines, Animation (animation, navigation, tweens), LateUpdate, Render, end of frame (destruction, scene switch).
-enum class FramePhase { Input, Animation, Render, EndOfFrame };
+/// routines, Animation (animation, navigation, tweens), LateUpdate, Render, end of frame (destruction, scene switch),
+/// and SceneSwitched in a frame that replaced the active scene: its objects are awake, none has started.
+enum class FramePhase { Input, Animation, Render, EndOfFrame, SceneSwitched };
 
 class World {
 public:

@@ -31,7 +31,10 @@ Renderer::Renderer() : scene(std::make_unique<ScenePass>()), ui(std::make_unique
 }
 
 Renderer::~Renderer() {
-    if (world && hook && World::Exists()) world->RemoveFrameHook(hook);
+    if (world && World::Exists()) {
+        world->RemoveFrameHook(hook);
+        world->RemoveFrameHook(switchHook);
+    }
 }
 
 bool Renderer::Ready() const { return scene->Ready() && ui->Ready(); }
@@ -54,23 +57,20 @@ void Renderer::Rebuild() {
 void Renderer::CheckErrors(bool on) { scene->CheckErrors(on); }
 
 void Renderer::Install(World& w) {
-    if (world && hook) world->RemoveFrameHook(hook);
+    if (world) {
+        world->RemoveFrameHook(hook);
+        world->RemoveFrameHook(switchHook);
+    }
     world = &w;
     hook = w.AddFrameHook(FramePhase::Render, [this] { DrawFrame(Input::ScreenSize()); });
+    switchHook = w.AddFrameHook(FramePhase::SceneSwitched, [this] { WarmUp(Input::ScreenSize()); });
 }
 
 bool Renderer::DrawFrame(glm::vec2 screenSize) {
     std::uint64_t signature = scene->Prepare(screenSize) * 31u + ui->Prepare(screenSize);
     if (signature == 0) signature = 1;  // 0 means "nothing drawn yet"
     if (signature == last) return false;
-    glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
-    glClearColor(Theme::kClearColor.r, Theme::kClearColor.g, Theme::kClearColor.b, Theme::kClearColor.a);
-    glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene->Submit(screenSize);
-    if (scene->CheckingErrors()) ReportGlErrors("the scene pass");
-    ui->Submit(screenSize);
-    if (scene->CheckingErrors()) ReportGlErrors("the UI pass");
+    Draw(screenSize);
     // Each picture is handed to the GL at once. One that follows a picture nobody presented (a script running
     // many frames between presents, a test, a benchmark) is finished too, and so is every picture on SDL's
     // offscreen driver, whose present neither shows nor waits for anything: nothing else would ever wait for that
@@ -80,6 +80,27 @@ bool Renderer::DrawFrame(glm::vec2 screenSize) {
     last = signature;
     fresh = true;
     return true;
+}
+
+void Renderer::Draw(glm::vec2 screenSize) {
+    glViewport(0, 0, static_cast<GLsizei>(screenSize.x), static_cast<GLsizei>(screenSize.y));
+    glClearColor(Theme::kClearColor.r, Theme::kClearColor.g, Theme::kClearColor.b, Theme::kClearColor.a);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene->Submit(screenSize);
+    if (scene->CheckingErrors()) ReportGlErrors("the scene pass");
+    ui->Submit(screenSize);
+    if (scene->CheckingErrors()) ReportGlErrors("the UI pass");
+}
+
+void Renderer::WarmUp(glm::vec2 screenSize) {
+    if (!Ready() || !aside.Take(glm::ivec2(screenSize))) return;
+    scene->Prepare(screenSize);
+    ui->Prepare(screenSize);
+    Draw(screenSize);
+    aside.Put();
+    aside.Drop();  // a screen's worth of memory, needed again at the next switch only
+    glFlush();
 }
 
 int Renderer::DrawCalls() const { return scene->DrawCount() + ui->DrawCalls(); }

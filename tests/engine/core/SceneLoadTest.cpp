@@ -1,5 +1,6 @@
-// Scene switches: asynchronous loads with real progress, direct loads at the end of the frame, objects that
-// survive the switch, and missing scenes that leave the current one in place.
+// Scene switches: asynchronous loads with real progress, direct loads at the end of the frame (the SceneSwitched
+// hooks after the new scene's Awake), objects that survive the switch, and missing scenes that leave the current one
+// in place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +69,7 @@ protected:
         keeper->DontDestroyOnLoad();
         watch = GameObject::Find("Watch");
         ASSERT_TRUE(watch);
+        world.AddFrameHook(FramePhase::SceneSwitched, [] { coretest::Journal().push_back("SceneSwitched"); });
         world.Step(kFrame);
         coretest::Journal().clear();
     }
@@ -126,7 +128,7 @@ TEST_F(SceneLoadTest, AsyncLoadRisesToOneAndSwitchesAtTheEndOfTheFrameItIsDone) 
     EXPECT_EQ(world.ActiveScene().RootCount(), 10u);
     EXPECT_EQ(AllGameObjects().size(), 101u);
     EXPECT_NE(GameObject::Find("Block9/Item8"), nullptr);
-    EXPECT_EQ(Drain(), "Keeper.Update Keeper.LateUpdate Block0.Awake Block0.OnEnable");
+    EXPECT_EQ(Drain(), "Keeper.Update Keeper.LateUpdate Block0.Awake Block0.OnEnable SceneSwitched");
 
     // The survivor is untouched and still found.
     EXPECT_EQ(GameObject::FindGameObjectWithTag("Keeper"), keeper);
@@ -141,7 +143,7 @@ TEST_F(SceneLoadTest, DirectLoadSwitchesAtTheEndOfTheFrame) {
     EXPECT_EQ(Watcher::lateScene, "A");
     EXPECT_EQ(world.ActiveScene().Name(), "B");
     EXPECT_FALSE(watch);
-    EXPECT_EQ(Drain(), "Keeper.Update Keeper.LateUpdate Block0.Awake Block0.OnEnable");
+    EXPECT_EQ(Drain(), "Keeper.Update Keeper.LateUpdate Block0.Awake Block0.OnEnable SceneSwitched");
     EXPECT_EQ(GameObject::Find("Keeper"), keeper);
     ASSERT_NE(GameObject::FindGameObjectWithTag("Marker"), nullptr);
 
@@ -172,6 +174,7 @@ TEST_F(SceneLoadTest, MissingSceneLogsAndKeepsTheCurrentScene) {
     world.Step(kFrame);
     EXPECT_EQ(world.ActiveScene().Name(), "A");
     EXPECT_TRUE(watch);
+    EXPECT_EQ(Drain().find("SceneSwitched"), std::string::npos) << "nothing was switched";
 }
 
 }  // namespace
