@@ -19,23 +19,29 @@ namespace engine::render {
 
 namespace {
 
-// Static batches carry a colour per vertex; other meshes leave that attribute off and read it as white. Light and
-// fog are worked out per vertex: every face is flat, and the batch splits large ones.
+// Static batches carry a colour per vertex and where each corner reads the light map; other meshes leave those
+// attributes off and read them as white and the light map's sunny corner. Light and fog are worked out per vertex:
+// every face is flat, and the batch splits large ones.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in float aSun;
+layout(location = 4) in vec2 aLight;
 uniform mat4 uModel;
 uniform mat3 uNormal;
 uniform mat4 uViewProj;
 uniform vec4 uColor;
-uniform float uBakedShadow;
+uniform mediump float uBakedShadow;
 uniform mediump float uMarkShadows;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef LIGHTMAP
+out highp vec2 vLight;
+out vec3 vMark;
+#else
 out float vShare;
+#endif
 float Luma(vec3 c) { return dot(c, vec3(0.3, 0.59, 0.11)); }
 void main() {
     vUv = aUv;
@@ -43,28 +49,39 @@ void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vec3 normal = uNormal * aNormal;
     VertexLight(normal, world.xyz);
-    // The scenery's baked shadow takes the sun's share it would take in the shadow map; where the sun still
-    // reaches, the share a person's flat shadow may take is left for it in the picture's alpha.
-    vec3 sun = vSun * (1.0 - uBakedShadow * (1.0 - aSun));
-    vShare = uMarkShadows * uBakedShadow * aSun * Luma(vSun) / max(Luma(vAmbient + sun), 0.001) * vClear;
-    vSun = sun;
+    // Where the sun still reaches, the share of the light a person's flat shadow may take is left for it in the
+    // picture's alpha: the sun's part of the light, of what the baked shadow left of it.
+#ifdef LIGHTMAP
+    vLight = aLight;
+    vMark = vec3(uMarkShadows * uBakedShadow * Luma(vSun) * vClear, Luma(vAmbient), Luma(vSun));
+#else
+    vShare = uMarkShadows * uBakedShadow * Luma(vSun) / max(Luma(vAmbient + vSun), 0.001) * vClear;
+#endif
     ShadowCoord(world, normal);
     gl_Position = uViewProj * world;
 }
 )";
 
-// An untextured material reads no texture at all. No branches: a software renderer pays for both sides.
+// An untextured material reads no texture at all; the light map's scenery reads it once a pixel and the shadow map
+// never. No branches: a software renderer pays for both sides.
 const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vAmbient;
 in vec3 vSun;
 in float vClear;
-in float vShare;
 uniform vec3 uFogColor;
 uniform mediump float uMarkShadows;
 #ifdef TEXTURED
 uniform sampler2D uTexture;
+#endif
+#ifdef LIGHTMAP
+uniform sampler2D uLightMap;
+uniform mediump float uBakedShadow;
+in highp vec2 vLight;
+in vec3 vMark;
+#else
+in float vShare;
 #endif
 out vec4 fragColor;
 void main() {
@@ -73,8 +90,17 @@ void main() {
 #else
     vec4 base = vColor;
 #endif
+#ifdef LIGHTMAP
+    // The baked shadow takes the share of the sun the shadow map would take.
+    float seen = texture(uLightMap, vLight).r;
+    float sun = 1.0 - uBakedShadow * (1.0 - seen);
+    vec3 light = vAmbient + vSun * sun;
+    float share = vMark.x * seen / max(vMark.y + vMark.z * sun, 0.001);
+#else
     vec3 light = vAmbient + vSun * Sunlight();
-    fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), mix(base.a, vShare, uMarkShadows));
+    float share = vShare;
+#endif
+    fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), mix(base.a, share, uMarkShadows));
 }
 )";
 
@@ -122,17 +148,24 @@ float BoxDistance(const glm::vec3& p, const glm::vec3& lo, const glm::vec3& hi) 
 
 ScenePass::ScenePass() : skinned(std::make_unique<SkinnedPass>()), streaks(std::make_unique<StreakPass>()) {
     for (int textured = 0; textured < 2; ++textured)
-        for (int shadows = 0; shadows < 2; ++shadows) {
-            Program& p = programs[textured][shadows];
-            std::string fragment = FragmentWithSunlight(kFragment, shadows, textured ? "#define TEXTURED\n" : "");
-            p.id = LinkProgram(textured ? "scene textured" : "scene", VertexWithShading(kVertex, shadows, true).c_str(),
+        for (int shade = 0; shade < kShades; ++shade) {
+            Program& p = programs[textured][shade];
+            const bool shadows = shade == kShadowMap;
+            const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") + (shade == kLightMap ? "#define LIGHTMAP\n" : "");
+            std::string fragment = FragmentWithSunlight(kFragment, shadows, defines);
+            p.id = LinkProgram(textured ? "scene textured" : "scene", VertexWithShading(defines + kVertex, shadows, true).c_str(),
                                fragment.c_str());
             if (!p.id) continue;
             auto u = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
             p.uModel = u("uModel"), p.uNormal = u("uNormal"), p.uViewProj = u("uViewProj"), p.uColor = u("uColor");
             p.uTexture = u("uTexture");
             p.shading.Find(p.id);
+            if (const int light = u("uLightMap"); light >= 0) {
+                glUseProgram(p.id);
+                glUniform1i(light, kLightMapUnit);
+            }
         }
+    glUseProgram(0);
     skyProgram = LinkProgram("sky", kSkyVertex, kSkyFragment);
     if (skyProgram) {
         auto u = [this](const char* name) { return glGetUniformLocation(skyProgram, name); };
@@ -244,7 +277,8 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
         signature.Add(mr->color), signature.Add(mr->lit), signature.Add(models.Get(mr->mesh));
     }
     // People out of view may cast a shadow into one, on the map or flat on the ground alike.
-    skinned->Prepare(skinnedViews, signature, lighting.shadows ? lighting.lightDir : glm::vec3(0.0f));
+    skinned->Prepare(skinnedViews, signature, lighting.shadows ? lighting.lightDir : glm::vec3(0.0f),
+                     lighting.shadows && !lighting.mapShadows ? &batch : nullptr);
     streaks->Prepare(signature);
 
     // The camera that fills most of the screen (the later one of equals: it is on top) orders the scenery and fits
@@ -282,8 +316,9 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
     return signature.Value();
 }
 
-ScenePass::Program& ScenePass::Use(bool textured, int view, bool shadows) {
-    Program& p = programs[textured][shadowsOn && shadows];
+ScenePass::Program& ScenePass::Use(bool textured, int view, Shade shade) {
+    if (shade == kShadowMap && !shadowsOn) shade = kPlain;
+    Program& p = programs[textured][shade];
     glUseProgram(p.id);
     if (p.view != view) {
         const View& v = views[view];
@@ -412,10 +447,21 @@ int ScenePass::Submit(glm::vec2) {
                                                          sizeof(unsigned)));
             ++draws;
         };
+        // At Low the scenery reads the sun's light from its light map, where it has one.
+        const bool baked = lighting.shadows && !lighting.mapShadows;
+        unsigned lightMap = 0;
         for (std::size_t i = 0; i < v.cells.size(); ++i)
             for (const StaticBatch::Range& range : batch.Cells()[v.cells[i]].ranges) {
                 const StaticBatch::Material& m = materials[range.material];
-                Program& p = Use(m.texture != 0, vi, m.lit && i < v.cellShadows.size() && v.cellShadows[i]);
+                const Shade shade = shadowsOn ? (m.lit && i < v.cellShadows.size() && v.cellShadows[i] ? kShadowMap : kPlain)
+                                              : (baked && m.lightMap ? kLightMap : kPlain);
+                Program& p = Use(m.texture != 0, vi, shade);
+                if (shade == kLightMap && m.lightMap != lightMap) {
+                    glActiveTexture(GL_TEXTURE0 + kLightMapUnit);
+                    glBindTexture(GL_TEXTURE_2D, m.lightMap);
+                    glActiveTexture(GL_TEXTURE0);
+                    lightMap = m.lightMap;
+                }
                 glUniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(identity));
                 glUniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(identity3));
                 glUniform4fv(p.uColor, 1, glm::value_ptr(white));
@@ -425,13 +471,13 @@ int ScenePass::Submit(glm::vec2) {
                 drawRange(range, v.coarse[i]);
             }
         glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
-        glVertexAttrib4f(4, 1.0f, 0.0f, 0.0f, 1.0f);  // other meshes have no baked shadow: in the sun
+        glVertexAttrib4f(4, 0.0f, 0.0f, 0.0f, 1.0f);  // other meshes have no light map: the plain program ignores it
         for (MeshRenderer* mr : v.meshes) {
             const Model* model = models.Get(mr->mesh);
             glm::mat4 world = mr->transform().LocalToWorldMatrix();
             glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(world)));
             for (const Model::Part& part : model->Parts()) {
-                Program& p = Use(part.texture != 0, vi);
+                Program& p = Use(part.texture != 0, vi, kShadowMap);
                 glUniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(world));
                 glUniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(normal));
                 glUniform4fv(p.uColor, 1, glm::value_ptr(mr->color * part.baseColor));
@@ -450,6 +496,8 @@ int ScenePass::Submit(glm::vec2) {
         ++drawn;
     }
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0 + kLightMapUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);

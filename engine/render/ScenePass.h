@@ -64,13 +64,18 @@ private:
         std::vector<char> cellShadows;
         std::vector<MeshRenderer*> meshes;  ///< Visible other meshes, nearest first.
     };
-    Program& Use(bool textured, int view, bool shadows = true);
+    /// How a program takes the sun's shadow: not at all, from the shadow map (High) or from the light map (Low).
+    enum Shade { kPlain, kShadowMap, kLightMap, kShades };
+    /// The texture unit of the light map (the shadow map has 1, the people 2).
+    static constexpr int kLightMapUnit = 3;
+    /// The program of `shade` for view `view` (kShadowMap falls back to kPlain in a frame without the map).
+    Program& Use(bool textured, int view, Shade shade);
     void DrawShadowMap();
     /// The static casters of the shadow map that may fall inside `area` (the sun's view or a part of it).
     void DrawSceneryCasters(const Frustum& area);
     void DrawSky(const View& view);
 
-    Program programs[2][2];  ///< [textured][shadows]
+    Program programs[2][kShades];  ///< [textured][shade]
     unsigned skyProgram = 0;
     int uSkyInverse = -1, uSkyHorizon = -1, uSkyZenith = -1, uSkySun = -1, uSkySunColor = -1, uSkySunSize = -1;
     unsigned emptyVao = 0;

@@ -21,13 +21,15 @@
 #include "engine/render/Gl.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/StaticBatch.h"
 
 namespace engine::render {
 
 namespace {
 
 // The view pass draws every person of a kind in one instanced call: instance i reads row uFirst + i of a float
-// texture holding the person's five colours and then each joint's matrix, already in world space, as four texels.
+// texture holding the person's five colours, the baked sun's share at their feet, and then each joint's matrix,
+// already in world space, as four texels.
 const char* kInstancedSkinning = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -37,6 +39,7 @@ layout(location = 4) in float aRegion;
 uniform highp sampler2D uPeople;
 uniform int uFirst;
 uniform mat4 uViewProj;
+#define FEET_TEXEL (COLOURS - 1)
 highp mat4 Joint(int row, float joint) {
     int x = COLOURS + int(joint) * 4;
     return mat4(texelFetch(uPeople, ivec2(x, row), 0), texelFetch(uPeople, ivec2(x + 1, row), 0),
@@ -57,6 +60,7 @@ vec4 SkinnedWorld(int row) { return Skin(row) * vec4(aPos, 1.0); }
 // the face's own (the flat, low-poly look) and the pixel only adds the sun's shadow and the fog. The face is lit
 // from the side the camera sees, as an open body's inside would be.
 const char* kVertex = R"(
+uniform mediump float uBakedShadow;
 out vec4 vColor;
 flat out vec3 vFaceAmbient;
 flat out vec3 vFaceSun;
@@ -69,7 +73,10 @@ void main() {
     if (dot(n, uCamera - world.xyz) < 0.0) n = -n;
     vColor = texelFetch(uPeople, ivec2(int(aRegion + 0.5), row), 0);
     VertexLight(n, world.xyz);
-    vFaceAmbient = vAmbient, vFaceSun = vSun, vFaceClear = vClear;
+    // Without the shadow map a person in the scenery's shadow takes the share of the sun the light map has at
+    // their feet, as the street under them does.
+    float feet = texelFetch(uPeople, ivec2(FEET_TEXEL, row), 0).x;
+    vFaceAmbient = vAmbient, vFaceSun = vSun * (1.0 - uBakedShadow * (1.0 - feet)), vFaceClear = vClear;
     ShadowCoord(world);
     gl_Position = uViewProj * world;
 }
@@ -140,10 +147,11 @@ struct Vertex {
     float region;
 };
 
-/// Texels of a person's row before their joints: one colour per region.
+/// Texels of a person's row before their joints: one colour per region, then the baked sun's share at their feet.
 constexpr int kColours = 5;
+constexpr int kLead = kColours + 1;
 /// The width of the people texture: the colours and the most joints a rig may have.
-constexpr int kRowTexels = kColours + 4 * SkinnedMeshRenderer::kMaxJoints;
+constexpr int kRowTexels = kLead + 4 * SkinnedMeshRenderer::kMaxJoints;
 
 /// Whether the triangles close up: every edge is shared by exactly two of them, running opposite ways. Only such a
 /// level can have its inside faces culled without holes showing.
@@ -209,7 +217,7 @@ struct SkinnedPass::Body {
 
 SkinnedPass::SkinnedPass() {
     std::string skinning = std::string(kInstancedSkinning);
-    skinning.replace(skinning.find("COLOURS"), 7, std::to_string(kColours));
+    for (std::size_t at; (at = skinning.find("COLOURS")) != std::string::npos;) skinning.replace(at, 7, std::to_string(kLead));
     for (int r = 0; r < 2; ++r)
         for (int s = 0; s < 2; ++s) {
             Program& p = programs[r][s];
@@ -377,7 +385,8 @@ const SkinnedPass::Body* SkinnedPass::BodyOf(const Rig& rig) {
     return slot.get();
 }
 
-void SkinnedPass::Prepare(const std::vector<ViewInfo>& views, FrameSignature& signature, const glm::vec3& sun) {
+void SkinnedPass::Prepare(const std::vector<ViewInfo>& views, FrameSignature& signature, const glm::vec3& sun,
+                          const StaticBatch* baked) {
     ++frame;
     people.clear();
     batches.clear();
@@ -446,10 +455,10 @@ void SkinnedPass::Prepare(const std::vector<ViewInfo>& views, FrameSignature& si
         const Material& m = r->EffectiveMaterial();
         Person person{r, body, level, seen, world, {m.color * r->color, m.lowerColor * r->color, m.skinColor * r->color,
                                                     m.shoeColor * r->color, m.hairColor * r->color},
-                      r->lit, &cached.joints};
+                      r->lit, &cached.joints, baked && r->lit ? baked->SunAt(glm::vec3(world[3])) : 1.0f};
         // The body too: another rig worn in the same place is another picture.
         signature.Add(body), signature.Add(world), signature.Add(level), signature.Add(seen), signature.Add(cached.frame);
-        signature.Add(person.colors), signature.Add(person.lit);
+        signature.Add(person.colors), signature.Add(person.lit), signature.Add(person.sun);
         ++atLevel[level];
         people.push_back(person);
     }
@@ -494,18 +503,19 @@ void SkinnedPass::Upload(bool sunRows) {
         overflowReported = true;
         entries.resize(kMaxRows);
     }
-    int width = kColours;
-    for (const Entry& e : entries) width = std::max(width, kColours + 4 * static_cast<int>(e.person->joints->size()));
+    int width = kLead;
+    for (const Entry& e : entries) width = std::max(width, kLead + 4 * static_cast<int>(e.person->joints->size()));
     std::vector<glm::vec4> texels(entries.size() * static_cast<std::size_t>(width), glm::vec4(0.0f));
     for (std::size_t row = 0; row < entries.size(); ++row) {
         const Entry& e = entries[row];
         const Person& p = *e.person;
         glm::vec4* out = &texels[row * static_cast<std::size_t>(width)];
         std::copy(p.colors, p.colors + kColours, out);
+        out[kColours] = glm::vec4(p.sun, 0.0f, 0.0f, 0.0f);
         if (e.view == kShadowView) out[0] = glm::vec4(p.world[3].y, 0.0f, 0.0f, 0.0f);  // the ground a flat shadow lies on
         for (std::size_t j = 0; j < p.joints->size(); ++j) {
             glm::mat4 m = p.world * (*p.joints)[j];
-            for (int c = 0; c < 4; ++c) out[kColours + j * 4 + c] = m[c];
+            for (int c = 0; c < 4; ++c) out[kLead + j * 4 + c] = m[c];
         }
         if (batches.empty() || key(entries[row - 1]) != key(e))
             batches.push_back({e.view, p.body, e.level, p.lit, e.mirrored, static_cast<int>(row), 0});

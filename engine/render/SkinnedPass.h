@@ -25,6 +25,7 @@ namespace engine::render {
 
 class FrameSignature;
 class SkinnedMeshRenderer;
+class StaticBatch;
 
 class SkinnedPass {
 public:
@@ -49,7 +50,9 @@ public:
     /// Finds the people the views see, picks their detail and poses those due. With a `sun` (the direction its light
     /// travels; zero without shadows) also those out of every view whose shadow may fall in one, for the shadow map
     /// alone, at the coarsest detail.
-    void Prepare(const std::vector<ViewInfo>& views, FrameSignature& signature, const glm::vec3& sun);
+    /// With `baked` (without the shadow map) each person takes the baked sun's share at their feet from it.
+    void Prepare(const std::vector<ViewInfo>& views, FrameSignature& signature, const glm::vec3& sun,
+                 const StaticBatch* baked = nullptr);
     /// How far along the sun a shadow is looked for from a person out of view. [Limit: > 0]
     static constexpr float kShadowReach = 40.0f;
     /// Draws the people view `view` sees; leaves its own program bound. Returns the draw calls.
@@ -80,6 +83,7 @@ private:
         glm::vec4 colors[5];
         bool lit;
         const std::vector<glm::mat4>* joints;
+        float sun;  ///< The baked sun's share at their feet (1 without a light map).
     };
     struct Pose {
         std::vector<glm::mat4> joints;

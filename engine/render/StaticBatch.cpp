@@ -55,6 +55,11 @@ void StaticBatch::Release() {
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
     }
+    if (!lightTextures.empty()) glDeleteTextures(static_cast<GLsizei>(lightTextures.size()), lightTextures.data());
+    lightTextures.clear();
+    lightMaps.clear();
+    floors.Clear();
+    lightMapped = false;
     materials.clear();
     cells.clear();
     sources.clear();
@@ -89,6 +94,7 @@ void StaticBatch::Update(const std::vector<MeshRenderer*>& renderers, ModelCache
 void StaticBatch::Build(const std::vector<StaticGeometry*>& roots, ModelCache& models) {
     Release();
     const glm::vec3 sun = BakedSun();
+    lightMapped = !roots.empty() && glm::length(sun) > 0.0f;
     for (StaticGeometry* root : roots) {
         auto started = std::chrono::steady_clock::now();
         std::vector<SceneryPiece> pieces = SceneryUnder(*root);
@@ -107,20 +113,46 @@ void StaticBatch::Build(const std::vector<StaticGeometry*>& roots, ModelCache& m
             data = MergeScenery(pieces, root->cellSize, CacheParts(models), sun);
             source.merged = true;
         }
+        if (data.light.Empty() && lightMapped) {
+            Log::Warning("StaticBatch: " + root->gameObject().Path() + " has no light map; drawn without its baked shadows");
+            lightMapped = false;
+        }
         Upload(data, models);
         sources.push_back(source);
         Log::Debug("static batch: " + root->gameObject().Path() + ": " + std::to_string(pieces.size()) + " meshes, " +
                    std::to_string(data.Triangles()) + " triangles (" + std::to_string(data.CoarseTriangles()) +
                    " coarse) in " + std::to_string(data.cells.size()) + " cells and " +
-                   std::to_string(data.materials.size()) + " materials, " + (source.merged ? "merged" : "baked") + ", " +
+                   std::to_string(data.materials.size()) + " materials, a " + std::to_string(data.light.width) + "x" +
+                   std::to_string(data.light.height) + " light map, " + (source.merged ? "merged" : "baked") + ", " +
                    std::to_string(static_cast<int>(std::lround(MillisecondsSince(started)))) + " ms");
     }
 }
 
 void StaticBatch::Upload(const StaticBatchData& data, ModelCache& models) {
     const int base = static_cast<int>(materials.size());
+    unsigned lightTexture = 0;
+    if (!data.light.Empty()) {
+        // One byte a texel, bilinear, with the few mipmap levels the charts' gutters keep apart.
+        glGenTextures(1, &lightTexture);
+        glBindTexture(GL_TEXTURE_2D, lightTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, data.light.width, data.light.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     data.light.texels.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kLightMapMips);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        lightTextures.push_back(lightTexture);
+        // The floors people stand on read the map from the copy kept here.
+        lightMaps.push_back(std::make_unique<LightMap>(data.light));
+        floors.Add(data, *lightMaps.back());
+    }
     for (const BatchMaterial& m : data.materials) {
-        Material mat{0, m.lit};
+        Material mat{0, m.lit ? lightTexture : 0, m.lit};
         if (!m.textureMesh.empty()) {
             const Model* model = models.Get(m.textureMesh);
             if (model && m.texturePart >= 0 && m.texturePart < static_cast<int>(model->Parts().size()))
@@ -147,7 +179,7 @@ void StaticBatch::Upload(const StaticBatchData& data, ModelCache& models) {
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex), offset(offsetof(BatchVertex, color)));
         glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex), offset(offsetof(BatchVertex, sun)));
+        glVertexAttribPointer(4, 2, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(BatchVertex), offset(offsetof(BatchVertex, light)));
         glBindVertexArray(0);
         mat.indices = m.indices;
         mat.centres.resize(m.indices.size() / 3);

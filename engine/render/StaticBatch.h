@@ -4,12 +4,14 @@
 // asset tools baked; scenery without one (or whose file no longer fits) is merged as it loads.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/render/StaticBatchBake.h"
+#include "engine/render/SunOnFloors.h"
 
 namespace engine::render {
 
@@ -26,6 +28,7 @@ public:
     /// What a batch shares: one program, one texture.
     struct Material {
         unsigned texture = 0;
+        unsigned lightMap = 0;  ///< The texture of its root's baked sunlight; 0 when it has none.
         bool lit = true;
         unsigned vao = 0, vbo = 0, ibo = 0;
         std::vector<std::uint32_t> indices;   ///< As the GL has them now.
@@ -66,6 +69,13 @@ public:
     /// World units the eye may move before the order is made again. [Limit: > 0]
     static constexpr float kResortDistance = 4.0f;
 
+    /// The baked sun's share (0..1) on the highest lit floor of the scenery at `feet` or up to half a unit above it
+    /// (a person's feet on the street, a step, a roof), read from the light map as the GL would; 1 where no baked
+    /// floor lies there.
+    float SunAt(const glm::vec3& feet) const { return floors.At(feet); }
+    /// Every root's light map was read (none was stale, missing or baked without a sun).
+    bool LightMapped() const { return lightMapped; }
+
     const std::vector<Material>& Materials() const { return materials; }
     const std::vector<Cell>& Cells() const { return cells; }
     const std::vector<Source>& Sources() const { return sources; }
@@ -83,6 +93,10 @@ private:
     std::vector<Material> materials;
     std::vector<Cell> cells;
     std::vector<Source> sources;
+    std::vector<std::unique_ptr<LightMap>> lightMaps;  ///< What the light map textures hold, for SunAt.
+    std::vector<unsigned> lightTextures;
+    SunOnFloors floors;
+    bool lightMapped = false;
     std::uint64_t key = 0, generation = 0;
     glm::vec3 orderedFrom{0.0f}, lastEye{0.0f};
     bool ordered = false;

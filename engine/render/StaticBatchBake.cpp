@@ -22,7 +22,6 @@
 #include "engine/platform/ShippedFiles.h"
 #include "engine/render/Model.h"
 #include "engine/render/SceneComponents.h"
-#include "engine/render/SunVisibility.h"
 
 namespace engine::render {
 
@@ -39,7 +38,7 @@ constexpr float kCoarseError = 0.01f;
 constexpr float kOverdrawThreshold = 1.05f;
 
 constexpr char kMagic[8] = {'L', 'S', 'B', 'A', 'T', 'C', 'H', '1'};
-constexpr std::uint32_t kVersion = 3;  // 3: the sun's visibility in every corner
+constexpr std::uint32_t kVersion = 4;  // 4: the sun's visibility in a light map
 /// A baked batch bigger than this is refused as corrupt. [Limit: 256 MiB]
 constexpr std::uint64_t kMaxDataSize = 256ull << 20;
 /// A texture's mesh name longer than this is refused as corrupt. [Limit: 1024 bytes]
@@ -53,7 +52,7 @@ struct Header {
     std::uint64_t dataSize;
     std::uint64_t dataHash;
 };
-// The payload is written as it lies in memory (counts, 36-byte vertices, 32-bit indices), so the same bytes serve
+// The payload is written as it lies in memory (counts, 40-byte vertices, 32-bit indices, the light map's bytes), so the same bytes serve
 // x86-64 and a phone's arm64 or 32-bit arm processor, all little-endian; a big-endian machine is stopped here.
 static_assert(std::endian::native == std::endian::little, "baked batches are little-endian");
 static_assert(sizeof(Header) == 40, "the header is written as it is: no padding, on every processor");
@@ -121,10 +120,7 @@ std::vector<std::uint32_t> Coarse(const std::vector<std::uint32_t>& list, const 
         if (slot == ~0u) {
             slot = static_cast<std::uint32_t>(global.size());
             global.push_back(list[i]);
-            // Shaded corners are lifted off their face for the simplifier alone, so a shadow's outline reads to it
-            // as an edge to keep and the coarse copy keeps the shadow it was baked with.
-            const BatchVertex& v = vertices[list[i]];
-            positions.push_back(v.position + v.normal * (static_cast<float>(255 - v.sun) * (0.1f / 255.0f)));
+            positions.push_back(vertices[list[i]].position);
         }
         local[i] = slot;
     }
@@ -200,6 +196,9 @@ std::string Serialise(const StaticBatchData& data) {
             Put(out, r.first), Put(out, r.count), Put(out, r.coarseFirst), Put(out, r.coarseCount);
         }
     }
+    Put(out, static_cast<std::uint32_t>(data.light.width)), Put(out, static_cast<std::uint32_t>(data.light.height));
+    Put(out, data.light.texel);
+    out.append(reinterpret_cast<const char*>(data.light.texels.data()), data.light.texels.size());
     return out;
 }
 
@@ -248,6 +247,12 @@ bool Parse(const char* bytes, std::size_t size, StaticBatchData& data) {
         }
         data.cells.push_back(std::move(c));
     }
+    std::uint32_t width = 0, height = 0;
+    if (!in.Get(width) || !in.Get(height) || width > kLightMapMaxSize || height > kLightMapMaxSize ||
+        (width == 0) != (height == 0) || !in.Get(data.light.texel) ||
+        !in.Array(data.light.texels, width * height))
+        return false;
+    data.light.width = static_cast<int>(width), data.light.height = static_cast<int>(height);
     return in.left == 0;
 }
 
@@ -337,7 +342,7 @@ StaticBatchData MergeScenery(const std::vector<SceneryPiece>& pieces, float cell
         std::vector<std::vector<std::vector<std::uint32_t>*>> lists(data.materials.size());
         for (std::size_t m = 0; m < data.materials.size(); ++m)
             for (auto& [where, list] : cellsOf[m]) lists[m].push_back(&list);
-        BakeSunVisibility(data.materials, lists, sun);
+        data.light = BakeLightMap(data.materials, lists, sun);
     }
     std::map<std::pair<int, int>, int> cellIndex;
     for (std::size_t m = 0; m < data.materials.size(); ++m) {
@@ -419,7 +424,10 @@ ScenerySource SceneryOf(const std::vector<SceneryPiece>& pieces, float cellSize,
     ScenerySource source;
     Fnv f;
     f.Int(kVersion);
-    for (float v : {std::max(4.0f, cellSize), kMaxEdge, kCoarseError, kOverdrawThreshold, kShadowEdge, kShadowReach}) f.Real(v);
+    for (float v : {std::max(4.0f, cellSize), kMaxEdge, kCoarseError, kOverdrawThreshold, kStreetTexel, kHighTexel,
+                    kStreetBand, kShadowReach})
+        f.Real(v);
+    f.Int(kLightMapMaxSize), f.Int(kLightMapMips);
     const bool sunny = glm::length(sun) > 0.0f;
     f.Int(sunny);
     if (sunny) {

@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/LightMap.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -49,8 +50,8 @@ struct BatchVertex {
     glm::vec3 normal;
     glm::vec2 uv;
     std::uint8_t color[4];
-    std::uint8_t sun = 255;  ///< How much of the sun reaches the corner past the other scenery: 0 none, 255 all.
-    std::uint8_t unused[3] = {0, 0, 0};
+    /// Where the corner reads the light map (StaticBatchData::light), 0..65535 across it.
+    std::uint16_t light[2] = {0, 0};
 };
 // Written to baked files as it is, and compared byte for byte when corners are welded: no padding.
 static_assert(sizeof(BatchVertex) == 40);
@@ -80,14 +81,16 @@ struct BatchCell {
 struct StaticBatchData {
     std::vector<BatchMaterial> materials;
     std::vector<BatchCell> cells;
+    /// The sun's light on the lit materials (empty when merged without a sun).
+    LightMap light;
 
     std::size_t Triangles() const;
     std::size_t CoarseTriangles() const;
 };
 
 /// Merges `pieces` into cells of `cellSize` world units on the ground. [Limit: cellSize >= 4] Smaller are raised.
-/// With a `sun` (the direction its light travels; zero for none) the scenery's shadows are baked into its corners
-/// (BatchVertex::sun, see SunVisibility.h).
+/// With a `sun` (the direction its light travels; zero for none) the scenery's shadows are baked into a light map
+/// (see LightMap.h).
 StaticBatchData MergeScenery(const std::vector<SceneryPiece>& pieces, float cellSize, const SceneryParts& parts,
                              const glm::vec3& sun = glm::vec3(0.0f));
 

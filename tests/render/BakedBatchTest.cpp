@@ -21,6 +21,7 @@
 #include "engine/render/ScenePass.h"
 #include "engine/render/StaticBatch.h"
 #include "engine/render/StaticBatchBake.h"
+#include "engine/render/SunOnFloors.h"
 
 namespace {
 
@@ -179,47 +180,72 @@ TEST_F(BakedFile, TheSourceFollowsEverythingTheMergeReads) {
     EXPECT_FALSE(render::SceneryOf(pieces(), 40.0f, glm::normalize(sun + glm::vec3(0.05f, 0, 0))).Fits(sunny)) << "another sun";
 }
 
-// The sun's shadow baked into the ground's corners: where a box stands between the ground and the sun the corners
-// are shaded, out in the open they are not; the edge between is split finer than the merge's long faces; and the
-// file keeps it.
-TEST_F(BakedFile, TheSunsShadowIsBakedWhereTheScenerySheltersTheGround) {
+// The sun's shadow baked into a light map: where a box stands between the ground and the sun the ground reads
+// shaded, out in the open and on the box's own sunny side it reads lit, the shadow's edge is crisp (a texel or two
+// of fade, not the metre a per-corner bake needed), no face is split for it, and the file keeps it.
+TEST_F(BakedFile, TheSunsShadowIsBakedIntoTheLightMap) {
     std::vector<render::SceneryPiece> pieces;
     pieces.push_back({"Plane", glm::scale(glm::mat4(1.0f), glm::vec3(10.0f, 1.0f, 10.0f)), {0.5f, 0.5f, 0.5f, 1}, true});
-    // A tall box at the middle; the sun falls steeply from +x, so its shadow lies towards -x.
+    // A tall box at the middle; the sun falls at 45 degrees from +x, so its shadow lies towards -x.
     pieces.push_back({"Cube", glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 5.0f, 0.0f)) * glm::scale(glm::mat4(1.0f), glm::vec3(4.0f, 10.0f, 4.0f)),
                       {0.8f, 0.2f, 0.1f, 1}, true});
+    // An unlit sign far off: it neither casts nor is shaded.
+    pieces.push_back({"Cube", glm::translate(glm::mat4(1.0f), glm::vec3(30.0f, 5.0f, 30.0f)), {1, 1, 1, 1}, false});
     const glm::vec3 sun = glm::normalize(glm::vec3(-1.0f, -1.0f, 0.0f));
     std::vector<std::unique_ptr<render::MeshData>> keep;
     const render::StaticBatchData plain = render::MergeScenery(pieces, 40.0f, render::FileParts(keep));
     const render::StaticBatchData baked = render::MergeScenery(pieces, 40.0f, render::FileParts(keep), sun);
-    auto groundSun = [](const render::StaticBatchData& data, glm::vec3 lo, glm::vec3 hi, int& count) {
-        int shaded = 0;
-        count = 0;
-        for (const render::BatchMaterial& m : data.materials)
-            for (const render::BatchVertex& v : m.vertices)
-                if (v.normal.y > 0.9f && v.position.y < 0.01f && glm::all(glm::greaterThanEqual(v.position, lo)) &&
-                    glm::all(glm::lessThanEqual(v.position, hi)))
-                    ++count, shaded += v.sun < 128;
-        return shaded;
+    EXPECT_TRUE(plain.light.Empty()) << "no sun, no light map";
+    ASSERT_FALSE(baked.light.Empty());
+    EXPECT_LE(std::max(baked.light.width, baked.light.height), render::kLightMapMaxSize);
+    EXPECT_EQ(baked.light.texel, render::kStreetTexel);
+    EXPECT_EQ(baked.Triangles(), plain.Triangles()) << "no face is split for the shadow";
+
+    auto check = [&](const render::StaticBatchData& data, const char* what) {
+        SCOPED_TRACE(what);
+        render::SunOnFloors floors;
+        floors.Add(data, data.light);
+        // Inside the shadow: from the box's foot at x = -2 out to x = -12 (10 high, at 45 degrees), z within 2.
+        for (glm::vec3 p : {glm::vec3(-3.0f, 0, 0), glm::vec3(-7.0f, 0, 1.5f), glm::vec3(-11.5f, 0, -1.5f)})
+            EXPECT_LT(floors.At(p), 0.05f) << "shaded at " << p.x << ", " << p.z;
+        for (glm::vec3 p : {glm::vec3(5.0f, 0, 0), glm::vec3(-7.0f, 0, 3.0f), glm::vec3(-13.0f, 0, 0), glm::vec3(-40.0f, 0, 40.0f)})
+            EXPECT_GT(floors.At(p), 0.95f) << "lit at " << p.x << ", " << p.z;
+        EXPECT_GT(floors.At({25.0f, 0, 30.0f}), 0.95f) << "the unlit sign casts no shadow";
+        // Across the shadow's side edge at z = 2: the fade is as wide as the sun's disc makes it, under a unit.
+        int fading = 0;
+        for (float z = 0.0f; z <= 4.0f; z += 0.05f) {
+            const float share = floors.At({-7.0f, 0, z});
+            fading += share > 0.05f && share < 0.95f;
+        }
+        EXPECT_GT(fading, 0) << "a soft edge";
+        EXPECT_LE(fading * 0.05f, 0.8f) << "a crisp edge";
+        // The box's top is in the sun; a person on it reads it, not the shaded ground ten units below.
+        EXPECT_GT(floors.At({-1.5f, 10.0f, 0}), 0.95f);
+        EXPECT_LT(floors.At({-3.0f, 0.2f, 0}), 0.05f) << "a step below the feet still counts as the floor";
     };
-    int count = 0;
-    EXPECT_EQ(groundSun(plain, glm::vec3(-50), glm::vec3(50), count), 0) << "no sun, no shadow";
-    // The shadow: from the box's foot at x = -2 out to x = -12 (10 high, at 45 degrees), between z = -2 and 2.
-    const int inShadow = groundSun(baked, {-11.0f, -1.0f, -1.5f}, {-3.0f, 1.0f, 1.5f}, count);
-    EXPECT_GT(count, 4) << "the ground is split finer along the shadow";
-    EXPECT_EQ(inShadow, count) << "every corner inside the shadow is shaded";
-    EXPECT_EQ(groundSun(baked, {5.0f, -1.0f, -40.0f}, {40.0f, 1.0f, 40.0f}, count), 0) << "the sunny side";
-    EXPECT_GT(count, 0);
-    EXPECT_GT(baked.Triangles(), plain.Triangles());
+    check(baked, "as merged");
 
     const fs::path file = dir / "sunny.batch";
     const render::ScenerySource source = render::SceneryOf(pieces, 40.0f, sun);
     ASSERT_TRUE(render::SaveStaticBatch(file, baked, source));
     render::StaticBatchData loaded;
     ASSERT_EQ(render::LoadStaticBatch(file, source, loaded), render::BakedBatchStatus::Loaded);
-    EXPECT_EQ(groundSun(loaded, {-11.0f, -1.0f, -1.5f}, {-3.0f, 1.0f, 1.5f}, count), inShadow);
+    EXPECT_EQ(loaded.light.texels, baked.light.texels);
+    check(loaded, "as read");
     EXPECT_EQ(render::LoadStaticBatch(file, render::SceneryOf(pieces, 40.0f), loaded), render::BakedBatchStatus::Stale)
         << "baked for a sun, read without one";
+
+    // A light map larger than a phone takes, or of no height, is refused like any other damage.
+    render::StaticBatchData huge = baked;
+    huge.light.width = render::kLightMapMaxSize * 2;
+    huge.light.texels.resize(static_cast<std::size_t>(huge.light.width) * huge.light.height);
+    ASSERT_TRUE(render::SaveStaticBatch(dir / "huge.batch", huge, source));
+    EXPECT_EQ(render::LoadStaticBatch(dir / "huge.batch", source, loaded), render::BakedBatchStatus::Unreadable);
+    render::StaticBatchData flat = baked;
+    flat.light.height = 0;
+    flat.light.texels.clear();
+    ASSERT_TRUE(render::SaveStaticBatch(dir / "flat.batch", flat, source));
+    EXPECT_EQ(render::LoadStaticBatch(dir / "flat.batch", source, loaded), render::BakedBatchStatus::Unreadable);
 }
 
 class BakedCity : public render_testing::DrawnWorldTest {

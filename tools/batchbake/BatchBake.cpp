@@ -72,10 +72,14 @@ int main(int argc, char** argv) {
                 continue;
             }
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            char line[512];
-            std::snprintf(line, sizeof line, "%s: %zu meshes, %zu triangles (%zu coarse) in %zu cells, %zu materials, %.0f ms -> %s (%016llx)",
+            char line[768];
+            std::snprintf(line, sizeof line,
+                          "%s: %zu meshes, %zu triangles (%zu coarse) in %zu cells, %zu materials, a %dx%d light map of "
+                          "%d charts (of %d baked) at %.3g units a texel by the street and %.3g higher up, %.0f ms -> %s (%016llx)",
                           source.c_str(), pieces.size(), data.Triangles(), data.CoarseTriangles(), data.cells.size(),
-                          data.materials.size(), ms, std::filesystem::relative(file, root).generic_string().c_str(),
+                          data.materials.size(), data.light.width, data.light.height, data.light.charts,
+                          data.light.bakedCharts, data.light.texel, data.light.highTexel, ms,
+                          std::filesystem::relative(file, root).generic_string().c_str(),
                           static_cast<unsigned long long>(scenery.hash));
             std::cout << line << "\n";
         }
