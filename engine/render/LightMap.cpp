@@ -27,7 +27,7 @@ constexpr float kSunRim = 0.006f;
 /// up to about 30 units away; farther ones end their fade a little sooner. [Limit: >= 1]
 constexpr int kPenumbraTexels = 3;
 /// Longest side of one chart, world units: a larger coplanar run (a city's ground) is cut into tiles. [Limit: > 0]
-constexpr float kChartSpan = 32.0f;
+constexpr float kChartSpan = 8.0f;
 /// Threads the bake casts its rays on, at most. [Limit: >= 1]
 constexpr unsigned kMaxThreads = 4;
 
@@ -162,6 +162,16 @@ void Axes(const glm::vec3& n, glm::vec3& u, glm::vec3& v) {
 std::size_t ChartOf(std::uint64_t job) { return static_cast<std::size_t>(job >> 32); }
 std::size_t TexelOf(std::uint64_t job) { return static_cast<std::size_t>(job & 0xffffffffu); }
 
+/// Where a face without a chart reads the map: the middle of its block, in texture coordinates.
+glm::vec2 BlockUv(int block, int width, int height) {
+    constexpr float kBlock = static_cast<float>(1 << kLightMapMips);
+    return {(block == kShadeBlock ? 1.5f : 0.5f) * kBlock / static_cast<float>(width), 0.5f * kBlock / static_cast<float>(height)};
+}
+
+void Encode(BatchVertex& v, glm::vec2 uv) {
+    for (int k = 0; k < 2; ++k) v.light[k] = static_cast<std::uint16_t>(std::lround(std::clamp(uv[k], 0.0f, 1.0f) * 65535.0f));
+}
+
 /// Shelf packing, tallest first, into rows `width` wide; the height used, or -1 when a chart is wider.
 int Pack(std::vector<Chart*>& charts, int width, int first) {
     int x = first, y = 0, row = 0;
@@ -186,6 +196,16 @@ float LightMap::Sample(glm::vec2 uv) const {
     const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
     auto at = [&](int x, int y) { return static_cast<float>(texels[static_cast<std::size_t>(y) * width + x]) / 255.0f; };
     return glm::mix(glm::mix(at(x0, y0), at(x1, y0), tx), glm::mix(at(x0, y1), at(x1, y1), tx), ty);
+}
+
+bool ReadsBlock(const std::uint16_t light[2], const LightMap& map) {
+    if (map.Empty()) return false;
+    for (int block : {kSunBlock, kShadeBlock}) {
+        BatchVertex v;
+        Encode(v, BlockUv(block, map.width, map.height));
+        if (v.light[0] == light[0] && v.light[1] == light[1]) return true;
+    }
+    return false;
 }
 
 LightMap BakeLightMap(std::vector<BatchMaterial>& materials, std::vector<std::vector<std::vector<std::uint32_t>*>>& lists,
@@ -429,13 +449,8 @@ LightMap BakeLightMap(std::vector<BatchMaterial>& materials, std::vector<std::ve
 
     // Every corner reads the map where its face's chart (or block) has it: a corner shared by faces that read
     // different charts is copied for each.
-    auto blockUv = [&](int block) {
-        const float x = (block == kShadeBlock ? 1.5f : 0.5f) * static_cast<float>(kBlock);
-        return glm::vec2(x / static_cast<float>(width), 0.5f * static_cast<float>(kBlock) / static_cast<float>(height));
-    };
-    auto encode = [](BatchVertex& v, glm::vec2 uv) {
-        for (int k = 0; k < 2; ++k) v.light[k] = static_cast<std::uint16_t>(std::lround(std::clamp(uv[k], 0.0f, 1.0f) * 65535.0f));
-    };
+    auto blockUv = [&](int block) { return BlockUv(block, width, height); };
+    auto encode = Encode;
     for (std::size_t m = 0; m < materials.size(); ++m) {
         std::vector<BatchVertex>& vs = materials[m].vertices;
         for (BatchVertex& v : vs) encode(v, blockUv(kSunBlock));

@@ -45,6 +45,10 @@ constexpr float kShadowReach = 600.0f;
 /// so no level's bilinear lookup reads another chart's texels. [Limit: 0..4]
 constexpr int kLightMapMips = 2;
 
+/// Whether a corner reading the light map at `light` (BatchVertex::light) of `map` reads one of its shared blocks
+/// (its face is wholly lit, wholly shaded or turned from the sun) rather than a chart.
+bool ReadsBlock(const std::uint16_t light[2], const LightMap& map);
+
 /// Bakes the sun's visibility into a light map for `materials`, whose triangles are listed per material in `lists`
 /// (each a flat list of corner indices), and sets every corner's BatchVertex::light to where it reads the map. Every
 /// lit material's triangles cast; an unlit material neither casts nor is shaded. `sun` is the direction the light

@@ -38,10 +38,11 @@ out vec2 vUv;
 out vec4 vColor;
 #ifdef LIGHTMAP
 out highp vec2 vLight;
-out vec3 vMark;
-#else
-out float vShare;
 #endif
+#ifdef CORNER_LIGHT
+uniform sampler2D uLightMap;
+#endif
+out float vShare;
 float Luma(vec3 c) { return dot(c, vec3(0.3, 0.59, 0.11)); }
 void main() {
     vUv = aUv;
@@ -50,12 +51,22 @@ void main() {
     vec3 normal = uNormal * aNormal;
     VertexLight(normal, world.xyz);
     // Where the sun still reaches, the share of the light a person's flat shadow may take is left for it in the
-    // picture's alpha: the sun's part of the light, of what the baked shadow left of it.
-#ifdef LIGHTMAP
-    vLight = aLight;
-    vMark = vec3(uMarkShadows * uBakedShadow * Luma(vSun) * vClear, Luma(vAmbient), Luma(vSun));
+    // picture's alpha: the sun's part of the light, scaled (with the light map) by how much of the sun the baked
+    // shadow left there; exact where the map reads all or nothing, a little low inside a shadow's fading edge.
+#ifdef CORNER_LIGHT
+    // A face that reads one of the light map's shared blocks has the same light all over: read at its corners.
+    float seen = textureLod(uLightMap, aLight, 0.0).r;
+    float sun = 1.0 - uBakedShadow * (1.0 - seen);
+    vShare = uMarkShadows * uBakedShadow * seen * Luma(vSun) / max(Luma(vAmbient + vSun * sun), 0.001) * vClear;
+    vSun *= sun;
 #else
     vShare = uMarkShadows * uBakedShadow * Luma(vSun) / max(Luma(vAmbient + vSun), 0.001) * vClear;
+#endif
+#ifdef LIGHTMAP
+    // The pixel adds the part of the sun the baked shadow can take as much as the map lets through.
+    vLight = aLight;
+    vAmbient += vSun * (1.0 - uBakedShadow);
+    vSun *= uBakedShadow;
 #endif
     ShadowCoord(world, normal);
     gl_Position = uViewProj * world;
@@ -77,12 +88,9 @@ uniform sampler2D uTexture;
 #endif
 #ifdef LIGHTMAP
 uniform sampler2D uLightMap;
-uniform mediump float uBakedShadow;
 in highp vec2 vLight;
-in vec3 vMark;
-#else
-in float vShare;
 #endif
+in float vShare;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
@@ -93,15 +101,28 @@ void main() {
 #ifdef LIGHTMAP
     // The baked shadow takes the share of the sun the shadow map would take.
     float seen = texture(uLightMap, vLight).r;
-    float sun = 1.0 - uBakedShadow * (1.0 - seen);
-    vec3 light = vAmbient + vSun * sun;
-    float share = vMark.x * seen / max(vMark.y + vMark.z * sun, 0.001);
+    vec3 light = vAmbient + vSun * seen;
+    float share = vShare * seen;
 #else
     vec3 light = vAmbient + vSun * Sunlight();
     float share = vShare;
 #endif
     fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), mix(base.a, share, uMarkShadows));
 }
+)";
+
+// One triangle over the whole screen that makes the picture opaque (with only alpha written).
+const char* kOpaqueVertex = R"(#version 300 es
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kOpaqueFragment = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
 )";
 
 // One triangle over the whole viewport at the far plane: drawn after everything else, it fills only what is empty.
@@ -151,7 +172,9 @@ ScenePass::ScenePass() : skinned(std::make_unique<SkinnedPass>()), streaks(std::
         for (int shade = 0; shade < kShades; ++shade) {
             Program& p = programs[textured][shade];
             const bool shadows = shade == kShadowMap;
-            const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") + (shade == kLightMap ? "#define LIGHTMAP\n" : "");
+            const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") +
+                                        (shade == kLightMap ? "#define LIGHTMAP\n" : "") +
+                                        (shade == kCornerLight ? "#define CORNER_LIGHT\n" : "");
             std::string fragment = FragmentWithSunlight(kFragment, shadows, defines);
             p.id = LinkProgram(textured ? "scene textured" : "scene", VertexWithShading(defines + kVertex, shadows, true).c_str(),
                                fragment.c_str());
@@ -167,6 +190,7 @@ ScenePass::ScenePass() : skinned(std::make_unique<SkinnedPass>()), streaks(std::
         }
     glUseProgram(0);
     skyProgram = LinkProgram("sky", kSkyVertex, kSkyFragment);
+    opaqueProgram = LinkProgram("opaque", kOpaqueVertex, kOpaqueFragment);
     if (skyProgram) {
         auto u = [this](const char* name) { return glGetUniformLocation(skyProgram, name); };
         uSkyInverse = u("uInverse"), uSkyHorizon = u("uHorizon"), uSkyZenith = u("uZenith"), uSkySun = u("uSun");
@@ -184,6 +208,7 @@ ScenePass::~ScenePass() {
         for (Program& p : row)
             if (p.id) glDeleteProgram(p.id);
     if (skyProgram) glDeleteProgram(skyProgram);
+    if (opaqueProgram) glDeleteProgram(opaqueProgram);
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
 }
 
@@ -440,35 +465,43 @@ int ScenePass::Submit(glm::vec2) {
         // what lies behind fails the depth test before it is shaded: a software renderer then looks the shadow up
         // about once per pixel, with no separate depth pass to pay for.
         const auto& materials = batch.Materials();
-        // A cell's coarse copy or its full one.
-        auto drawRange = [&](const StaticBatch::Range& range, bool coarse) {
-            glDrawElements(GL_TRIANGLES, coarse ? range.coarseCount : range.count, GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<std::size_t>(coarse ? range.coarseFirst : range.first) *
-                                                         sizeof(unsigned)));
+        auto drawRange = [&](int first, int count) {
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(first) * sizeof(unsigned)));
             ++draws;
         };
         // At Low the scenery reads the sun's light from its light map, where it has one.
         const bool baked = lighting.shadows && !lighting.mapShadows;
         unsigned lightMap = 0;
+        auto use = [&](const StaticBatch::Material& m, Shade shade) {
+            Program& p = Use(m.texture != 0, vi, shade);
+            glUniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(identity3));
+            glUniform4fv(p.uColor, 1, glm::value_ptr(white));
+            p.shading.SetLit(m.lit);
+        };
         for (std::size_t i = 0; i < v.cells.size(); ++i)
             for (const StaticBatch::Range& range : batch.Cells()[v.cells[i]].ranges) {
                 const StaticBatch::Material& m = materials[range.material];
-                const Shade shade = shadowsOn ? (m.lit && i < v.cellShadows.size() && v.cellShadows[i] ? kShadowMap : kPlain)
-                                              : (baked && m.lightMap ? kLightMap : kPlain);
-                Program& p = Use(m.texture != 0, vi, shade);
-                if (shade == kLightMap && m.lightMap != lightMap) {
+                if (m.texture) glBindTexture(GL_TEXTURE_2D, m.texture);
+                glBindVertexArray(m.vao);
+                const bool coarse = v.coarse[i];
+                if (!(baked && m.lightMap)) {
+                    use(m, m.lit && i < v.cellShadows.size() && v.cellShadows[i] ? kShadowMap : kPlain);
+                    drawRange(coarse ? range.coarseFirst : range.first, coarse ? range.coarseCount : range.count);
+                    continue;
+                }
+                if (m.lightMap != lightMap) {
                     glActiveTexture(GL_TEXTURE0 + kLightMapUnit);
                     glBindTexture(GL_TEXTURE_2D, m.lightMap);
                     glActiveTexture(GL_TEXTURE0);
                     lightMap = m.lightMap;
                 }
-                glUniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(identity));
-                glUniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(identity3));
-                glUniform4fv(p.uColor, 1, glm::value_ptr(white));
-                p.shading.SetLit(m.lit);
-                if (m.texture) glBindTexture(GL_TEXTURE_2D, m.texture);
-                glBindVertexArray(m.vao);
-                drawRange(range, v.coarse[i]);
+                // The faces whose light varies over them read the map per pixel, the rest at their corners.
+                const int first = coarse ? range.coarseFirst : range.first, count = coarse ? range.coarseCount : range.count;
+                const int charted = coarse ? range.coarseCharted : range.charted;
+                if (charted > 0) use(m, kLightMap), drawRange(first, charted);
+                if (count > charted) use(m, kCornerLight), drawRange(first + charted, count - charted);
             }
         glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
         glVertexAttrib4f(4, 0.0f, 0.0f, 0.0f, 1.0f);  // other meshes have no light map: the plain program ignores it
@@ -503,11 +536,15 @@ int ScenePass::Submit(glm::vec2) {
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
-    if (lighting.flatShadows) {
-        // The picture is opaque again: a compositor, or a window with an alpha channel, must see no holes.
+    if (lighting.flatShadows && opaqueProgram) {
+        // The picture is opaque again: a compositor, or a window with an alpha channel, must see no holes. One
+        // triangle over the screen writing alpha alone: a software renderer clears a masked channel far slower.
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        glUseProgram(opaqueProgram);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++draws;
+        glBindVertexArray(0);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
     return drawn;

@@ -64,8 +64,9 @@ private:
         std::vector<char> cellShadows;
         std::vector<MeshRenderer*> meshes;  ///< Visible other meshes, nearest first.
     };
-    /// How a program takes the sun's shadow: not at all, from the shadow map (High) or from the light map (Low).
-    enum Shade { kPlain, kShadowMap, kLightMap, kShades };
+    /// How a program takes the sun's shadow: not at all, from the shadow map (High), or (Low) from the light map
+    /// per pixel or at the corners of a face that reads one of its shared blocks.
+    enum Shade { kPlain, kShadowMap, kLightMap, kCornerLight, kShades };
     /// The texture unit of the light map (the shadow map has 1, the people 2).
     static constexpr int kLightMapUnit = 3;
     /// The program of `shade` for view `view` (kShadowMap falls back to kPlain in a frame without the map).
@@ -76,7 +77,7 @@ private:
     void DrawSky(const View& view);
 
     Program programs[2][kShades];  ///< [textured][shade]
-    unsigned skyProgram = 0;
+    unsigned skyProgram = 0, opaqueProgram = 0;
     int uSkyInverse = -1, uSkyHorizon = -1, uSkyZenith = -1, uSkySun = -1, uSkySunColor = -1, uSkySunSize = -1;
     unsigned emptyVao = 0;
     ModelCache models;

@@ -121,6 +121,25 @@ void main() {
 }
 )";
 
+// A person drawn at less than full detail lays a blob instead: six corners from the feet along the sun, as long as
+// the body's shadow and about as wide as its shoulders. Each flattened body is a few hundred small triangles on the
+// ground, and a software renderer pays for setting up every one: 200 of them cost more than the people themselves. aBlob: (share of the length, units past it, share of the width).
+const char* kBlobVertex = R"(#version 300 es
+layout(location = 0) in vec3 aBlob;
+uniform highp sampler2D uPeople;
+uniform int uFirst;
+uniform mat4 uViewProj;
+uniform vec3 uSunTravel;
+void main() {
+    vec4 feet = texelFetch(uPeople, ivec2(0, uFirst + gl_InstanceID), 0);  // ground, x, z, height
+    vec2 along = normalize(uSunTravel.xz);
+    vec2 side = vec2(-along.y, along.x);
+    float length = feet.w * length(uSunTravel.xz) / -uSunTravel.y;
+    vec2 p = feet.yz + along * (aBlob.x * length + aBlob.y) + side * (aBlob.z * 0.45);
+    gl_Position = uViewProj * vec4(p.x, feet.x + 0.03, p.y, 1.0);
+}
+)";
+
 const char* kFlatFragment = R"(#version 300 es
 precision mediump float;
 out vec4 fragColor;
@@ -208,6 +227,7 @@ struct SkinnedPass::Body {
     std::vector<glm::mat4> inverseBind;
     glm::vec3 centre{0.0f};  ///< Of the bind pose, rig space.
     float radius = 0.0f;
+    float height = 0.0f;  ///< Of the bind pose, rig space.
     ~Body() {
         if (ibo) glDeleteBuffers(1, &ibo);
         if (vbo) glDeleteBuffers(1, &vbo);
@@ -241,12 +261,31 @@ SkinnedPass::SkinnedPass() {
         glUseProgram(d.id);
         glUniform1i(glGetUniformLocation(d.id, "uPeople"), kPeopleUnit);
     }
-    for (int r = 0; r < 2; ++r) {
-        FlatProgram& f = flatPrograms[r];
-        f.id = LinkProgram(r ? "skinned rigid flat shadow" : "skinned flat shadow",
-                           (std::string("#version 300 es\n") + (r ? "#define RIGID\n" : "") + skinning + kFlatVertex).c_str(),
-                           kFlatFragment);
-        if (!f.id) continue;
+    // A flat shadow follows each vertex's heaviest joint alone (as a rigid body does all of them): a quarter of
+    // the skinning's reads, and a shadow on the ground shows no difference.
+    blobProgram.id = LinkProgram("blob shadow", kBlobVertex, kFlatFragment);
+    if (blobProgram.id) {
+        const unsigned id = blobProgram.id;
+        blobProgram.uViewProj = glGetUniformLocation(id, "uViewProj"), blobProgram.uFirst = glGetUniformLocation(id, "uFirst");
+        blobProgram.uSunTravel = glGetUniformLocation(id, "uSunTravel");
+        glUseProgram(id);
+        glUniform1i(glGetUniformLocation(id, "uPeople"), kPeopleUnit);
+        // A fan round the middle: behind the heels, the feet's width, the head's, past the head.
+        const float corners[] = {0.0f, -0.15f, 0.0f, 0.0f, 0.0f, -0.5f, 1.0f, 0.0f, -0.4f,
+                                 1.0f, 0.15f, 0.0f, 1.0f, 0.0f, 0.4f, 0.0f, 0.0f, 0.5f};
+        glGenVertexArrays(1, &blobVao);
+        glGenBuffers(1, &blobVbo);
+        glBindVertexArray(blobVao);
+        glBindBuffer(GL_ARRAY_BUFFER, blobVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+        glBindVertexArray(0);
+    }
+    FlatProgram& f = flatProgram;
+    f.id = LinkProgram("skinned flat shadow", (std::string("#version 300 es\n#define RIGID\n") + skinning + kFlatVertex).c_str(),
+                       kFlatFragment);
+    if (f.id) {
         f.uViewProj = glGetUniformLocation(f.id, "uViewProj"), f.uFirst = glGetUniformLocation(f.id, "uFirst");
         f.uSunTravel = glGetUniformLocation(f.id, "uSunTravel");
         glUseProgram(f.id);
@@ -263,8 +302,10 @@ SkinnedPass::~SkinnedPass() {
             if (p.id) glDeleteProgram(p.id);
     for (DepthProgram& d : depthPrograms)
         if (d.id) glDeleteProgram(d.id);
-    for (FlatProgram& f : flatPrograms)
-        if (f.id) glDeleteProgram(f.id);
+    if (flatProgram.id) glDeleteProgram(flatProgram.id);
+    if (blobProgram.id) glDeleteProgram(blobProgram.id);
+    if (blobVbo) glDeleteBuffers(1, &blobVbo);
+    if (blobVao) glDeleteVertexArrays(1, &blobVao);
 }
 
 const SkinnedPass::Body* SkinnedPass::BodyOf(const Rig& rig) {
@@ -294,6 +335,10 @@ const SkinnedPass::Body* SkinnedPass::BodyOf(const Rig& rig) {
         }
         float sum = out.weights.x + out.weights.y + out.weights.z + out.weights.w;
         out.weights = sum > 0 ? out.weights / sum : glm::vec4(1, 0, 0, 0);
+        // The heaviest joint first: a flat shadow follows it alone (the blend does not care about the order).
+        std::swap(out.joints[0], out.joints[heaviest]);
+        std::swap(out.weights[0], out.weights[heaviest]);
+        heaviest = 0;
         if (jointCount > 0) out.region = static_cast<float>(RegionOf(rig.skeleton.joints[out.joints[heaviest]].name));
         vertices[v] = out;
         lo = glm::min(lo, out.position), hi = glm::max(hi, out.position);
@@ -307,6 +352,7 @@ const SkinnedPass::Body* SkinnedPass::BodyOf(const Rig& rig) {
     if (levels[0].empty()) return slot.get();
     slot->centre = (lo + hi) * 0.5f;
     slot->radius = glm::length(hi - lo) * 0.5f;
+    slot->height = hi.y - lo.y;
 
     // The lower levels come baked in the rig's file; a body without them (or with broken ones) is simplified here,
     // the way the asset tools would have done it.
@@ -455,7 +501,7 @@ void SkinnedPass::Prepare(const std::vector<ViewInfo>& views, FrameSignature& si
         const Material& m = r->EffectiveMaterial();
         Person person{r, body, level, seen, world, {m.color * r->color, m.lowerColor * r->color, m.skinColor * r->color,
                                                     m.shoeColor * r->color, m.hairColor * r->color},
-                      r->lit, &cached.joints, baked && r->lit ? baked->SunAt(glm::vec3(world[3])) : 1.0f};
+                      r->lit, &cached.joints, baked && r->lit ? baked->SunAt(glm::vec3(world[3])) : 1.0f, scale};
         // The body too: another rig worn in the same place is another picture.
         signature.Add(body), signature.Add(world), signature.Add(level), signature.Add(seen), signature.Add(cached.frame);
         signature.Add(person.colors), signature.Add(person.lit), signature.Add(person.sun);
@@ -477,6 +523,7 @@ void SkinnedPass::Upload(bool sunRows) {
         int level;
         bool mirrored;
         float distance;
+        bool blob = false;
     };
     std::vector<Entry> entries;
     for (int v = 0; v < static_cast<int>(eyes.size()) && v < 32; ++v)
@@ -489,9 +536,10 @@ void SkinnedPass::Upload(bool sunRows) {
     if (sunRows)
         for (const Person& p : people)
             if (p.lit)
-                entries.push_back({&p, kShadowView, kLevels - 1, false, glm::distance(eyes[0], glm::vec3(p.world[3]))});
+                entries.push_back({&p, kShadowView, kLevels - 1, false, glm::distance(eyes[0], glm::vec3(p.world[3])),
+                                   p.level > 0});
     auto key = [](const Entry& e) {
-        return std::make_tuple(e.view, !e.person->body->rigid, e.person->body, e.level, e.person->lit, e.mirrored);
+        return std::make_tuple(e.view, !e.person->body->rigid, e.person->body, e.level, e.person->lit, e.mirrored, e.blob);
     };
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
         return key(a) != key(b) ? key(a) < key(b) : a.distance < b.distance;
@@ -512,13 +560,14 @@ void SkinnedPass::Upload(bool sunRows) {
         glm::vec4* out = &texels[row * static_cast<std::size_t>(width)];
         std::copy(p.colors, p.colors + kColours, out);
         out[kColours] = glm::vec4(p.sun, 0.0f, 0.0f, 0.0f);
-        if (e.view == kShadowView) out[0] = glm::vec4(p.world[3].y, 0.0f, 0.0f, 0.0f);  // the ground a flat shadow lies on
+        // The ground a flat shadow lies on, where the feet are and how tall the body stands.
+        if (e.view == kShadowView) out[0] = glm::vec4(p.world[3].y, p.world[3].x, p.world[3].z, p.body->height * p.scale);
         for (std::size_t j = 0; j < p.joints->size(); ++j) {
             glm::mat4 m = p.world * (*p.joints)[j];
             for (int c = 0; c < 4; ++c) out[kLead + j * 4 + c] = m[c];
         }
         if (batches.empty() || key(entries[row - 1]) != key(e))
-            batches.push_back({e.view, p.body, e.level, p.lit, e.mirrored, static_cast<int>(row), 0});
+            batches.push_back({e.view, p.body, e.level, p.lit, e.mirrored, static_cast<int>(row), 0, e.blob});
         ++batches.back().count;
     }
     if (entries.empty()) return;
@@ -632,7 +681,7 @@ int SkinnedPass::DrawShadow(const glm::mat4& lightViewProj, glm::vec2& lo, glm::
 }
 
 int SkinnedPass::DrawFlatShadows(const glm::mat4& viewProj, const glm::vec3& sun) {
-    if (!flatPrograms[0].id || !flatPrograms[1].id || people.empty() || !(sun.y < -0.05f)) return 0;
+    if (!flatProgram.id || !blobProgram.id || people.empty() || !(sun.y < -0.05f)) return 0;
     if (uploaded != frame || !uploadedSunRows) Upload(true);
     glActiveTexture(GL_TEXTURE0 + kPeopleUnit);
     glBindTexture(GL_TEXTURE_2D, peopleTexture);
@@ -648,7 +697,7 @@ int SkinnedPass::DrawFlatShadows(const glm::mat4& viewProj, const glm::vec3& sun
     const FlatProgram* bound = nullptr;
     for (const Batch& b : batches) {
         if (b.view != kShadowView) continue;
-        const FlatProgram& program = flatPrograms[b.body->rigid ? 1 : 0];
+        const FlatProgram& program = b.blob ? blobProgram : flatProgram;
         if (&program != bound) {
             glUseProgram(program.id);
             glUniformMatrix4fv(program.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -656,7 +705,12 @@ int SkinnedPass::DrawFlatShadows(const glm::mat4& viewProj, const glm::vec3& sun
             bound = &program;
         }
         glUniform1i(program.uFirst, b.first);
-        DrawInstances(b);
+        if (b.blob) {
+            glBindVertexArray(blobVao);
+            glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 6, b.count);
+        } else {
+            DrawInstances(b);
+        }
         ++drawn;
     }
     glBindVertexArray(0);

@@ -62,7 +62,8 @@ public:
     /// growing `lo`..`hi` over where they fell in the sun's clip space (x, y). Returns the draw calls.
     int DrawShadow(const glm::mat4& lightViewProj, glm::vec2& lo, glm::vec2& hi);
     /// Without the shadow map: every posed person's shadow, the coarsest body laid flat along `sun` (the direction
-    /// its light travels) onto the ground the person stands on, darkening the picture seen through `viewProj` by
+    /// its light travels) onto the ground the person stands on (a blob as long, for a person drawn at less than
+    /// full detail), darkening the picture seen through `viewProj` by
     /// the share of light its alpha holds (see ScenePass). Returns the draw calls.
     int DrawFlatShadows(const glm::mat4& viewProj, const glm::vec3& sun);
     /// People posed by the last Prepare, and how many at each level.
@@ -84,6 +85,7 @@ private:
         bool lit;
         const std::vector<glm::mat4>* joints;
         float sun;  ///< The baked sun's share at their feet (1 without a light map).
+        float scale;  ///< The largest of the world transform's axes.
     };
     struct Pose {
         std::vector<glm::mat4> joints;
@@ -103,6 +105,7 @@ private:
         int level;
         bool lit, mirrored;
         int first, count;
+        bool blob = false;  ///< Shadow rows of people drawn at less than full detail: a flat shadow lays a blob for them.
     };
     /// One batch's level of detail, its rows instanced; the caller has bound the program and its rows' start.
     static void DrawInstances(const Batch& b);
@@ -132,7 +135,8 @@ private:
         unsigned id = 0;
         int uViewProj = -1, uFirst = -1, uSunTravel = -1;
     };
-    FlatProgram flatPrograms[2];  ///< [rigid]
+    FlatProgram flatProgram, blobProgram;
+    unsigned blobVao = 0, blobVbo = 0;
     std::map<const Rig*, std::unique_ptr<Body>> bodies;
     std::unordered_map<std::uint64_t, Pose> poses;  ///< By renderer id.
     std::vector<Person> people;

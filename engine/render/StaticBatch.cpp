@@ -132,16 +132,18 @@ void StaticBatch::Upload(const StaticBatchData& data, ModelCache& models) {
     const int base = static_cast<int>(materials.size());
     unsigned lightTexture = 0;
     if (!data.light.Empty()) {
-        // One byte a texel, bilinear, with the few mipmap levels the charts' gutters keep apart.
+        // One byte a texel, bilinear.
         glGenTextures(1, &lightTexture);
         glBindTexture(GL_TEXTURE_2D, lightTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, data.light.width, data.light.height, 0, GL_RED, GL_UNSIGNED_BYTE,
                      data.light.texels.data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kLightMapMips);
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        // Level 0 alone: a software renderer pays for choosing a mipmap level on every pixel, and from the
+        // vantages and through the scope a texel covers about a pixel or more. The charts' gutters would keep
+        // kLightMapMips levels apart for a renderer that wants them.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -192,7 +194,8 @@ void StaticBatch::Upload(const StaticBatchData& data, ModelCache& models) {
         Cell cell{c.lo, c.hi, {}};
         for (const BatchRange& r : c.ranges)
             cell.ranges.push_back({base + r.material, static_cast<int>(r.first), static_cast<int>(r.count),
-                                   static_cast<int>(r.coarseFirst), static_cast<int>(r.coarseCount)});
+                                   static_cast<int>(r.coarseFirst), static_cast<int>(r.coarseCount),
+                                   static_cast<int>(r.charted), static_cast<int>(r.coarseCharted)});
         cells.push_back(std::move(cell));
     }
     triangles += data.Triangles();
@@ -226,10 +229,15 @@ void StaticBatch::OrderFrom(const glm::vec3& eye) {
         std::copy(indices.begin(), indices.end(), m.indices.begin() + first);
         std::copy(centres.begin(), centres.end(), m.centres.begin() + first / 3);
     };
+    // The faces that read the light map's charts and those that read its blocks stay apart (they are drawn apart).
     for (const Cell& cell : cells)
         for (const Range& r : cell.ranges) {
-            sortRange(materials[r.material], r.first, r.count);
-            if (r.coarseFirst != r.first) sortRange(materials[r.material], r.coarseFirst, r.coarseCount);
+            sortRange(materials[r.material], r.first, r.charted);
+            sortRange(materials[r.material], r.first + r.charted, r.count - r.charted);
+            if (r.coarseFirst != r.first) {
+                sortRange(materials[r.material], r.coarseFirst, r.coarseCharted);
+                sortRange(materials[r.material], r.coarseFirst + r.coarseCharted, r.coarseCount - r.coarseCharted);
+            }
         }
     for (const Material& m : materials) {
         glBindVertexArray(m.vao);  // the index buffer is the vertex array's

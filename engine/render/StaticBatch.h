@@ -39,6 +39,7 @@ public:
         int material;
         int first, count;              ///< Indices.
         int coarseFirst, coarseCount;  ///< Indices; the same as the full ones where nothing simplified.
+        int charted, coarseCharted;    ///< Of each, the indices that read a chart of the light map (BatchRange).
     };
     struct Cell {
         glm::vec3 lo{1e30f}, hi{-1e30f};

@@ -194,6 +194,7 @@ std::string Serialise(const StaticBatchData& data) {
         for (const BatchRange& r : c.ranges) {
             Put(out, static_cast<std::int32_t>(r.material));
             Put(out, r.first), Put(out, r.count), Put(out, r.coarseFirst), Put(out, r.coarseCount);
+            Put(out, r.charted), Put(out, r.coarseCharted);
         }
     }
     Put(out, static_cast<std::uint32_t>(data.light.width)), Put(out, static_cast<std::uint32_t>(data.light.height));
@@ -238,7 +239,9 @@ bool Parse(const char* bytes, std::size_t size, StaticBatchData& data) {
             BatchRange range;
             std::int32_t material = 0;
             if (!in.Get(material) || material < 0 || static_cast<std::uint32_t>(material) >= materials ||
-                !in.Get(range.first) || !in.Get(range.count) || !in.Get(range.coarseFirst) || !in.Get(range.coarseCount))
+                !in.Get(range.first) || !in.Get(range.count) || !in.Get(range.coarseFirst) || !in.Get(range.coarseCount) ||
+                !in.Get(range.charted) || !in.Get(range.coarseCharted) || range.charted > range.count ||
+                range.charted % 3 != 0 || range.coarseCharted > range.coarseCount || range.coarseCharted % 3 != 0)
                 return false;
             range.material = material;
             std::size_t n = data.materials[material].indices.size();
@@ -363,9 +366,25 @@ StaticBatchData MergeScenery(const std::vector<SceneryPiece>& pieces, float cell
         for (auto& [where, list] : cells)
             for (std::uint32_t& i : list) i = remap[i];
         std::vector<std::uint32_t> toLocal(material.vertices.size(), ~0u);
+        // Faces that read a chart first, those that read a shared block after them (see BatchRange::charted).
+        auto charted = [&](std::vector<std::uint32_t>& triangles) {
+            std::vector<std::uint32_t> reading, rest;
+            for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+                const bool block = !data.light.Empty() && material.lit &&
+                                   std::all_of(&triangles[t], &triangles[t] + 3, [&](std::uint32_t i) {
+                                       return ReadsBlock(material.vertices[i].light, data.light);
+                                   });
+                (block ? rest : reading).insert((block ? rest : reading).end(), &triangles[t], &triangles[t] + 3);
+            }
+            const auto n = static_cast<std::uint32_t>(reading.size());
+            reading.insert(reading.end(), rest.begin(), rest.end());
+            triangles = std::move(reading);
+            return n;
+        };
         for (auto& [where, list] : cells) {
             std::vector<std::uint32_t> coarse = Coarse(list, material.vertices, toLocal);
             Order(list, material.vertices);
+            const std::uint32_t chartedFull = charted(list);
             auto [it, added] = cellIndex.try_emplace(where, static_cast<int>(data.cells.size()));
             if (added) data.cells.emplace_back();
             BatchCell& cell = data.cells[it->second];
@@ -374,14 +393,16 @@ StaticBatchData MergeScenery(const std::vector<SceneryPiece>& pieces, float cell
             range.material = static_cast<int>(m);
             range.first = static_cast<std::uint32_t>(material.indices.size());
             range.count = static_cast<std::uint32_t>(list.size());
+            range.charted = chartedFull;
             material.indices.insert(material.indices.end(), list.begin(), list.end());
             if (coarse.size() < list.size()) {
                 Order(coarse, material.vertices);
+                range.coarseCharted = charted(coarse);
                 range.coarseFirst = static_cast<std::uint32_t>(material.indices.size());
                 range.coarseCount = static_cast<std::uint32_t>(coarse.size());
                 material.indices.insert(material.indices.end(), coarse.begin(), coarse.end());
             } else {
-                range.coarseFirst = range.first, range.coarseCount = range.count;
+                range.coarseFirst = range.first, range.coarseCount = range.count, range.coarseCharted = range.charted;
             }
             cell.ranges.push_back(range);
         }

@@ -71,6 +71,10 @@ struct BatchRange {
     int material = 0;
     std::uint32_t first = 0, count = 0;              ///< Indices.
     std::uint32_t coarseFirst = 0, coarseCount = 0;  ///< Indices; equal to the full set where nothing simplified.
+    /// Of each set, the first so many indices are faces that read a chart of the light map; the rest read one of
+    /// its shared blocks (the same light over the whole face), which the GL reads at their corners alone. The whole
+    /// set without a light map.
+    std::uint32_t charted = 0, coarseCharted = 0;
 };
 
 struct BatchCell {
