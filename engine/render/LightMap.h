@@ -29,7 +29,8 @@ struct LightMap {
 };
 
 /// The atlas's largest side, texels. [Limit: 2048: a phone's GLES 3 gives at least that, and 2048x2048 at one byte
-/// is 4 MiB (5.3 with its mipmaps); past it the charts' texels are made coarser until they fit]
+/// is 4 MiB of texture and as much kept for the people's lookups; past it the charts' texels are made coarser until
+/// they fit]
 constexpr int kLightMapMaxSize = 2048;
 /// Texel size, world units, on faces whose lowest point is within kStreetBand of the scenery's lowest: the street
 /// and the lower walls, where a building's shadow must read crisp from a rooftop and through the scope. [Limit: > 0]
@@ -41,8 +42,9 @@ constexpr float kHighTexel = 0.5f;
 constexpr float kStreetBand = 6.0f;
 /// Farthest a caster may stand from what it shadows, world units. [Limit: > 0]
 constexpr float kShadowReach = 600.0f;
-/// Mipmap levels above the full size the atlas has; every chart is aligned to and padded by 1 << kLightMapMips texels,
-/// so no level's bilinear lookup reads another chart's texels. [Limit: 0..4]
+/// Mipmap levels the atlas is laid out for: every chart is aligned to and padded by 1 << kLightMapMips texels, so
+/// neither a bilinear lookup at the full size nor one at any of these levels reads another chart's texels. (The
+/// renderer reads the full size alone; see StaticBatch.) [Limit: 0..4]
 constexpr int kLightMapMips = 2;
 
 /// Whether a corner reading the light map at `light` (BatchVertex::light) of `map` reads one of its shared blocks

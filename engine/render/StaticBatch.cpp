@@ -59,7 +59,6 @@ void StaticBatch::Release() {
     lightTextures.clear();
     lightMaps.clear();
     floors.Clear();
-    lightMapped = false;
     materials.clear();
     cells.clear();
     sources.clear();
@@ -94,7 +93,6 @@ void StaticBatch::Update(const std::vector<MeshRenderer*>& renderers, ModelCache
 void StaticBatch::Build(const std::vector<StaticGeometry*>& roots, ModelCache& models) {
     Release();
     const glm::vec3 sun = BakedSun();
-    lightMapped = !roots.empty() && glm::length(sun) > 0.0f;
     for (StaticGeometry* root : roots) {
         auto started = std::chrono::steady_clock::now();
         std::vector<SceneryPiece> pieces = SceneryUnder(*root);
@@ -113,10 +111,8 @@ void StaticBatch::Build(const std::vector<StaticGeometry*>& roots, ModelCache& m
             data = MergeScenery(pieces, root->cellSize, CacheParts(models), sun);
             source.merged = true;
         }
-        if (data.light.Empty() && lightMapped) {
+        if (data.light.Empty() && glm::length(sun) > 0.0f)
             Log::Warning("StaticBatch: " + root->gameObject().Path() + " has no light map; drawn without its baked shadows");
-            lightMapped = false;
-        }
         Upload(data, models);
         sources.push_back(source);
         Log::Debug("static batch: " + root->gameObject().Path() + ": " + std::to_string(pieces.size()) + " meshes, " +

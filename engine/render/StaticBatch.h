@@ -74,8 +74,6 @@ public:
     /// (a person's feet on the street, a step, a roof), read from the light map as the GL would; 1 where no baked
     /// floor lies there.
     float SunAt(const glm::vec3& feet) const { return floors.At(feet); }
-    /// Every root's light map was read (none was stale, missing or baked without a sun).
-    bool LightMapped() const { return lightMapped; }
 
     const std::vector<Material>& Materials() const { return materials; }
     const std::vector<Cell>& Cells() const { return cells; }
@@ -97,7 +95,6 @@ private:
     std::vector<std::unique_ptr<LightMap>> lightMaps;  ///< What the light map textures hold, for SunAt.
     std::vector<unsigned> lightTextures;
     SunOnFloors floors;
-    bool lightMapped = false;
     std::uint64_t key = 0, generation = 0;
     glm::vec3 orderedFrom{0.0f}, lastEye{0.0f};
     bool ordered = false;

@@ -52,8 +52,9 @@ struct Header {
     std::uint64_t dataSize;
     std::uint64_t dataHash;
 };
-// The payload is written as it lies in memory (counts, 40-byte vertices, 32-bit indices, the light map's bytes), so the same bytes serve
-// x86-64 and a phone's arm64 or 32-bit arm processor, all little-endian; a big-endian machine is stopped here.
+// The payload is written as it lies in memory (counts, 40-byte vertices, 32-bit indices, the light map's bytes), so
+// the same bytes serve x86-64 and a phone's arm64 or 32-bit arm processor, all little-endian; a big-endian machine is
+// stopped here.
 static_assert(std::endian::native == std::endian::little, "baked batches are little-endian");
 static_assert(sizeof(Header) == 40, "the header is written as it is: no padding, on every processor");
 

@@ -42,6 +42,7 @@ void SunOnFloors::Add(const StaticBatchData& data, const LightMap& map) {
 }
 
 float SunOnFloors::At(const glm::vec3& feet) const {
+    if (!(std::abs(feet.x) < 1e7f && std::abs(feet.z) < 1e7f)) return 1.0f;  // nowhere a floor can be (or not a number)
     auto found = grid.find(Key(static_cast<int>(std::floor(feet.x / kCell)), static_cast<int>(std::floor(feet.z / kCell))));
     if (found == grid.end()) return 1.0f;
     float best = -1e30f, sun = 1.0f;

@@ -1,5 +1,6 @@
 // People are lit face by face: a body in sunlight shows the sun on the faces turned to it and only the sky's light
-// on the others, and fog still hides a person far away.
+// on the others, and fog still hides a person far away; at Low a person standing in the scenery's baked shadow takes
+// the light the light map gives the ground under their feet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "DrawnWorldTest.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneComponents.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -108,6 +110,59 @@ TEST_F(PeopleLightTest, SunlitFacesAreBrighterThanTheShadedOnesAndFogHidesTheFar
     std::vector<int> far = Body();
     ASSERT_GT(far.size(), 500u);
     for (int s : far) ASSERT_NEAR(s, 3 * 128, 6) << "fogged";
+}
+
+// A wall between the low sun and the person: at Low the person in its baked shadow is darker than the same person
+// stepped out of it into the sun, and the same as one in the sun once the wall is gone.
+TEST_F(PeopleLightTest, APersonInTheBakedShadowIsDarkerAtLow) {
+    render::Graphics::SetQuality(render::GraphicsQuality::Low);
+    settings->shadows = true;
+    GameObject* scenery = GameObject::Create("Scenery");
+    scenery->AddComponent<render::StaticGeometry>();
+    GameObject* ground = GameObject::Create("Ground");
+    ground->SetParent(scenery);
+    ground->transform().localScale = {10, 1, 10};
+    ground->AddComponent<render::MeshRenderer>()->mesh = "Plane";
+    // The sun travels towards +x, 16 degrees down: a wall 20 high at x = -8 shades the ground far past the person.
+    GameObject* wall = GameObject::Create("Wall");
+    wall->SetParent(scenery);
+    wall->transform().localPosition = {-8, 10, 0};
+    wall->transform().localScale = {1, 20, 14};
+    wall->AddComponent<render::MeshRenderer>()->mesh = "Cube";
+    GameObject* person = GameObject::Find("Person");
+    ASSERT_NE(person, nullptr);
+    // The person's pixels against the empty sky: where the picture with them differs from the black one without
+    // (their flat shadow on the ground is left out).
+    auto brightness = [&] {
+        renderer.Invalidate();
+        renderer.DrawFrame({640, 480});
+        Picture with{render::Renderer::ReadPixels({640, 480}), 640, 480};
+        person->SetActive(false);
+        renderer.Invalidate();
+        renderer.DrawFrame({640, 480});
+        Picture without{render::Renderer::ReadPixels({640, 480}), 640, 480};
+        person->SetActive(true);
+        double sum = 0;
+        int count = 0;
+        for (std::size_t i = 0; i < with.rgba.size(); i += 4) {
+            const int a = with.rgba[i] + with.rgba[i + 1] + with.rgba[i + 2];
+            const int b = without.rgba[i] + without.rgba[i + 1] + without.rgba[i + 2];
+            if (a != b && b <= 6) sum += a, ++count;
+        }
+        EXPECT_GT(count, 1000) << "the body is drawn against the sky";
+        return count ? sum / count : 0.0;
+    };
+    const double shaded = brightness();
+    person->transform().localPosition = {0, 0, -20};  // out of the wall's shadow, nearer the camera's side
+    camera->transform().localPosition = {0, 4, -32};
+    camera->transform().LookAt(glm::vec3(0, 4, -20));
+    const double lit = brightness();
+    EXPECT_GT(lit, shaded * 1.15) << "in the sun " << lit << ", in the wall's shadow " << shaded;
+    wall->SetActive(false);
+    person->transform().localPosition = {0, 0, 0};
+    camera->transform().localPosition = {0, 4, -12};
+    camera->transform().LookAt(glm::vec3(0, 4, 0));
+    EXPECT_NEAR(brightness(), lit, lit * 0.05) << "without the wall the same place is in the sun";
 }
 
 }  // namespace
