@@ -87,7 +87,8 @@ double ThreadMs() {
 glm::vec2 Screen(std::int64_t size) { return size ? glm::vec2(2340, 1080) : glm::vec2(1280, 720); }
 
 /// Puts graphics quality `quality` (0 Low, 1 High) in force where the build has one; a build without the choice
-/// draws its one look whatever is asked.
+/// draws its one look whatever is asked. Called once the game has started: its settings put the device's choice in
+/// force as they load.
 void UseQuality(std::int64_t quality) {
 #ifdef LONGSHOT_HAS_GRAPHICS
     engine::render::Graphics::SetQuality(quality ? engine::render::GraphicsQuality::High : engine::render::GraphicsQuality::Low);
@@ -209,9 +210,9 @@ BENCHMARK(BM_CrowdFrame)
 /// full picture over the others.
 void BM_ShadowShare(benchmark::State& state) {
     if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
-    UseQuality(state.range(4));
     const glm::vec2 screen = Screen(state.range(3));
     Game game;
+    UseQuality(state.range(4));
     CrowdView view = OpenCrowd(game, state);
     auto* settings = engine::FindObjectOfType<engine::render::RenderSettings>();
     if (!view || !settings) return state.SkipWithError("the crowd scene did not load with its render settings");
@@ -282,9 +283,9 @@ bool OpenMission(Game& game, std::int64_t index, std::string& why) {
 /// quality `range(3)`. Thread CPU ms per picture of the whole screen.
 void BM_MissionFrame(benchmark::State& state) {
     if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
-    UseQuality(state.range(3));
     const glm::vec2 screen = Screen(state.range(2));
     Game game;
+    UseQuality(state.range(3));
     engine::Input::SetScreenSize(screen);
     std::string why;
     if (!OpenMission(game, state.range(0), why)) return state.SkipWithError(why.c_str());
@@ -325,12 +326,12 @@ BENCHMARK(BM_MissionFrame)
 /// UI's still layer is not kept yet) and of the last loading frame; city `range(0)`, quality `range(1)`, size `range(2)`.
 void BM_FirstPlayFrame(benchmark::State& state) {
     if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
-    UseQuality(state.range(1));
     const glm::vec2 screen = Screen(state.range(2));
     engine::Input::SetScreenSize(screen);
     double first = 0, later = 0, laterEveryWidget = 0, lastLoading = 0;
     for (auto _ : state) {
         Game game;
+        UseQuality(state.range(1));
         game.renderer->Install(game.app->World());
         if (!game.Run({"load", "MissionScreen"})) return state.SkipWithError("the mission screen did not load");
         game.driver->Frames(30);
