@@ -42,7 +42,9 @@ out highp vec2 vLight;
 #ifdef CORNER_LIGHT
 uniform sampler2D uLightMap;
 #endif
+#ifndef SHADOWS
 out float vShare;
+#endif
 float Luma(vec3 c) { return dot(c, vec3(0.3, 0.59, 0.11)); }
 void main() {
     vUv = aUv;
@@ -59,7 +61,7 @@ void main() {
     float sun = 1.0 - uBakedShadow * (1.0 - seen);
     vShare = uMarkShadows * uBakedShadow * seen * Luma(vSun) / max(Luma(vAmbient + vSun * sun), 0.001) * vClear;
     vSun *= sun;
-#else
+#elif !defined(SHADOWS)
     vShare = uMarkShadows * uBakedShadow * Luma(vSun) / max(Luma(vAmbient + vSun), 0.001) * vClear;
 #endif
 #ifdef LIGHTMAP
@@ -90,7 +92,9 @@ uniform sampler2D uTexture;
 uniform sampler2D uLightMap;
 in highp vec2 vLight;
 #endif
+#ifndef SHADOWS
 in float vShare;
+#endif
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
@@ -102,12 +106,17 @@ void main() {
     // The baked shadow takes the share of the sun the shadow map would take.
     float seen = texture(uLightMap, vLight).r;
     vec3 light = vAmbient + vSun * seen;
-    float share = vShare * seen;
 #else
     vec3 light = vAmbient + vSun * Sunlight();
-    float share = vShare;
 #endif
-    fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), mix(base.a, share, uMarkShadows));
+    // With the shadow map (High) no flat shadow is drawn: nothing is left in the alpha for one.
+#if defined(SHADOWS)
+    fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), base.a);
+#elif defined(LIGHTMAP)
+    fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), mix(base.a, vShare * seen, uMarkShadows));
+#else
+    fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), mix(base.a, vShare, uMarkShadows));
+#endif
 }
 )";
 
