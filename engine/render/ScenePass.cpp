@@ -42,7 +42,7 @@ out highp vec2 vLight;
 #ifdef CORNER_LIGHT
 uniform sampler2D uLightMap;
 #endif
-#ifndef SHADOWS
+#ifdef MARK
 out float vShare;
 #endif
 float Luma(vec3 c) { return dot(c, vec3(0.3, 0.59, 0.11)); }
@@ -61,7 +61,7 @@ void main() {
     float sun = 1.0 - uBakedShadow * (1.0 - seen);
     vShare = uMarkShadows * uBakedShadow * seen * Luma(vSun) / max(Luma(vAmbient + vSun * sun), 0.001) * vClear;
     vSun *= sun;
-#elif !defined(SHADOWS)
+#elif defined(MARK)
     vShare = uMarkShadows * uBakedShadow * Luma(vSun) / max(Luma(vAmbient + vSun), 0.001) * vClear;
 #endif
 #ifdef LIGHTMAP
@@ -92,7 +92,7 @@ uniform sampler2D uTexture;
 uniform sampler2D uLightMap;
 in highp vec2 vLight;
 #endif
-#ifndef SHADOWS
+#ifdef MARK
 in float vShare;
 #endif
 out vec4 fragColor;
@@ -109,8 +109,8 @@ void main() {
 #else
     vec3 light = vAmbient + vSun * Sunlight();
 #endif
-    // With the shadow map (High) no flat shadow is drawn: nothing is left in the alpha for one.
-#if defined(SHADOWS)
+    // Where no flat shadow is drawn (High, or a scene without shadows) nothing is left in the alpha for one.
+#if !defined(MARK)
     fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), base.a);
 #elif defined(LIGHTMAP)
     fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), mix(base.a, vShare * seen, uMarkShadows));
@@ -183,7 +183,8 @@ ScenePass::ScenePass() : skinned(std::make_unique<SkinnedPass>()), streaks(std::
             const bool shadows = shade == kShadowMap;
             const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") +
                                         (shade == kLightMap ? "#define LIGHTMAP\n" : "") +
-                                        (shade == kCornerLight ? "#define CORNER_LIGHT\n" : "");
+                                        (shade == kCornerLight ? "#define CORNER_LIGHT\n" : "") +
+                                        (shade >= kMarked ? "#define MARK\n" : "");
             std::string fragment = FragmentWithSunlight(kFragment, shadows, defines);
             p.id = LinkProgram(textured ? "scene textured" : "scene", VertexWithShading(defines + kVertex, shadows, true).c_str(),
                                fragment.c_str());
@@ -352,6 +353,7 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
 
 ScenePass::Program& ScenePass::Use(bool textured, int view, Shade shade) {
     if (shade == kShadowMap && !shadowsOn) shade = kPlain;
+    if (shade == kPlain && lighting.flatShadows) shade = kMarked;
     Program& p = programs[textured][shade];
     glUseProgram(p.id);
     if (p.view != view) {

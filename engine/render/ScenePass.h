@@ -64,12 +64,14 @@ private:
         std::vector<char> cellShadows;
         std::vector<MeshRenderer*> meshes;  ///< Visible other meshes, nearest first.
     };
-    /// How a program takes the sun's shadow: not at all, from the shadow map (High), or (Low) from the light map
-    /// per pixel or at the corners of a face that reads one of its shared blocks.
-    enum Shade { kPlain, kShadowMap, kLightMap, kCornerLight, kShades };
+    /// How a program takes the sun's shadow: not at all, from the shadow map (High), or (Low) not at all but leaving
+    /// the share of light a flat shadow may take in the picture's alpha, or from the light map per pixel or at the
+    /// corners of a face that reads one of its shared blocks (both leaving that share too).
+    enum Shade { kPlain, kShadowMap, kMarked, kLightMap, kCornerLight, kShades };
     /// The texture unit of the light map (the shadow map has 1, the people 2).
     static constexpr int kLightMapUnit = 3;
-    /// The program of `shade` for view `view` (kShadowMap falls back to kPlain in a frame without the map).
+    /// The program of `shade` for view `view` (kShadowMap falls back to kPlain in a frame without the map, and
+    /// kPlain is kMarked in a frame with flat shadows).
     Program& Use(bool textured, int view, Shade shade);
     void DrawShadowMap();
     /// The static casters of the shadow map that may fall inside `area` (the sun's view or a part of it).
