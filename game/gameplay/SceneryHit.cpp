@@ -1,6 +1,7 @@
 // The scenery test of a shot: a ray against each box in the box's own space (the slab method).
 #include "game/gameplay/SceneryHit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,25 +34,52 @@ bool EnterUnitCube(const glm::vec3& origin, const glm::vec3& direction, float& t
     return true;
 }
 
+float SegmentDistance(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
+    const glm::vec3 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-12f), 0.0f, 1.0f);
+    return glm::distance(p, a + t * ab);
+}
+
 }  // namespace
 
-std::optional<SceneryHit> RaycastScenery(const engine::Ray& ray, float range) {
-    const glm::vec3 direction = glm::normalize(ray.direction);
-    std::optional<SceneryHit> nearest;
-    for (auto* geometry : engine::FindObjectsOfType<engine::render::StaticGeometry>()) {
+SceneryBoxes SceneryBoxes::Gather() {
+    SceneryBoxes out;
+    for (auto* geometry : engine::FindObjectsOfType<engine::render::StaticGeometry>())
         for (const engine::render::SceneryPiece& piece : engine::render::SceneryUnder(*geometry)) {
             if (piece.mesh != "Cube") continue;
-            // Into the box's space; the ray's parameter stays the world distance, as the direction is not normalised there.
-            const glm::mat4 inverse = glm::inverse(piece.world);
-            glm::vec3 origin(inverse * glm::vec4(ray.origin, 1.0f)), along(inverse * glm::vec4(direction, 0.0f));
-            float t = 0.0f;
-            glm::vec3 face;
-            if (!EnterUnitCube(origin, along, t, face) || t > range || (nearest && t >= nearest->distance)) continue;
-            glm::vec3 normal = glm::normalize(glm::transpose(glm::mat3(inverse)) * face);
-            nearest = SceneryHit{t, ray.origin + direction * t, normal};
+            const glm::vec3 centre(piece.world[3]);
+            // Half the sum of its edges: never less than its half diagonal, sheared or not.
+            const float radius = 0.5f * (glm::length(glm::vec3(piece.world[0])) + glm::length(glm::vec3(piece.world[1])) +
+                                         glm::length(glm::vec3(piece.world[2])));
+            out.boxes.push_back({glm::inverse(piece.world), centre, radius});
         }
+    return out;
+}
+
+SceneryBoxes SceneryBoxes::Near(glm::vec3 a, glm::vec3 b, float reach) const {
+    SceneryBoxes out;
+    for (const Box& box : boxes)
+        if (SegmentDistance(box.centre, a, b) <= box.radius + reach) out.boxes.push_back(box);
+    return out;
+}
+
+std::optional<SceneryHit> SceneryBoxes::Raycast(const engine::Ray& ray, float range) const {
+    const glm::vec3 direction = glm::normalize(ray.direction);
+    std::optional<SceneryHit> nearest;
+    for (const Box& box : boxes) {
+        // Into the box's space; the ray's parameter stays the world distance, as the direction is not normalised there.
+        glm::vec3 origin(box.toBox * glm::vec4(ray.origin, 1.0f)), along(box.toBox * glm::vec4(direction, 0.0f));
+        float t = 0.0f;
+        glm::vec3 face;
+        if (!EnterUnitCube(origin, along, t, face) || t > range || (nearest && t >= nearest->distance)) continue;
+        glm::vec3 normal = glm::normalize(glm::transpose(glm::mat3(box.toBox)) * face);
+        nearest = SceneryHit{t, ray.origin + direction * t, normal};
     }
     return nearest;
+}
+
+std::optional<SceneryHit> RaycastScenery(const engine::Ray& ray, float range) {
+    return SceneryBoxes::Gather().Raycast(ray, range);
 }
 
 }  // namespace game

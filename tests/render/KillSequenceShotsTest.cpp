@@ -1,6 +1,7 @@
 // Pictures of the whole kill sequence on the first mission of every city, played by the autoplayer at 1280x720:
 // the bullet out of the muzzle, half way, closing in, the close-up of the hit, the fallen target in the scope and the
-// success panel. Saved as build/screenshots/killseq-CITY-MOMENT.png.
+// success panel. Saved as build/screenshots/killseq-CITY-MOMENT.png. Every frame of the flight the bullet camera is
+// checked against the city's own boxes and against a jump.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "app/GameApp.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SceneComponents.h"
+#include "engine/render/StaticBatchBake.h"
 #include "game/data/LevelsManager.h"
 #include "engine/anim/Humanoid.h"
 #include "game/gameplay/Citizen.h"
@@ -36,6 +38,39 @@ glm::vec2 OnScreen(const engine::render::Camera& camera, glm::vec3 world, glm::i
 /// Pixels an upright length shows as at `distance` from the camera.
 float PixelsOf(const engine::render::Camera& camera, float length, float distance, int height) {
     return length / distance * static_cast<float>(height) / (2.0f * std::tan(glm::radians(camera.fieldOfView) / 2.0f));
+}
+
+/// Into the unit cube of each of the city's boxes.
+std::vector<glm::mat4> CityBoxes() {
+    std::vector<glm::mat4> boxes;
+    for (auto* geometry : engine::FindObjectsOfType<engine::render::StaticGeometry>())
+        for (const engine::render::SceneryPiece& piece : engine::render::SceneryUnder(*geometry))
+            if (piece.mesh == "Cube") boxes.push_back(glm::inverse(piece.world));
+    return boxes;
+}
+
+bool InABox(const std::vector<glm::mat4>& boxes, glm::vec3 p) {
+    for (const glm::mat4& toBox : boxes) {
+        const glm::vec3 local(toBox * glm::vec4(p, 1.0f));
+        if (std::max({std::abs(local.x), std::abs(local.y), std::abs(local.z)}) < 0.5f) return true;
+    }
+    return false;
+}
+
+/// The share of the points along the tracer's first stretch behind the bullet where the picture with it differs
+/// plainly from the same frame drawn without it.
+float TracerShown(const Picture& with, const Picture& without, const engine::render::Camera& camera,
+                  const game::CreateBullet& flight) {
+    const engine::Transform& model = flight.Model->transform();
+    int shown = 0, points = 0;
+    for (float back = 0.1f; back <= 0.5f; back += 0.05f, ++points) {
+        const glm::vec2 at = OnScreen(camera, model.position() - model.forward() * back, {with.width, with.height});
+        if (at.x < 0 || at.y < 0 || at.x >= with.width || at.y >= with.height) continue;
+        const std::uint8_t* a = with.At(static_cast<int>(at.x), static_cast<int>(at.y));
+        const std::uint8_t* b = without.At(static_cast<int>(at.x), static_cast<int>(at.y));
+        shown += std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])}) > 40;
+    }
+    return static_cast<float>(shown) / static_cast<float>(points);
 }
 
 std::string FileName(std::string city) {
@@ -72,10 +107,21 @@ TEST(KillSequenceShots, TheFirstMissionOfEveryCityFromTheMuzzleToTheSuccessPanel
         double flightStart = -1.0, landed = -1.0;
         float largest = 0.0f, nearHead = 0.0f;  // the bullet's most pixels, and its most beside a near head's
         glm::vec3 victim{0.0f};
+        const std::vector<glm::mat4> boxes = CityBoxes();
+        ASSERT_FALSE(boxes.empty());
+        int inScenery = 0;
+        float largestStep = 0.0f;
+        glm::vec3 lastCamera{0.0f};
         app::Autoplay player(
             [&] {
                 run.game->Frame(app::GameApp::kHeadlessFrame);
                 const double now = run.game->World().realTime;
+                if (camera->enabled() && flight->State != 0) {
+                    const glm::vec3 eye = bulletCam->transform().position();
+                    inScenery += InABox(boxes, eye);
+                    if (lastCamera != glm::vec3(0.0f)) largestStep = std::max(largestStep, glm::distance(eye, lastCamera));
+                    lastCamera = eye;
+                }
                 if ((flight->State == 1 || flight->State == 2) && flight->Model) {
                     // The bullet's length on screen: in scale with the street, and never more than the head of the
                     // target once that is near.
@@ -113,7 +159,13 @@ TEST(KillSequenceShots, TheFirstMissionOfEveryCityFromTheMuzzleToTheSuccessPanel
                 }
                 if (flight->State == 2 && !closeUp && now - flightStart >= flight->StartToTargetTime - 0.15) {
                     closeUp = true;
-                    run.Shoot(name + "closeup.png");
+                    GameObject* tracer = flight->BulletObj->FindChild("Tracer");
+                    ASSERT_NE(tracer, nullptr);
+                    tracer->SetActive(false);
+                    const Picture without = run.Draw();
+                    tracer->SetActive(true);
+                    const Picture picture = run.Shoot(name + "closeup.png");
+                    EXPECT_GT(TracerShown(picture, without, *camera, *flight), 0.6f) << "the bullet's tracer reads in the close-up";
                     EXPECT_LT(glm::distance(bulletCam->transform().position(), flight->TargetPos), 3.0f)
                         << "the camera has come to the hit";
                 }
@@ -134,6 +186,9 @@ TEST(KillSequenceShots, TheFirstMissionOfEveryCityFromTheMuzzleToTheSuccessPanel
         EXPECT_TRUE(muzzle && halfway && closeUp && hit && fallen) << "every moment of the flight was filmed";
         EXPECT_LT(largest, run.size.y / 6.0f) << "the bullet is never drawn larger than life asks";
         EXPECT_LE(nearHead, 1.0f) << "the bullet is never larger than the head it comes to";
+        EXPECT_EQ(inScenery, 0) << "frames filmed from inside the city's boxes";
+        EXPECT_LT(largestStep, 0.3f) << "the camera jumped";
+        RecordProperty(name + "largest-step", std::to_string(largestStep));
         RecordProperty(name + "bullet-pixels", static_cast<int>(largest));
         run.Run("frames 30");
         run.Shoot(name + "success.png");

@@ -174,10 +174,12 @@ TEST_F(KillShotTest, TheFlightRunsOnRealTimeFromTheMuzzleIntoACloseUpOfTheHit) {
         // In the muzzle, the camera beside and behind it looking along the barrel.
         EXPECT_NEAR(glm::distance(copy->transform().position(), S), 0.0f, 1e-4f);
         EXPECT_NEAR(glm::distance(cam.position(), inBullet(CreateBullet::kCameraAtMuzzle)), 0.0f, 1e-4f);
-        EXPECT_NEAR(glm::distance(bullet->StartPos, S + forward * 1.4f), 0.0f, 1e-4f);
+        // 1.4 units out of the muzzle, or half way to a nearer hit, which the creep would otherwise pass.
+        const float creep = std::min(1.4f, 0.5f * row.distance);
+        EXPECT_NEAR(glm::distance(bullet->StartPos, S + forward * creep), 0.0f, 1e-4f);
 
-        // Approach: 1.4 units out of the muzzle in 2 s, the camera half way to its place behind the bullet, the
-        // model spinning 2 degrees a frame.
+        // Approach: out of the muzzle in 2 s, the camera half way to its place behind the bullet (the chase's, on
+        // a flight long enough to have one), the model spinning 2 degrees a frame.
         GameObject* model = bullet->Model.Get();
         ASSERT_NE(model, nullptr);
         // The copy goes at the end of the frame that ends the flight; only a handle may look at it after that.
@@ -185,8 +187,10 @@ TEST_F(KillShotTest, TheFlightRunsOnRealTimeFromTheMuzzleIntoACloseUpOfTheHit) {
         const glm::vec3 muzzleCamera = cam.position();
         Frames(60);
         EXPECT_EQ(bullet->State, 1);
-        EXPECT_NEAR(glm::distance(copy->transform().position(), S + forward * 0.7f), 0.0f, 0.02f);
-        EXPECT_NEAR(glm::distance(cam.position(), glm::mix(muzzleCamera, inBullet(CreateBullet::kChase), 0.5f)), 0.0f, 0.03f);
+        EXPECT_NEAR(glm::distance(copy->transform().position(), S + forward * (0.5f * creep)), 0.0f, 0.02f);
+        if (row.distance > 10.0f) {
+            EXPECT_NEAR(glm::distance(cam.position(), glm::mix(muzzleCamera, inBullet(CreateBullet::kChase), 0.5f)), 0.0f, 0.03f);
+        }
         float spun = glm::degrees(glm::angle(model->transform().localRotation));
         EXPECT_NEAR(spun, 120.0f, 2.5f) << "60 frames at 2 degrees";
         EXPECT_EQ(Time::TimeScale(), 0.0f);
