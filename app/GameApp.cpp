@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/ShippedFiles.h"
 #include "engine/platform/Culture.h"
 #include "engine/platform/DateTime.h"
+#include "engine/platform/Memory.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefStore.h"
@@ -75,9 +77,16 @@ GameApp::GameApp(const Options& options, std::filesystem::path assetsRoot) : opt
     engine::Input::Reset();
     engine::Input::SetScreenSize({static_cast<float>(opts.width), static_cast<float>(opts.height)});
     engine::ui::EventSystem::Install(*world);  // input first, then the widgets' pointer events
+    // What a scene held is all freed by the end of the next scene's first frame (the renderer lets go of the
+    // old scenery when it first draws the new scene); the heap gives those pages back then, so the memory of
+    // a mission does not depend on the larger cities played before it.
+    sceneChanges = engine::ActiveSceneChanged().Subscribe([this] { returnMemoryAfter = world->frameCount + 1; });
 }
 
-GameApp::~GameApp() { Shutdown(); }
+GameApp::~GameApp() {
+    Shutdown();
+    engine::ActiveSceneChanged().Unsubscribe(sceneChanges);
+}
 
 bool GameApp::Start() { return world->LoadFirstScene(opts.firstScene); }
 
@@ -86,6 +95,10 @@ void GameApp::Frame(double seconds) {
     if (opts.headless) engine::WallClock::Advance(seconds);
     if (world->IsPaused()) return;
     world->Step(seconds);
+    if (returnMemoryAfter >= 0 && world->frameCount >= returnMemoryAfter) {
+        returnMemoryAfter = -1;
+        engine::platform::ReturnFreedMemory();
+    }
     if (engine::Application::IsQuitRequested()) Shutdown();
 }
 

@@ -1,11 +1,14 @@
-// Text resources and templates by path, read through the asset seam (AssetFiles) and cached.
+// Text resources and templates by path, read through the asset seam (AssetFiles) and cached; templates only
+// for as long as the scenes use them.
 #include "engine/content/Resources.h"
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 
 #include "engine/core/AssetFiles.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/JsonText.h"
 
@@ -16,10 +19,29 @@ Template::Template(std::string path, nlohmann::json root)
 
 namespace {
 
+struct CachedTemplate {
+    std::shared_ptr<const Template> asset;
+    std::uint64_t lastAsked = 0;  ///< The scene change count when it was last asked for.
+};
+
 struct Cache {
+    Cache() { ActiveSceneChanged().Subscribe([this] { SceneChanged(); }); }
+
     std::mutex mutex;
     std::map<std::string, std::string, std::less<>> texts;
-    std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates;
+    std::map<std::string, CachedTemplate, std::less<>> templates;
+    std::uint64_t sceneChanges = 0;
+
+    /// A city's environment is megabytes of parsed JSON: once no scene has asked for a template across two
+    /// changes of scene (a mission, then the mission screen, then a mission elsewhere) and nothing holds it,
+    /// it goes. Two, not one, because a mission's templates are asked for as it loads, before it is active.
+    void SceneChanged() {
+        std::lock_guard lock(mutex);
+        ++sceneChanges;
+        std::erase_if(templates, [this](const auto& entry) {
+            return entry.second.lastAsked + 2 < sceneChanges && entry.second.asset.use_count() == 1;
+        });
+    }
 };
 
 Cache& State() {
@@ -67,7 +89,10 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
     Cache& cache = State();
     {
         std::lock_guard lock(cache.mutex);
-        if (auto it = cache.templates.find(path); it != cache.templates.end()) return it->second;
+        if (auto it = cache.templates.find(path); it != cache.templates.end()) {
+            it->second.lastAsked = cache.sceneChanges;
+            return it->second.asset;
+        }
     }
     if (!SafeRelative(path)) {
         Log::Error("template path refused: \"" + std::string(path) + "\"");
@@ -88,9 +113,10 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
     }
     auto result = std::make_shared<const Template>(std::string(path), std::move(*root));
     std::lock_guard lock(cache.mutex);
-    cache.templates.emplace(std::string(path), result);
+    cache.templates.insert_or_assign(std::string(path), CachedTemplate{result, cache.sceneChanges});
     return result;
 }
+
 
 std::string Resources::SceneAsset(std::string_view sceneName) {
     if (!SafeRelative(sceneName)) return "Scenes/invalid-scene-name.json";

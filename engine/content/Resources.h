@@ -42,7 +42,10 @@ public:
     /// Text resource by path without extension ("levels-en" -> Resources/levels-en.json or .txt); nullopt and
     /// a logged error when missing. Cached.
     static std::optional<std::string> LoadText(std::string_view path);
-    /// Object template by path; nullptr and a logged error when missing or not valid JSON. Cached.
+    /// Object template by path; nullptr and a logged error when missing or not valid JSON. Cached while scenes
+    /// use it: a template that nothing else holds is forgotten once two scene changes have passed without
+    /// it being asked for, so a city's templates outlive the mission screen between two of its missions, and
+    /// are dropped when a mission of another city has taken their place.
     static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
     /// A scene file's asset path, Scenes/NAME.json (a name that would leave Scenes/ gives a file that is never there).
     static std::string SceneAsset(std::string_view sceneName);
