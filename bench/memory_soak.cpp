@@ -1,10 +1,13 @@
 // Ten minutes of the windowed soak (scripts/soak): missions played back to back in a window by the autoplayer,
-// the game's resident memory read once a minute. Reports the memory at the first and the last minute and the
-// growth per minute (a least-squares line through minutes 2 to 10, so the start-up's own growth stays out), and
-// how many missions were played. A flat line is the goal: the two-hour soak stays within 5 % of its 10th minute.
+// the game's resident memory read once a minute. Reports the memory at the first and the last minute, the most it
+// reached, the growth per minute (a least-squares line through minutes 2 to 10, so the start-up's own growth stays
+// out), and how many missions were played. A mission needs the memory of its city (the larger cities come later in
+// the campaign, so ten minutes climb with them); what must not grow is the memory of the same mission played again:
+// the two-hour soak stays within 5 % of its 10th minute.
 // SOAK_MINUTES overrides the ten minutes (for a quick try).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +55,9 @@ void BM_WindowedSoak(benchmark::State& state) {
     if (samples.size() < 2) return state.SkipWithError("the soak logged no memory");
     state.counters["rss_first_mb"] = samples.front().rssMb;
     state.counters["rss_last_mb"] = samples.back().rssMb;
+    double peak = 0;
+    for (const Sample& s : samples) peak = std::max(peak, s.rssMb);
+    state.counters["rss_peak_mb"] = peak;
     state.counters["growth_mb_per_min"] = Slope(samples, 2);
     state.counters["missions"] = samples.back().missions;
     state.counters["minutes"] = samples.back().minute;
