@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneChanges.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -77,16 +76,15 @@ GameApp::GameApp(const Options& options, std::filesystem::path assetsRoot) : opt
     engine::Input::Reset();
     engine::Input::SetScreenSize({static_cast<float>(opts.width), static_cast<float>(opts.height)});
     engine::ui::EventSystem::Install(*world);  // input first, then the widgets' pointer events
-    // What a scene held is all freed by the end of the next scene's first frame (the renderer lets go of the
-    // old scenery when it first draws the new scene); the heap gives those pages back then, so the memory of
-    // a mission does not depend on the larger cities played before it.
-    sceneChanges = engine::ActiveSceneChanged().Subscribe([this] { returnMemoryAfter = world->frameCount + 1; });
+    engine::Resources::Follow(*world);
+    // What a scene held is let go of over its successor's first frames (the renderer's scenery when it first
+    // draws the new scene, the rest within a fraction of a second); the heap gives those pages back then, so the
+    // memory of a mission does not depend on the larger cities played before it.
+    world->AddFrameHook(engine::FramePhase::SceneSwitched,
+                        [this] { returnMemoryAt = world->realTime + kSettleSeconds; });
 }
 
-GameApp::~GameApp() {
-    Shutdown();
-    engine::ActiveSceneChanged().Unsubscribe(sceneChanges);
-}
+GameApp::~GameApp() { Shutdown(); }
 
 bool GameApp::Start() { return world->LoadFirstScene(opts.firstScene); }
 
@@ -95,8 +93,8 @@ void GameApp::Frame(double seconds) {
     if (opts.headless) engine::WallClock::Advance(seconds);
     if (world->IsPaused()) return;
     world->Step(seconds);
-    if (returnMemoryAfter >= 0 && world->frameCount >= returnMemoryAfter) {
-        returnMemoryAfter = -1;
+    if (returnMemoryAt && world->realTime >= *returnMemoryAt) {
+        returnMemoryAt.reset();
         engine::platform::ReturnFreedMemory();
     }
     if (engine::Application::IsQuitRequested()) Shutdown();

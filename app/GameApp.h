@@ -1,9 +1,9 @@
 // The game as a process: assets, the player's data, culture and clock, the world with its first scene.
 // Headless runs, windowed runs and the scenario tests all drive it one frame at a time.
 #pragma once
-#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -42,9 +42,10 @@ private:
     Options opts;
     std::unique_ptr<engine::World> world;
     bool shutDown = false;
-    int sceneChanges = 0;  ///< Our subscription to the scene changes.
-    /// After this frame the memory the last scene freed goes back to the system; -1 when none is due.
-    std::int64_t returnMemoryAfter = -1;
+    /// When (real time) the memory the last scene freed goes back to the system; none while none is due.
+    std::optional<double> returnMemoryAt;
+    /// Real seconds after a switch of scene by which the old scene's content has been let go of. [Limit: > 0]
+    static constexpr double kSettleSeconds = 1.0;
 };
 
 /// Registers every engine and game component type (once per process).

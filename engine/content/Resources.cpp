@@ -8,7 +8,7 @@
 
 #include "engine/core/AssetFiles.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneChanges.h"
+#include "engine/core/World.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/JsonText.h"
 
@@ -25,8 +25,6 @@ struct CachedTemplate {
 };
 
 struct Cache {
-    Cache() { ActiveSceneChanged().Subscribe([this] { SceneChanged(); }); }
-
     std::mutex mutex;
     std::map<std::string, std::string, std::less<>> texts;
     std::map<std::string, CachedTemplate, std::less<>> templates;
@@ -62,6 +60,10 @@ void Resources::SetAssetsRoot(std::filesystem::path root) {
 }
 
 std::filesystem::path Resources::AssetsRoot() { return AssetFiles::Root(); }
+
+void Resources::Follow(World& world) {
+    world.AddFrameHook(FramePhase::SceneSwitched, [] { State().SceneChanged(); });
+}
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     Cache& cache = State();

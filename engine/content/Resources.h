@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class World;
+
 /// A parsed object template (assets/Resources/PATH.json), shared by every Instantiate of it.
 class Template {
 public:
@@ -43,10 +45,12 @@ public:
     /// a logged error when missing. Cached.
     static std::optional<std::string> LoadText(std::string_view path);
     /// Object template by path; nullptr and a logged error when missing or not valid JSON. Cached while scenes
-    /// use it: a template that nothing else holds is forgotten once two scene changes have passed without
-    /// it being asked for, so a city's templates outlive the mission screen between two of its missions, and
-    /// are dropped when a mission of another city has taken their place.
+    /// use it: once the cache follows a world (Follow), a template that nothing else holds is forgotten when two
+    /// switches of scene have passed without it being asked for, so a city's templates outlive the mission
+    /// screen between two of its missions, and are dropped when a mission of another city has taken their place.
     static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
+    /// Counts the scene switches of `world` for the template cache (once per world).
+    static void Follow(World& world);
     /// A scene file's asset path, Scenes/NAME.json (a name that would leave Scenes/ gives a file that is never there).
     static std::string SceneAsset(std::string_view sceneName);
     /// Forgets cached resources (tests that write fixtures).

@@ -7,7 +7,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneChanges.h"
 #include "engine/core/SceneLoad.h"
 #include "engine/core/Time.h"
 
@@ -537,7 +536,6 @@ void World::SwitchTo(std::unique_ptr<Scene> next) {
     active->live = true;
     for (GameObject* root : active->GetRootGameObjects())
         if (root->activeSelf()) ActivateTree(*root);
-    ActiveSceneChanged().Raise();
 }
 
 bool World::SwitchToSceneFile(const std::string& name) {
@@ -562,11 +560,6 @@ void SceneManager::LoadScene(std::string_view name) { World::Current().RequestSc
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     return World::Current().RequestSceneAsync(std::string(name));
-}
-
-Event<>& ActiveSceneChanged() {
-    static Event<> changed;
-    return changed;
 }
 
 Scene& SceneManager::GetActiveScene() { return World::Current().ActiveScene(); }

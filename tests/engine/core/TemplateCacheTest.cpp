@@ -1,6 +1,6 @@
 // How long the template cache keeps a template: through the scene after the one that asked for it (the mission
-// screen between two missions of one city), for as long as anything holds it, and no longer; and the scene
-// changes it follows, raised once per switch and not for a scene that could not be read.
+// screen between two missions of one city), for as long as anything holds it, and no longer; a scene that could
+// not be read is no switch.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +9,6 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneChanges.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "tests/engine/core/CoreTestSupport.h"
@@ -27,9 +26,8 @@ protected:
         assets.Write("Resources/City/North.json", R"({ "name": "North" })");
         assets.Write("Resources/City/South.json", R"({ "name": "South" })");
         ASSERT_TRUE(world.LoadFirstScene("Menu"));
-        changes = ActiveSceneChanged().Subscribe([this] { ++changed; });
+        Resources::Follow(world);
     }
-    void TearDown() override { ActiveSceneChanged().Unsubscribe(changes); }
 
     void Switch(const char* scene) {
         SceneManager::LoadScene(scene);
@@ -38,7 +36,6 @@ protected:
 
     coretest::ScratchAssets assets;
     World world;
-    int changes = 0, changed = 0;
 };
 
 TEST_F(TemplateCacheTest, ACitysTemplateOutlivesTheMissionScreenAndGoesWhenAnotherCitysMissionFollows) {
@@ -53,14 +50,13 @@ TEST_F(TemplateCacheTest, ACitysTemplateOutlivesTheMissionScreenAndGoesWhenAnoth
     EXPECT_FALSE(north.expired());
 
     ASSERT_TRUE(Resources::LoadTemplate("City/South"));
+    {
+        LogCapture log;
+        for (int i = 0; i < 3; ++i) Switch("Nowhere");
+    }
+    EXPECT_FALSE(north.expired()) << "a scene that could not be read is no switch";
     Switch("Mission");
     EXPECT_TRUE(north.expired());
-    EXPECT_EQ(changed, 5);
-
-    LogCapture log;
-    SceneManager::LoadScene("Nowhere");
-    world.Step(kFrame);
-    EXPECT_EQ(changed, 5) << "a scene that could not be read changes nothing";
 }
 
 TEST_F(TemplateCacheTest, AHeldTemplateStaysCachedAndIsReadAfreshOnceLetGo) {
