@@ -207,8 +207,9 @@ void CreateBullet::MapClearance() {
     clearance.clear();
     const float total = kApproachTime + StartToTargetTime;
     const int samples = static_cast<int>(std::ceil(total / kClearStep)) + 1;
-    // The camera stays within a close-up's reach of the shot's line.
-    const SceneryBoxes scenery = SceneryBoxes::Gather().Near(BulletInitialPos, TargetPos, CameraBack(kCloseUpFrom));
+    // The camera, and every line of sight to it, stays within a close-up's distance (and its step aside) of the
+    // shot's segment: even a kill at the muzzle ends two units behind it.
+    const SceneryBoxes scenery = SceneryBoxes::Gather().Near(BulletInitialPos, TargetPos, kCloseUpDistance + 1.0f);
     if (scenery.size() == 0) return;
     std::vector<float> allowed(static_cast<std::size_t>(samples));
     for (int i = 0; i < samples; ++i) {

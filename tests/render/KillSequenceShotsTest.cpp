@@ -9,12 +9,12 @@
 #include <cmath>
 #include <string>
 
+#include "CityBoxes.h"
 #include "RenderedGame.h"
 #include "app/Autoplay.h"
 #include "app/GameApp.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SceneComponents.h"
-#include "engine/render/StaticBatchBake.h"
 #include "game/data/LevelsManager.h"
 #include "engine/anim/Humanoid.h"
 #include "game/gameplay/Citizen.h"
@@ -38,23 +38,6 @@ glm::vec2 OnScreen(const engine::render::Camera& camera, glm::vec3 world, glm::i
 /// Pixels an upright length shows as at `distance` from the camera.
 float PixelsOf(const engine::render::Camera& camera, float length, float distance, int height) {
     return length / distance * static_cast<float>(height) / (2.0f * std::tan(glm::radians(camera.fieldOfView) / 2.0f));
-}
-
-/// Into the unit cube of each of the city's boxes.
-std::vector<glm::mat4> CityBoxes() {
-    std::vector<glm::mat4> boxes;
-    for (auto* geometry : engine::FindObjectsOfType<engine::render::StaticGeometry>())
-        for (const engine::render::SceneryPiece& piece : engine::render::SceneryUnder(*geometry))
-            if (piece.mesh == "Cube") boxes.push_back(glm::inverse(piece.world));
-    return boxes;
-}
-
-bool InABox(const std::vector<glm::mat4>& boxes, glm::vec3 p) {
-    for (const glm::mat4& toBox : boxes) {
-        const glm::vec3 local(toBox * glm::vec4(p, 1.0f));
-        if (std::max({std::abs(local.x), std::abs(local.y), std::abs(local.z)}) < 0.5f) return true;
-    }
-    return false;
 }
 
 /// The share of the points along the tracer's first stretch behind the bullet where the picture with it differs
@@ -107,7 +90,7 @@ TEST(KillSequenceShots, TheFirstMissionOfEveryCityFromTheMuzzleToTheSuccessPanel
         double flightStart = -1.0, landed = -1.0;
         float largest = 0.0f, nearHead = 0.0f;  // the bullet's most pixels, and its most beside a near head's
         glm::vec3 victim{0.0f};
-        const std::vector<glm::mat4> boxes = CityBoxes();
+        const std::vector<glm::mat4> boxes = render_testing::CityBoxes();
         ASSERT_FALSE(boxes.empty());
         int inScenery = 0;
         float largestStep = 0.0f;
@@ -118,7 +101,7 @@ TEST(KillSequenceShots, TheFirstMissionOfEveryCityFromTheMuzzleToTheSuccessPanel
                 const double now = run.game->World().realTime;
                 if (camera->enabled() && flight->State != 0) {
                     const glm::vec3 eye = bulletCam->transform().position();
-                    inScenery += InABox(boxes, eye);
+                    inScenery += render_testing::InABox(boxes, eye);
                     if (lastCamera != glm::vec3(0.0f)) largestStep = std::max(largestStep, glm::distance(eye, lastCamera));
                     lastCamera = eye;
                 }
