@@ -105,7 +105,8 @@ void Count(benchmark::State& state, Game& game) {
 }
 
 /// The main menu after its opening animations have run, with nothing moving, drawn every frame (the renderer
-/// would otherwise skip the unchanged picture).
+/// would otherwise skip the unchanged picture): its UI comes from the still layer's texture, as a forced redraw's
+/// does (BM_MissionScreenRedraw/screen:1/change:2 draws every widget of it).
 void BM_IdleMenuFrame(benchmark::State& state) {
     if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
     Game game;
@@ -327,11 +328,11 @@ BENCHMARK(BM_MissionFrame)
 void BM_FirstPlayFrame(benchmark::State& state) {
     if (!Gl().ok) return state.SkipWithError("no GLES 3.0 context");
     const glm::vec2 screen = Screen(state.range(2));
-    engine::Input::SetScreenSize(screen);
     double first = 0, later = 0, laterEveryWidget = 0, lastLoading = 0;
     for (auto _ : state) {
         Game game;
         UseQuality(state.range(1));
+        engine::Input::SetScreenSize(screen);  // the installed renderer draws at the input's screen size
         game.renderer->Install(game.app->World());
         if (!game.Run({"load", "MissionScreen"})) return state.SkipWithError("the mission screen did not load");
         game.driver->Frames(30);

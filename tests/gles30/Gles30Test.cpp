@@ -1,6 +1,7 @@
 // Every screen drawn on a GL limited to what OpenGL ES 3.0 offers (Mesa told so by MESA_GLES_VERSION_OVERRIDE, before
 // the context is made; a program of its own, so no earlier context is reused), at both graphics qualities, with the
-// GL's errors read after each pass: none may come.
+// GL's errors read after each pass: none may come, nor when a screen's UI is shown from the texture it is kept in or
+// the renderer warms up for a new scene.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/UiPass.h"
 #include "tests/render/RenderedGame.h"
 
 namespace {
@@ -37,12 +39,18 @@ TEST(Gles30, EveryScreenDrawsWithoutAGlError) {
         run.Run(screen.script);
         for (auto quality : {engine::render::GraphicsQuality::Low, engine::render::GraphicsQuality::High}) {
             engine::render::Graphics::SetQuality(quality);
-            run.renderer->Invalidate();
-            EXPECT_TRUE(run.renderer->DrawFrame(glm::vec2(run.size)));
+            // Drawn three times, so a screen's still UI is kept in a texture and then shown from it; and warmed up
+            // for, as after a switch to it.
+            for (int i = 0; i < 3; ++i) {
+                run.renderer->Invalidate();
+                EXPECT_TRUE(run.renderer->DrawFrame(glm::vec2(run.size)));
+            }
+            run.renderer->WarmUp(glm::vec2(run.size));
             EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         }
     }
     engine::render::Graphics::UseDeviceDefault();
+    EXPECT_GT(run.renderer->Ui().StillLayerShows(), 0) << "the menus' still UI was shown from its texture";
     for (const std::string& line : log.Lines())
         EXPECT_EQ(line.find("GL error"), std::string::npos) << line;
     EXPECT_FALSE(log.Contains("cannot")) << "every program built and every file read";
