@@ -61,6 +61,9 @@ void main() {
     float sun = 1.0 - uBakedShadow * (1.0 - seen);
     vShare = uMarkShadows * uBakedShadow * seen * Luma(vSun) / max(Luma(vAmbient + vSun * sun), 0.001) * vClear;
     vSun *= sun;
+#elif defined(MARK) && defined(SHADOWS)
+    // With the shadow map the pixel scales this by how much of the sun the map lets through, and by its strength.
+    vShare = uMarkShadows * Luma(vSun) / max(Luma(vAmbient + vSun), 0.001) * vClear;
 #elif defined(MARK)
     vShare = uMarkShadows * uBakedShadow * Luma(vSun) / max(Luma(vAmbient + vSun), 0.001) * vClear;
 #endif
@@ -107,13 +110,19 @@ void main() {
     float seen = texture(uLightMap, vLight).r;
     vec3 light = vAmbient + vSun * seen;
 #else
-    vec3 light = vAmbient + vSun * Sunlight();
+    float sun = Sunlight();
+    vec3 light = vAmbient + vSun * sun;
 #endif
-    // Where no flat shadow is drawn (High, or a scene without shadows) nothing is left in the alpha for one.
+    // Where no flat shadow is drawn (a scene without shadows, or a picture without alpha) nothing is left in the
+    // alpha for one.
 #if !defined(MARK)
     fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), base.a);
 #elif defined(LIGHTMAP)
     fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), mix(base.a, vShare * seen, uMarkShadows));
+#elif defined(SHADOWS)
+    // The share of the sun the map let through, times the shadow's strength: none left where the map shades.
+    fragColor = vec4(mix(uFogColor, base.rgb * light, vClear),
+                     mix(base.a, vShare * (sun - 1.0 + uShadowStrength), uMarkShadows));
 #else
     fragColor = vec4(mix(uFogColor, base.rgb * light, vClear), mix(base.a, vShare, uMarkShadows));
 #endif
@@ -184,7 +193,7 @@ ScenePass::ScenePass() : skinned(std::make_unique<SkinnedPass>()), streaks(std::
             const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") +
                                         (shade == kLightMap ? "#define LIGHTMAP\n" : "") +
                                         (shade == kCornerLight ? "#define CORNER_LIGHT\n" : "") +
-                                        (shade >= kMarked ? "#define MARK\n" : "");
+                                        (shade >= kMarked || shadows ? "#define MARK\n" : "");
             std::string fragment = FragmentWithSunlight(kFragment, shadows, defines);
             p.id = LinkProgram(textured ? "scene textured" : "scene", VertexWithShading(defines + kVertex, shadows, true).c_str(),
                                fragment.c_str());
@@ -231,7 +240,10 @@ std::uint64_t ScenePass::Prepare(glm::vec2 screen) {
     batch.Update(FindObjectsOfType<MeshRenderer>(), models, dynamic);
     signature.Add(batch.Generation());
     lighting = SceneLighting::Find();
-    lighting.flatShadows = lighting.shadows && !lighting.mapShadows && pictureAlpha;
+    // People's shadows lie flat on the ground at either quality: the shadow map's texels over a street seen from a
+    // rooftop are as wide as a person seen side on, so a person on the map casts a broken shadow, and the lookup's
+    // offset off the ground cuts a low sun's long shadows short.
+    lighting.flatShadows = lighting.shadows && pictureAlpha;
     lighting.AddTo(signature);
 
     // Each camera's viewport and the part of it that can be seen, in pixels.
@@ -412,9 +424,12 @@ void ScenePass::DrawShadowMap() {
         }
     }
     glDisable(GL_CULL_FACE);  // bodies are not closed everywhere
-    glm::vec2 lo(1e30f), hi(-1e30f);
-    draws += skinned->DrawShadow(sunViewProj, lo, hi);
-    shadow.Cover(lo, hi);
+    // People go on the map only where the picture has no alpha to lay their flat shadows with.
+    if (!lighting.flatShadows) {
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        draws += skinned->DrawShadow(sunViewProj, lo, hi);
+        shadow.Cover(lo, hi);
+    }
     shadow.End();
 }
 

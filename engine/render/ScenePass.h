@@ -64,9 +64,9 @@ private:
         std::vector<char> cellShadows;
         std::vector<MeshRenderer*> meshes;  ///< Visible other meshes, nearest first.
     };
-    /// How a program takes the sun's shadow: not at all, from the shadow map (High), or (Low) not at all but leaving
-    /// the share of light a flat shadow may take in the picture's alpha, or from the light map per pixel or at the
-    /// corners of a face that reads one of its shared blocks (both leaving that share too).
+    /// How a program takes the sun's shadow: not at all, from the shadow map (High), or (Low) not at all, or from the
+    /// light map per pixel or at the corners of a face that reads one of its shared blocks. All but kPlain leave the
+    /// share of light a person's flat shadow may take in the picture's alpha (kPlain becomes kMarked for that).
     enum Shade { kPlain, kShadowMap, kMarked, kLightMap, kCornerLight, kShades };
     /// The texture unit of the light map (the shadow map has 1, the people 2).
     static constexpr int kLightMapUnit = 3;

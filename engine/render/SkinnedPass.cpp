@@ -105,7 +105,7 @@ precision mediump float;
 void main() {}
 )";
 
-// Without the shadow map each person's coarsest body is laid flat along the sun onto the ground it stands on (a
+// Each person's coarsest body is laid flat along the sun onto the ground it stands on (a
 // shadow row's first texel holds that height), a little above it so it wins the depth test against the ground and
 // loses it against anything nearer. Blending darkens the picture by the share of light its alpha says a shadow
 // takes there and clears that alpha, so a second shadow over the same pixel, or one on ground already in the

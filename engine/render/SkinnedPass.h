@@ -58,10 +58,11 @@ public:
     /// Draws the people view `view` sees; leaves its own program bound. Returns the draw calls.
     int Draw(int view, const SceneLighting& lighting, const ShadowSampling& shadow, bool shadows, const glm::mat4& viewProj,
              const glm::vec3& camera);
-    /// Draws every posed person into the bound shadow map, one instanced call per kind at the coarsest detail,
+    /// Draws every posed person into the bound shadow map (only for a picture without alpha, where no flat shadow
+    /// can be laid), one instanced call per kind at the coarsest detail,
     /// growing `lo`..`hi` over where they fell in the sun's clip space (x, y). Returns the draw calls.
     int DrawShadow(const glm::mat4& lightViewProj, glm::vec2& lo, glm::vec2& hi);
-    /// Without the shadow map: every posed person's shadow, the coarsest body laid flat along `sun` (the direction
+    /// At either quality: every posed person's shadow, the coarsest body laid flat along `sun` (the direction
     /// its light travels) onto the ground the person stands on (a blob as long, for a person drawn at less than
     /// full detail), darkening the picture seen through `viewProj` by
     /// the share of light its alpha holds (see ScenePass). Returns the draw calls.
