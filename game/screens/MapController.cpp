@@ -104,11 +104,11 @@ void MapController::MakeMissingMarkers() {
         marker->name = "Marker" + std::to_string(id);
         if (auto* button = marker->GetComponent<engine::ui::Button>())
             button->onClick.AddListener([this, id](const engine::Value&) { ChangeMissionGroup(id); });
-        // Made markers stand in rows of three along the bottom of the map, clear of the scene's own: the middle
-        // first, then right and left.
+        // Made markers stand in rows of three along the bottom of the map, clear of the scene's own: the left
+        // first, as the map's bottom right corner holds the video button, then the middle and the right.
         if (auto* rt = marker->GetComponent<engine::ui::RectTransform>()) {
             const std::size_t made = Markers.size() - designedMarkers;
-            const float side = made % 3 == 0 ? 0.0f : (made % 3 == 1 ? 1.0f : -1.0f);
+            const float side = static_cast<float>(made % 3) - 1.0f;
             rt->anchorMin = rt->anchorMax = glm::vec2(0.5f + 0.3f * side, 0.2f + 0.16f * static_cast<float>(made / 3));
         }
         Markers.emplace_back(marker);

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
@@ -59,6 +61,33 @@ TEST_F(CityMap, ThePictureKeepsItsShapeAndItsMarkersOnEveryScreen) {
         }
     }
     engine::Input::SetScreenSize({1280, 720});
+}
+
+// In every city of the campaign, each group's caption can be read whole: no caption lies under another or under
+// the video button that shares the map's corner.
+TEST_F(CityMap, NoMarkerCaptionIsCoveredInAnyCity) {
+    Open();
+    for (const game::CityPtr& city : Levels().Cities) {
+        SCOPED_TRACE(city->Name);
+        Levels().SetActiveCity(city);
+        Run("frames 1");
+        std::vector<std::pair<std::string, engine::ui::Rect>> shown;
+        for (int id = 0;; ++id) {
+            const std::string marker = "Canvas/Map/Terrain/Marker" + std::to_string(id);
+            if (!engine::GameObject::FindPath(marker)) break;
+            if (At(marker)->activeInHierarchy())
+                shown.emplace_back(marker, At(marker + "/Label")->GetComponent<engine::ui::RectTransform>()->ScreenRect());
+        }
+        if (At("Canvas/Map/WatchVideo")->activeInHierarchy())
+            shown.emplace_back("the video button", At("Canvas/Map/WatchVideo")->GetComponent<engine::ui::RectTransform>()->ScreenRect());
+        for (std::size_t a = 0; a < shown.size(); ++a)
+            for (std::size_t b = a + 1; b < shown.size(); ++b) {
+                const engine::ui::Rect& p = shown[a].second;
+                const engine::ui::Rect& q = shown[b].second;
+                const bool apart = p.max().x <= q.min.x || q.max().x <= p.min.x || p.max().y <= q.min.y || q.max().y <= p.min.y;
+                EXPECT_TRUE(apart) << shown[a].first << " and " << shown[b].first << " overlap";
+            }
+    }
 }
 
 // The scene gives two markers; a city with more groups gets a marker made for each, on the picture, captioned
