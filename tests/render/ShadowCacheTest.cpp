@@ -1,6 +1,7 @@
 // The sun's shadow map keeps the scenery's depth between frames: the shadows on screen must still follow the view
 // moving to other scenery, scenery switched off, and casters that move (a mesh, a person) without leaving a shadow
-// where they were. The map is drawn at the High graphics quality, which these tests put in force.
+// where they were. The map is drawn at the High graphics quality, which these tests put in force; a person's shadow
+// beside it lies flat on the ground, and must follow them as well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
