@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "tests/scenario/ScenarioFixture.h"
+#include "tests/engine/prefs/PassThroughFile.h"
 
 namespace scenario {
 namespace {
@@ -38,7 +39,7 @@ struct File {
     bool log;
 };
 
-sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+sqlite3_file* Real(sqlite3_file* f) { return prefs_testing::PassThrough<File>::Real(f); }
 bool IsLog(sqlite3_file* f) { return reinterpret_cast<File*>(f)->log; }
 
 int Close(sqlite3_file* f) {
@@ -70,21 +71,8 @@ int Sync(sqlite3_file* f, int flags) {
     Disk().unsyncedLogWrites -= covered;
     return rc;
 }
-int FileSize(sqlite3_file* f, sqlite3_int64* s) { return Real(f)->pMethods->xFileSize(Real(f), s); }
-int Lock(sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); }
-int Unlock(sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); }
-int CheckLock(sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); }
-int Control(sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); }
-int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
-int Device(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
-int ShmMap(sqlite3_file* f, int i, int n, int e, void volatile** p) { return Real(f)->pMethods->xShmMap(Real(f), i, n, e, p); }
-int ShmLock(sqlite3_file* f, int o, int n, int fl) { return Real(f)->pMethods->xShmLock(Real(f), o, n, fl); }
-void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
-int ShmUnmap(sqlite3_file* f, int d) { return Real(f)->pMethods->xShmUnmap(Real(f), d); }
 
-const sqlite3_io_methods kMethods = {2,        Close, Read,       Write,  Truncate, Sync,    FileSize,   Lock,
-                                     Unlock,   CheckLock, Control, SectorSize, Device, ShmMap, ShmLock, ShmBarrier,
-                                     ShmUnmap, nullptr,  nullptr};
+const sqlite3_io_methods kMethods = prefs_testing::PassThrough<File>::Methods(Close, Read, Write, Truncate, Sync);
 
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
     auto* file = reinterpret_cast<File*>(f);

@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/engine/prefs/PassThroughFile.h"
+
 namespace engine {
 namespace {
 
@@ -74,7 +76,7 @@ struct File {
     std::string path;  // empty for files not worth recording (the shared-memory index is rebuilt after a cut)
 };
 
-sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+sqlite3_file* Real(sqlite3_file* f) { return prefs_testing::PassThrough<File>::Real(f); }
 FileLog* Log(sqlite3_file* f) {
     auto& path = reinterpret_cast<File*>(f)->path;
     return path.empty() ? nullptr : &Rec().files[path];
@@ -119,22 +121,10 @@ int Sync(sqlite3_file* f, int flags) {
     static_cast<void>(flags);
     return SQLITE_OK;
 }
-int FileSize(sqlite3_file* f, sqlite3_int64* s) { return Real(f)->pMethods->xFileSize(Real(f), s); }
-int Lock(sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); }
-int Unlock(sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); }
-int CheckLock(sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); }
-int Control(sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); }
-int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
 // Without SQLITE_IOCAP_POWERSAFE_OVERWRITE or atomic writes: the layer promises nothing a real disk may not keep.
 int Device(sqlite3_file*) { return 0; }
-int ShmMap(sqlite3_file* f, int i, int n, int e, void volatile** p) { return Real(f)->pMethods->xShmMap(Real(f), i, n, e, p); }
-int ShmLock(sqlite3_file* f, int o, int n, int fl) { return Real(f)->pMethods->xShmLock(Real(f), o, n, fl); }
-void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
-int ShmUnmap(sqlite3_file* f, int d) { return Real(f)->pMethods->xShmUnmap(Real(f), d); }
 
-const sqlite3_io_methods kMethods = {2,        Close, Read,       WriteFile, Truncate, Sync,     FileSize, Lock,
-                                     Unlock,   CheckLock, Control, SectorSize, Device, ShmMap, ShmLock, ShmBarrier,
-                                     ShmUnmap, nullptr,  nullptr};
+const sqlite3_io_methods kMethods = prefs_testing::PassThrough<File>::Methods(Close, Read, WriteFile, Truncate, Sync, Device);
 
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
     auto* file = reinterpret_cast<File*>(f);
