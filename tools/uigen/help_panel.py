@@ -5,12 +5,8 @@ canvas at every screen from 4:3 to 21:9: a page holds at most PAGE_ROWS rows, on
 
 Run from the repository root: python3 tools/uigen/help_panel.py
 """
-import json
-import os
+from widgets import BUTTON, ORANGE, WHITE, fill, rect, write
 
-WHITE = [0.96, 0.97, 0.98, 1]
-ORANGE = [0.96, 0.62, 0.16, 1]
-BUTTON = [0.22, 0.25, 0.3, 1]
 ROW_TEXT = [0.88, 0.9, 0.93, 1]
 
 PANEL = (900, 560)  # fits the 623 units a 21:9 screen leaves of the 720-high reference canvas
@@ -25,16 +21,6 @@ PAGES = [
     ("MousePage", "mousePage", "MouseTab", "mouseTab", "ControlsMouse", ["KeyLook", "KeyZoom", "KeyFire", "KeyReload", "KeyPause"]),
     ("PadPage", "padPage", "PadTab", "padTab", "ControlsPad", ["PadLook", "PadMenus"]),
 ]
-
-
-def rect(x, y, w, h, anchor=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": [x, y],
-            "sizeDelta": [w, h], "pivot": [0.5, 0.5]}
-
-
-def fill():
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0],
-            "sizeDelta": [0, 0], "pivot": [0.5, 0.5]}
 
 
 def text(word, size, color=WHITE, bold=False, align="MiddleCenter"):
@@ -85,9 +71,4 @@ def panel():
 
 
 if __name__ == "__main__":
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-    path = os.path.join(root, "assets", "Resources", "PlayScreen", "HelpPanel.json")
-    with open(path, "w", encoding="utf-8") as out:
-        json.dump(panel(), out, indent=2, ensure_ascii=False)
-        out.write("\n")
-    print("wrote", os.path.relpath(path, root))
+    write("PlayScreen/HelpPanel.json", panel())

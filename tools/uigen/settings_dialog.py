@@ -6,13 +6,9 @@ the settings popup of the other screens both hold this one template, so a row ad
 
 Run from the repository root: python3 tools/uigen/settings_dialog.py
 """
-import json
-import os
+from widgets import BUTTON, ORANGE, WHITE, fill, rect, write
 
-WHITE = [0.96, 0.97, 0.98, 1]
-ORANGE = [0.96, 0.62, 0.16, 1]
 TITLE_ORANGE = [0.96, 0.66, 0.2, 1]
-BUTTON = [0.22, 0.25, 0.3, 1]
 HELP_TEXT = [0.85, 0.87, 0.9, 1]
 
 # Columns: x of the left edge in the window (1220 wide, centred on 0); a row is 560 wide.
@@ -24,16 +20,6 @@ CONTROL_LEFT = 300  # from the column's left edge
 CONTROL_WIDTH = 260
 ROW_WIDTH = CONTROL_LEFT + CONTROL_WIDTH
 HALF = ROW_WIDTH / 2
-
-
-def rect(x, y, w, h, anchor=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-            "anchoredPosition": [x, y], "sizeDelta": [w, h], "pivot": [0.5, 0.5]}
-
-
-def fill():
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0],
-            "sizeDelta": [0, 0], "pivot": [0.5, 0.5]}
 
 
 def text(value, size, align="MiddleCenter", color=WHITE, word=None, best_fit=False, bold=False):
@@ -164,9 +150,4 @@ def dialog():
 
 
 if __name__ == "__main__":
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-    path = os.path.join(root, "assets", "Resources", "Popups", "SettingsRows.json")
-    with open(path, "w", encoding="utf-8") as out:
-        json.dump(dialog(), out, indent=2, ensure_ascii=False)
-        out.write("\n")
-    print("wrote", os.path.relpath(path, root))
+    write("Popups/SettingsRows.json", dialog())
